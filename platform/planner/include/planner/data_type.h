@@ -40,7 +40,9 @@ struct DataType {
   std::int8_t scale = 0;
   // Time64 and Timestamp.
   TimeUnit unit = TimeUnit::Microsecond;
-  std::optional<std::string> time_zone;
+  // Timestamp only, null without a zone. Shared, as the element is: types are copied into every
+  // expression and field, and most have neither.
+  std::shared_ptr<const std::string> time_zone;
   // List only.
   std::shared_ptr<const DataType> element;
 
@@ -50,7 +52,10 @@ struct DataType {
   }
   static DataType time64(TimeUnit unit) { return DataType{.id = TypeId::Time64, .unit = unit}; }
   static DataType timestamp(TimeUnit unit, std::optional<std::string> tz) {
-    return DataType{.id = TypeId::Timestamp, .unit = unit, .time_zone = std::move(tz)};
+    return DataType{
+        .id = TypeId::Timestamp,
+        .unit = unit,
+        .time_zone = tz ? std::make_shared<const std::string>(std::move(*tz)) : nullptr};
   }
   static DataType list(DataType element) {
     return DataType{.id = TypeId::List,

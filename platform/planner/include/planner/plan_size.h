@@ -12,8 +12,9 @@ struct PlanSize {
   std::uint64_t distinct = 0;
   std::uint64_t as_tree = 0;
 };
-// Linear in the plan's distinct nodes and expressions.
-PlanSize plan_size(const LogicalPlan& plan);
+// Linear in the plan's distinct nodes and expressions. Without `holds_subqueries` (no expression
+// of the plan holds a subquery, so none leads to a plan node) only the inputs are followed.
+PlanSize plan_size(const LogicalPlan& plan, bool holds_subqueries = true);
 
 // The largest tree a plan may make: a fixed allowance plus a multiple of its distinct nodes, so
 // that a plan that shares nothing always passes and what analyses write out stays linear in it.

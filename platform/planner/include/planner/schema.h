@@ -11,6 +11,7 @@
 
 #include "planner/data_type.h"
 #include "planner/error.h"
+#include "planner/pool.h"
 
 namespace planner {
 
@@ -61,7 +62,7 @@ using PlanSchemaRef = std::shared_ptr<const PlanSchema>;
 
 struct FieldStore;
 // The fields of plan schemas, in order, as pointers to fields that blocks of the store keep.
-using FieldPointers = std::vector<const QualifiedField*>;
+using FieldPointers = std::vector<const QualifiedField*, PoolAllocator<const QualifiedField*>>;
 
 // The fields of a plan schema, in order: a read-only range of `const QualifiedField&`. It reads
 // its store by position, so fields appended to the store meanwhile leave it valid.
@@ -143,8 +144,9 @@ class PlanSchema {
 
  private:
   PlanSchema(std::shared_ptr<FieldStore> store, std::size_t size);
-  // A schema of `input`'s fields whose store `more` can be appended to.
-  static PlanSchema continued(const PlanSchema& input, const FieldList& more);
+  // A schema of `input`'s fields whose store `more` can be appended to; a new store has room for
+  // `added` more fields.
+  static PlanSchema continued(const PlanSchema& input, const FieldList& more, std::size_t added);
   // Calls `visit(i)` for the fields a reference may name, in schema order, until it returns true.
   template <class Visit>
   void each_candidate(const TableReference* qualifier, std::string_view name, Visit&& visit) const;

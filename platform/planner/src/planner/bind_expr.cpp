@@ -369,6 +369,7 @@ PlanResult<ExprRef> Binder::bind_subquery(const ast::Expression& query, const Sc
                                           ExprKind kind, ExprRef operand, bool negated) {
   auto plan = bind_query(query, &scope);
   if (!plan) return std::unexpected(plan.error());
+  bound_subqueries_ = true;
   const std::size_t width = (*plan)->schema().size();
   if (kind != ExprKind::Exists && width != 1) {
     return fail(PlanError::plan("A subquery used as a value must return one value per row, not " +

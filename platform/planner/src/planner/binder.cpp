@@ -16,7 +16,7 @@ PlanResult<PlanRef> plan_statement(const PlanningContext& context,
   // Analyses read a plan as a tree, a shared CTE once per reference; CTEs that each read the one
   // before more than once would make that tree grow exponentially with the text.
   if (plan && *plan) {
-    const PlanSize size = plan_size(**plan);
+    const PlanSize size = plan_size(**plan, binder.bound_subqueries());
     if (size.as_tree > max_plan_tree_size(size))
       return fail(PlanError::plan(fmt::format(
           "plan size exceeds the planner's limit of {} nodes, each CTE counted once per reference",

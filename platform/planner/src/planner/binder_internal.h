@@ -53,6 +53,8 @@ class Binder {
   PlanResult<PlanRef> bind_query(const ast::Expression& query, const Scope* outer);
   PlanResult<ExprRef> bind_expr(const ast::Expression& e, const Scope& scope);
   PlanResult<SortExpr> bind_sort(const ast::Ordered& o, const Scope& scope);
+  // True once a subquery expression was bound: until then no expression leads to a plan node.
+  bool bound_subqueries() const { return bound_subqueries_; }
 
  private:
   // Queries.
@@ -117,6 +119,7 @@ class Binder {
   std::vector<std::pair<std::string, PlanRef>> ctes_;
   // Links of the AND/OR chains being bound around the current call (see DepthGuard).
   std::size_t chain_links_ = 0;
+  bool bound_subqueries_ = false;
 };
 
 // Guards one level of binding recursion: binding fails before the stack runs out. AND/OR chains

@@ -35,6 +35,12 @@ int numeric_rank(TypeId id) {
   }
 }
 
+// Both null, or both pointing at equal values.
+template <class T>
+bool same_value(const std::shared_ptr<const T>& a, const std::shared_ptr<const T>& b) {
+  return a && b ? *a == *b : a == b;
+}
+
 }  // namespace
 
 bool DataType::is_integer() const { return id >= TypeId::Int8 && id <= TypeId::UInt64; }
@@ -48,9 +54,8 @@ bool operator==(const DataType& a, const DataType& b) {
   switch (a.id) {
     case TypeId::Decimal128: return a.precision == b.precision && a.scale == b.scale;
     case TypeId::Time64: return a.unit == b.unit;
-    case TypeId::Timestamp: return a.unit == b.unit && a.time_zone == b.time_zone;
-    case TypeId::List:
-      return a.element && b.element ? *a.element == *b.element : a.element == b.element;
+    case TypeId::Timestamp: return a.unit == b.unit && same_value(a.time_zone, b.time_zone);
+    case TypeId::List: return same_value(a.element, b.element);
     default: return true;
   }
 }

@@ -289,18 +289,27 @@ bool contains_kind(const Expr& e, ExprKind kind) { return contains_kind_in(e, ki
 
 namespace {
 
-// When the work list cannot grow (memory ran out), what was not moved stays with `e` and is
-// released in place, recursively, rather than ending the process from a destructor.
-void move_children(Expr& e, ExprList& out) noexcept {
+// True when releasing the expression releases other expressions with it.
+bool has_children(const Expr& e) { return !e.args.empty() || e.clauses; }
+
+// Moves the children of `e` that have children of their own to the work list `out`: leaves
+// (columns, literals) are released in place with `e`, which recurses no further. When the work
+// list cannot grow (memory ran out), what was not moved stays with `e` and is released in place,
+// recursively, rather than ending the process from a destructor. Inlined: releasing a plan runs it
+// once per expression.
+[[gnu::always_inline]] inline void move_children(Expr& e, ExprList& out) noexcept {
+  auto move = [&](ExprRef& child) {
+    if (child && has_children(*child)) out.push_back(std::move(child));
+  };
   try {
-    for (ExprRef& a : e.args) out.push_back(std::move(a));
+    for (ExprRef& a : e.args) move(a);
     // Clauses shared with another expression stay whole; they are released with the last one.
     if (e.clauses && e.clauses.use_count() == 1) {
       // Built non-const by `set_clauses`, so they may be moved out.
       auto& c = const_cast<CallClauses&>(*e.clauses);
-      if (c.filter) out.push_back(std::move(c.filter));
-      for (ExprRef& p : c.partition_by) out.push_back(std::move(p));
-      for (SortExpr& s : c.order_by) out.push_back(std::move(s.expr));
+      move(c.filter);
+      for (ExprRef& p : c.partition_by) move(p);
+      for (SortExpr& s : c.order_by) move(s.expr);
     }
   } catch (const std::bad_alloc&) {
   }
@@ -328,7 +337,8 @@ struct ExprAllocator : PoolAllocator<T> {
       pending.pop_back();
       // Sole owner: take its children first, so that releasing it below does not recurse. Every
       // expression is built non-const by `make_expr`, so they may be moved out.
-      if (next.use_count() == 1) move_children(const_cast<Expr&>(*next), pending);
+      if (next.use_count() == 1 && has_children(*next))
+        move_children(const_cast<Expr&>(*next), pending);
     }
   }
 };

@@ -1,12 +1,13 @@
 #pragma once
-// Column lookup by name: the fields of a store grouped by name and by qualifier table and name,
-// each group in schema order. The index grows with its store, so a chain of joins extending one
-// store indexes each field once, and a lookup visits only the fields a reference may name.
+// Column lookup by name: the fields of a store grouped by name and, once names repeat often, by
+// qualifier table and name, each group in schema order. The index grows with its store, so a chain
+// of joins extending one store indexes each field once, and a lookup visits only the fields a
+// reference may name, give or take a few of the same name under other tables.
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "planner/pool.h"
 #include "planner/schema.h"
 
 namespace planner {
@@ -17,48 +18,47 @@ class FieldIndex {
   void extend(const FieldPointers& fields);
   std::size_t indexed() const { return indexed_; }
 
-  // Calls `visit(i)` for each field before `size` named `name` (whose qualifier's table is
-  // `*table`, when given), in order, until `visit` returns true.
+  // Calls `visit(i)` for each field of `fields` (the indexed store's) before `size` named `name`
+  // (whose qualifier's table is `*table`, when given), in order, until `visit` returns true. With
+  // a table, fields of that name under other tables may be visited as well.
   template <class Visit>
-  void each(const std::string* table, std::string_view name, std::size_t size,
-            Visit&& visit) const {
-    const Chain* chain = nullptr;
-    const std::vector<std::uint32_t>* next = &by_name_next_;
-    if (table) {
-      auto it = by_qualified_.find(Key{*table, name});
-      if (it != by_qualified_.end()) chain = &it->second;
-      next = &by_qualified_next_;
-    } else if (auto it = by_name_.find(name); it != by_name_.end()) {
-      chain = &it->second;
-    }
-    if (!chain) return;
-    for (std::uint32_t i = chain->head + 1; i != 0 && i - 1 < size; i = (*next)[i - 1]) {
+  void each(const FieldPointers& fields, const std::string* table, std::string_view name,
+            std::size_t size, Visit&& visit) const {
+    if (by_qualified_.slots.empty()) table = nullptr;
+    const Groups& groups = table ? by_qualified_ : by_name_;
+    if (groups.slots.empty()) return;
+    const Group& group = groups.slots[slot_of(groups, fields, table, name)];
+    for (std::uint32_t i = group.head; i != 0 && i - 1 < size; i = groups.next[i - 1]) {
       if (visit(std::size_t{i - 1})) return;
     }
   }
 
  private:
-  struct Chain {
-    std::uint32_t head, tail;
+  // Fields are numbered from 1 here, so that 0 marks a free slot or the end of a group.
+  struct Group {
+    std::uint32_t head = 0, tail = 0;
   };
-  struct Key {
-    std::string_view table, name;
-    bool operator==(const Key&) const = default;
+  // Open addressing: a slot per name (or qualified name) in use, at least half the slots free.
+  struct Groups {
+    std::vector<Group, PoolAllocator<Group>> slots;
+    // Per field: the next field of its group.
+    std::vector<std::uint32_t, PoolAllocator<std::uint32_t>> next;
   };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const {
-      const std::hash<std::string_view> h;
-      return h(k.name) ^ (h(k.table) * 0x9e3779b97f4a7c15ull);
-    }
-  };
-  static void add(Chain& chain, bool added, std::vector<std::uint32_t>& next, std::uint32_t i);
 
-  // Keys view the names of the fields, which the store keeps.
-  std::unordered_map<std::string_view, Chain> by_name_;
-  std::unordered_map<Key, Chain, KeyHash> by_qualified_;
-  // Per field: 1 + the next field of its group; 0 at the end.
-  std::vector<std::uint32_t> by_name_next_, by_qualified_next_;
+  // The slot of the group of `name` (qualified by `table`, when given): the one holding it, or
+  // the free one where it would go.
+  static std::size_t slot_of(const Groups& groups, const FieldPointers& fields,
+                             const std::string* table, std::string_view name);
+  // Appends `field` to its group: by its qualifier's table and name when `qualified`. True when
+  // the group held fields before.
+  static bool add(Groups& groups, const FieldPointers& fields, std::uint32_t field, bool qualified);
+
+  Groups by_name_;
+  // Empty until more than a few fields repeat a name: until then a qualified lookup visits the
+  // few fields of its name.
+  Groups by_qualified_;
   std::size_t indexed_ = 0;
+  std::size_t repeated_names_ = 0;
 };
 
 }  // namespace planner

@@ -3,7 +3,6 @@
 // shared node once per reference: a chain of CTEs that each read the one before twice doubles
 // that size at every level while the plan itself grows by a few nodes.
 #include <unordered_map>
-#include <variant>
 #include <vector>
 
 #include "planner/plan_size.h"
@@ -11,108 +10,107 @@
 namespace planner {
 namespace {
 
-using Item = std::variant<const LogicalPlan*, const Expr*>;
-
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
   return a > UINT64_MAX - b ? UINT64_MAX : a + b;
 }
 
-// Calls `visit(child, shared)` with each child of a plan node: its inputs and the roots of its
-// expressions. `shared` says the child has other owners than this node, so another path may
-// reach it.
-template <class Visit>
-void for_each_child(const LogicalPlan& plan, Visit&& visit) {
-  for (const PlanRef& input : plan.inputs()) visit(Item(input.get()), input.use_count() > 1);
-  auto expr = [&](const ExprRef& e) {
-    if (e) visit(Item(e.get()), e.use_count() > 1);
-  };
-  for (const ExprRef& e : plan.expr()) expr(e);
-  for (const ExprRef& e : plan.aggr_expr()) expr(e);
-  for (const SortExpr& s : plan.sort_expr()) expr(s.expr);
-  expr(plan.predicate());
+// One step of the walk: a plan node or an expression to size (`shared` when it has other owners
+// than the one that led here, so that another path may reach it), or the end of a shared node's
+// children.
+struct Step {
+  enum Kind : std::uint8_t { plan, expr, close };
+  const void* node;
+  Kind kind;
+  bool shared;
+};
+
+// True when the expression may hold a subquery below it: leaves (columns, literals) add nothing
+// to a plan's size and are not visited.
+bool may_hold_plans(const ExprRef& e) {
+  return e && (e->subquery || !e->args.empty() || e->clauses);
+}
+
+void push(std::vector<Step>& steps, const ExprRef& e) {
+  if (may_hold_plans(e)) steps.push_back({e.get(), Step::expr, e.use_count() > 1});
+}
+
+// Pushes the children of a plan node: its inputs and, unless `inputs_only`, the roots of its
+// expressions.
+void push_children(std::vector<Step>& steps, const LogicalPlan& plan, bool inputs_only) {
+  for (const PlanRef& input : plan.inputs())
+    steps.push_back({input.get(), Step::plan, input.use_count() > 1});
+  if (inputs_only) return;
+  for (const ExprRef& e : plan.expr()) push(steps, e);
+  for (const ExprRef& e : plan.aggr_expr()) push(steps, e);
+  for (const SortExpr& s : plan.sort_expr()) push(steps, s.expr);
+  push(steps, plan.predicate());
   for (const auto& [left, right] : plan.on()) {
-    expr(left);
-    expr(right);
+    push(steps, left);
+    push(steps, right);
   }
-  expr(plan.skip());
-  expr(plan.fetch());
+  push(steps, plan.skip());
+  push(steps, plan.fetch());
   for (const ExprList& row : plan.values())
-    for (const ExprRef& e : row) expr(e);
+    for (const ExprRef& e : row) push(steps, e);
 }
 
-// Calls `visit(child, shared)` with each child of an expression: its operands, its call clauses
-// and the plan of its subquery.
-template <class Visit>
-void for_each_child(const Expr& e, Visit&& visit) {
-  auto expr = [&](const ExprRef& c) {
-    if (c) visit(Item(c.get()), c.use_count() > 1);
-  };
-  for (const ExprRef& a : e.args) expr(a);
-  expr(e.filter());
-  for (const ExprRef& p : e.partition_by()) expr(p);
-  for (const SortExpr& s : e.order_by()) expr(s.expr);
-  if (e.subquery) visit(Item(e.subquery.get()), e.subquery.use_count() > 1);
-}
-
-template <class Visit>
-void for_each_child(const Item& item, Visit&& visit) {
-  std::visit([&](const auto* node) { for_each_child(*node, visit); }, item);
-}
-
-const void* address(const Item& item) {
-  return std::visit([](const auto* node) -> const void* { return node; }, item);
+// Pushes the children of an expression: its operands, its call clauses and its subquery's plan.
+void push_children(std::vector<Step>& steps, const Expr& e) {
+  for (const ExprRef& a : e.args) push(steps, a);
+  if (e.clauses) {
+    push(steps, e.filter());
+    for (const ExprRef& p : e.partition_by()) push(steps, p);
+    for (const SortExpr& s : e.order_by()) push(steps, s.expr);
+  }
+  if (e.subquery) steps.push_back({e.subquery.get(), Step::plan, e.subquery.use_count() > 1});
 }
 
 }  // namespace
 
-PlanSize plan_size(const LogicalPlan& plan) {
-  // Post-order with an explicit stack: a node's size is added to its parent's once all its
-  // children's are in. A node with a single owner is reached by a single path, so only shared
-  // nodes (CTE plans read more than once) are remembered, each sized once: most plans share
-  // nothing and remember nothing.
-  struct Frame {
-    Item item;
-    std::size_t parent;  // index in the stack; kNone for the root
-    bool shared;
-    bool expanded = false;
-    std::uint64_t total = 0;
+PlanSize plan_size(const LogicalPlan& plan, bool holds_subqueries) {
+  // Depth first with an explicit stack. A node with a single owner is reached by a single path:
+  // it adds to the size of the innermost shared node around it, and is forgotten. Only shared
+  // nodes (CTE plans read more than once) are sized on their own, once, and remembered: most
+  // plans share nothing and remember nothing.
+  struct Open {
+    const void* node;
+    std::uint64_t total;
   };
-  constexpr std::size_t kNone = SIZE_MAX;
+  std::vector<Open> open{{nullptr, 0}};  // the shared nodes being sized, innermost last
   std::unordered_map<const void*, std::uint64_t> shared_sizes;
-  std::vector<Frame> stack{{Item(&plan), kNone, false}};
+  std::vector<Step> steps;
+  steps.reserve(64);
+  steps.push_back({&plan, Step::plan, false});
   std::uint64_t distinct = 0;
-  std::uint64_t as_tree = 0;
-  auto add_to_parent = [&](std::size_t parent, std::uint64_t size) {
-    std::uint64_t& total = parent == kNone ? as_tree : stack[parent].total;
-    total = saturating_add(total, size);
-  };
-  while (!stack.empty()) {
-    const std::size_t top = stack.size() - 1;
-    if (!stack[top].expanded) {
-      // A shared node met again, after an earlier path sized it.
-      if (stack[top].shared) {
-        if (auto known = shared_sizes.find(address(stack[top].item)); known != shared_sizes.end()) {
-          add_to_parent(stack[top].parent, known->second);
-          stack.pop_back();
-          continue;
-        }
-      }
-      stack[top].expanded = true;
-      const Item item = stack[top].item;  // the pushes below may move the stack
-      const bool is_plan = std::holds_alternative<const LogicalPlan*>(item);
-      distinct += is_plan;
-      stack[top].total = is_plan ? 1 : 0;
-      for_each_child(item, [&](const Item& child, bool shared) {
-        stack.push_back({child, top, shared});
-      });
+  while (!steps.empty()) {
+    const Step step = steps.back();
+    steps.pop_back();
+    if (step.kind == Step::close) {
+      const Open done = open.back();
+      open.pop_back();
+      shared_sizes.emplace(done.node, done.total);
+      open.back().total = saturating_add(open.back().total, done.total);
       continue;
     }
-    const Frame done = stack.back();
-    stack.pop_back();
-    if (done.shared) shared_sizes.emplace(address(done.item), done.total);
-    add_to_parent(done.parent, done.total);
+    if (step.shared) {
+      // Met again after an earlier path sized it.
+      if (auto known = shared_sizes.find(step.node); known != shared_sizes.end()) {
+        open.back().total = saturating_add(open.back().total, known->second);
+        continue;
+      }
+      open.push_back({step.node, 0});
+      steps.push_back({step.node, Step::close, false});
+    }
+    if (step.kind == Step::plan) {
+      const auto& node = *static_cast<const LogicalPlan*>(step.node);
+      ++distinct;
+      open.back().total = saturating_add(open.back().total, 1);
+      push_children(steps, node, !holds_subqueries);
+    } else {
+      push_children(steps, *static_cast<const Expr*>(step.node));
+    }
   }
-  return {distinct, as_tree};
+  return {distinct, open.front().total};
 }
 
 }  // namespace planner

@@ -54,7 +54,8 @@ struct FieldStore {
   // Never changed again: a table's scan schema is kept and read by every thread that plans.
   bool sealed = false;
   // The fields pointed at, kept alive. Blocks hold no schema, so releasing a store never recurses.
-  std::vector<std::shared_ptr<const std::vector<QualifiedField>>> blocks;
+  using Block = std::shared_ptr<const std::vector<QualifiedField>>;
+  std::vector<Block, PoolAllocator<Block>> blocks;
   FieldIndex index;
 };
 
@@ -70,14 +71,16 @@ PlanSchema::PlanSchema(std::shared_ptr<FieldStore> store, std::size_t size)
     : store_(std::move(store)), fields_(&store_->fields), size_(size) {}
 
 PlanSchema::PlanSchema(std::vector<QualifiedField> fields)
-    : PlanSchema(std::make_shared<FieldStore>(), 0) {
-  auto block = std::make_shared<const std::vector<QualifiedField>>(std::move(fields));
+    : PlanSchema(make_pooled<FieldStore>(), 0) {
+  auto block = make_pooled<const std::vector<QualifiedField>>(std::move(fields));
+  store_->fields.reserve(block->size());
   for (const QualifiedField& f : *block) store_->fields.push_back(&f);
   store_->blocks.push_back(std::move(block));
   size_ = store_->fields.size();
 }
 
-PlanSchema PlanSchema::continued(const PlanSchema& input, const FieldList& more) {
+PlanSchema PlanSchema::continued(const PlanSchema& input, const FieldList& more,
+                                 std::size_t added) {
   const std::size_t n = input.size_;
   if (input.store_) {
     const FieldPointers& fields = input.store_->fields;
@@ -89,8 +92,9 @@ PlanSchema PlanSchema::continued(const PlanSchema& input, const FieldList& more)
       return PlanSchema(input.store_, n + more.size());
     }
   }
-  PlanSchema out(std::make_shared<FieldStore>(), n);
+  PlanSchema out(make_pooled<FieldStore>(), n);
   if (input.store_) {
+    out.store_->fields.reserve(n + added);
     out.store_->fields.assign(input.store_->fields.begin(), input.store_->fields.begin() + n);
     out.store_->blocks = input.store_->blocks;
   }
@@ -108,7 +112,7 @@ PlanSchema PlanSchema::of_table(QualifierRef qualifier, const Schema& schema) {
 }
 
 PlanSchema PlanSchema::joined(const PlanSchemaRef& left, const PlanSchemaRef& right) {
-  PlanSchema out = continued(*left, right->fields());
+  PlanSchema out = continued(*left, right->fields(), right->size_);
   if (out.size_ != left->size_ || right->size_ == 0) return out;
   FieldStore& store = *out.store_;
   // By position: `right` may read the very store it is appended to.
@@ -122,9 +126,9 @@ PlanSchema PlanSchema::joined(const PlanSchemaRef& left, const PlanSchemaRef& ri
 }
 
 PlanSchema PlanSchema::extended(const PlanSchemaRef& input, std::vector<QualifiedField> more) {
-  PlanSchema out = continued(*input, FieldList(&kNoFields, 0));
+  PlanSchema out = continued(*input, FieldList(&kNoFields, 0), more.size());
   FieldStore& store = *out.store_;
-  auto block = std::make_shared<const std::vector<QualifiedField>>(std::move(more));
+  auto block = make_pooled<const std::vector<QualifiedField>>(std::move(more));
   for (const QualifiedField& f : *block) store.fields.push_back(&f);
   store.blocks.push_back(std::move(block));
   out.size_ = store.fields.size();
@@ -139,7 +143,7 @@ void PlanSchema::each_candidate(const TableReference* qualifier, std::string_vie
   if (size_ >= kIndexedWidth) {
     FieldIndex& index = store_->index;
     if (index.indexed() < size_) index.extend(store_->fields);
-    index.each(qualifier ? &qualifier->table : nullptr, name, size_, visit);
+    index.each(store_->fields, qualifier ? &qualifier->table : nullptr, name, size_, visit);
     return;
   }
   for (std::size_t i = 0; i < size_; ++i) {

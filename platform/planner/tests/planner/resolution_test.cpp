@@ -132,6 +132,14 @@ TEST(Resolution, WideScopesResolveLikeNarrowOnes) {
       {"SELECT d.id, name, c.amount FROM orders c, orders d, users a, orders f, orders g "
        "WHERE name = 'x'",
        "Projection: d.id, a.name, c.amount"},
+      // Few repeated names: a qualified reference passes over the fields of other tables.
+      {"SELECT d.id, c.amount, q FROM users a, orders c, (SELECT 1 AS p, 2 AS q, 3 AS r) x, "
+       "orders d, (SELECT 4 AS s) y WHERE d.amount > c.amount AND a.id = d.user_id",
+       "Projection: d.id, c.amount, x.q"},
+      {"SELECT y.id FROM users a, orders c, (SELECT 1 AS p, 2 AS q, 3 AS r) x, orders d, "
+       "(SELECT 4 AS s) y",
+       "error: Schema error: No field named y.id. Valid fields are a.id, a.name, c.id, c.user_id, "
+       "c.amount, x.p, x.q, x.r, d.id, d.user_id, d.amount, y.s."},
   };
   for (const Case& c : cases) {
     const std::string text = plan_text(c.sql);
