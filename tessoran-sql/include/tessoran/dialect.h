@@ -18,6 +18,12 @@ struct Expression;
 // in this one. Stateless; a null pointer leaves every node unchanged.
 using DialectTransformFn = Result<ast::Expression> (*)(ast::Expression);
 
+// A part of a node transform's step on a query (a SELECT or a set operation) that the dialect walk
+// makes as it enters the query, before anything below it is walked, while the query's nodes are
+// about to be read anyway. It returns whether it made that part; the step asks the walk
+// (`transforms::entry_step_made`) and leaves out what was made.
+using QueryEntryStep = bool (*)(ast::Expression& query);
+
 // Per-expression generator settings, used instead of `generator_config` when present.
 using GeneratorConfigHook = GeneratorConfig (*)(const ast::Expression&);
 
@@ -36,9 +42,11 @@ struct Dialect {
   // `rewrites::node_transform` (see the architecture notes).
   DialectTransformFn transform = nullptr;
   // The kinds of node `transform` may change, indexed by kind, where its rules name them: the walk
-  // hands it no node of another kind. Null: any kind. Read only while `transform` is the function
-  // they were named for, so a copy given another transform need not reset them.
+  // hands it no node of another kind. Null: any kind. With `query_entry_step` (null: none), read
+  // only while `transform` is the function they were named for, so a copy given another
+  // transform need not reset them.
   const bool* transform_kinds = nullptr;
+  QueryEntryStep query_entry_step = nullptr;
   DialectTransformFn transform_kinds_of = nullptr;
   GeneratorConfigHook generator_config_hook = nullptr;
   // Set by no builder of the library; a caller may attach one to a copy.

@@ -238,11 +238,16 @@ GeneratorConfigHook generator_config_hook(DialectType type) {
   return type == DialectType::Athena ? athena_generator_config : nullptr;
 }
 
+QueryEntryStep query_entry_step(DialectType type) {
+  return type == DialectType::MySql ? mysql_match_qualifier_case_on_entering : nullptr;
+}
+
 Dialect dialect_with_rewrites(DialectType type) {
   Dialect dialect = Dialect::get(type);
   dialect.dialect_type = type;
   dialect.transform = node_transform(type);
   dialect.transform_kinds = changed_kinds(type);
+  dialect.query_entry_step = query_entry_step(type);
   dialect.transform_kinds_of = dialect.transform;
   dialect.generator_config_hook = generator_config_hook(type);
   return dialect;

@@ -18,11 +18,15 @@ DialectTransformFn node_transform(DialectType type);
 // where its rules do not name them.
 const bool* changed_kinds(DialectType type);
 
+// The part of the dialect's node transform made as the walk enters each query; null (none) for
+// all but MySQL.
+QueryEntryStep query_entry_step(DialectType type);
+
 // The dialect's per-statement generator settings; null (its own settings) for all but Athena.
 GeneratorConfigHook generator_config_hook(DialectType type);
 
-// The registry's settings of `type` with its node transform (and the kinds it changes) and
-// generator settings hook installed.
+// The registry's settings of `type` with its node transform (the kinds it changes, its entry
+// step) and generator settings hook installed.
 Dialect dialect_with_rewrites(DialectType type);
 
 }  // namespace tessoran::rewrites

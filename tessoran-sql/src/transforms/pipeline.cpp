@@ -36,11 +36,14 @@ Result<ast::Expression> dialect_transform(const Dialect& dialect, ast::Expressio
   // What a rule builds is shown to the target's rules in the same pass (a shared rule's call, a
   // cast's new type), so one pass writes what a second would.
   const DialectTransformFn node_transform = dialect.transform;
-  const bool* kinds = !node_transform                                ? kNoKinds.data()
-                      : dialect.transform_kinds_of == node_transform ? dialect.transform_kinds
-                                                                     : nullptr;
+  const bool named_for_transform = node_transform && dialect.transform_kinds_of == node_transform;
+  const bool* kinds = !node_transform       ? kNoKinds.data()
+                      : named_for_transform ? dialect.transform_kinds
+                                            : nullptr;
+  const QueryEntryStep entry_step = named_for_transform ? dialect.query_entry_step : nullptr;
   transforms::Walker<const DialectTransformFn> walker(node_transform, /*step_can_fail=*/false,
-                                                      /*offer_built_nodes=*/true, kinds, enter);
+                                                      /*offer_built_nodes=*/true, kinds, enter,
+                                                      entry_step);
   return walker.walk(std::move(*prepared));
 }
 

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "transforms/entry_step.h"
+
 namespace tessoran::transforms {
 namespace {
 
@@ -58,11 +60,26 @@ bool is_entered_query(Kind k) {
   return k == Kind::Select || k == Kind::Union || k == Kind::Intersect || k == Kind::Except;
 }
 
+// The record of the query whose step is running after its entry step made its part, or null. A
+// walk started inside that step sets its own and gives this one back.
+thread_local const void* t_entry_step_made = nullptr;
+
+// Sets the query the running step was handed after its entry step; gives the one before.
+const void* swap_entry_step_made(const void* query) {
+  const void* const outer = t_entry_step_made;
+  t_entry_step_made = query;
+  return outer;
+}
+
 Expression& chain_left_operand(Expression& op) {
   return op.is(Kind::DPipe) ? op.as<ast::DPipe>().this_ : op.as<ast::BinaryOp>().left;
 }
 
 }  // namespace
+
+bool entry_step_made(const Expression& query) {
+  return query.raw() != nullptr && query.raw() == t_entry_step_made;
+}
 
 // ---- the walk
 // ------------------------------------------------------------------------------------
@@ -83,8 +100,12 @@ Status Walker<Step>::visit(Expression& node) {
       return std::unexpected(SqlError::parse("Nesting too deep to transform"));
     return {};
   }
-  if (enter_ && offers_.empty() && is_entered_query(node.kind()))
-    if (Status s = enter_(node); !s || node.empty()) return s;
+  bool entry_step_made = false;
+  if (enters_queries_ && offers_.empty() && is_entered_query(node.kind())) {
+    if (enter_)
+      if (Status s = enter_(node); !s || node.empty()) return s;
+    entry_step_made = entry_step_ && entry_step_(node);
+  }
   struct Level {
     unsigned& depth;
     unsigned& level;
@@ -100,17 +121,21 @@ Status Walker<Step>::visit(Expression& node) {
   const Frame frame = open_frame();
   if (is_walked_chain_op(node.kind())) return visit_operator_chain(node, frame);
   if (Status s = visit_node(node); !s) return s;
-  if (Status s = step_and_offer(node, frame); !s) return s;
+  if (Status s = step_and_offer(node, frame, entry_step_made); !s) return s;
   if (offer_built_) close_frame(frame, node);
   return {};
 }
 
 template <class Step>
-Status Walker<Step>::step_and_offer(Expression& node, Frame frame) {
+Status Walker<Step>::step_and_offer(Expression& node, Frame frame, bool entry_step_made) {
   const Kind given_kind = node.kind();
   if (!steps(given_kind)) return {};
   const void* given = node.raw();
-  if (Status s = apply_step(node); !s) return s;
+  // One call of the step either way, so that it stays inlined.
+  const void* const outer = entry_step_made ? swap_entry_step_made(given) : nullptr;
+  Status stepped = apply_step(node);
+  if (entry_step_made) swap_entry_step_made(outer);
+  if (!stepped) return stepped;
   if (!offer_built_ || node.empty() || (node.raw() == given && node.kind() == given_kind) ||
       offers_.size() >= kMaxOffers)
     return {};

@@ -72,14 +72,18 @@ class Walker {
  public:
   // `stepped_kinds`, indexed by kind, names the kinds the step may change (null: any); nodes of
   // other kinds are not handed to it. `enter` (null: none) is called on each query met, but not
-  // on those of nodes a step built; what it leaves in the slot is walked in its place.
+  // on those of nodes a step built; what it leaves in the slot is walked in its place, and is
+  // then handed to `entry_step` (null: none), whose answer the step of that node can ask for.
   explicit Walker(Step& step, bool step_can_fail = true, bool offer_built_nodes = false,
-                  const bool* stepped_kinds = nullptr, EnterQuery enter = nullptr)
+                  const bool* stepped_kinds = nullptr, EnterQuery enter = nullptr,
+                  QueryEntryStep entry_step = nullptr)
       : step_(step),
         keep_backups_(step_can_fail),
         offer_built_(offer_built_nodes),
         stepped_kinds_(stepped_kinds),
-        enter_(enter) {
+        enter_(enter),
+        entry_step_(entry_step),
+        enters_queries_(enter || entry_step) {
     SpareWalkStacks& spare = spare_walk_stacks();
     if (spare.taken) return;
     spare.taken = true;
@@ -134,8 +138,8 @@ class Walker {
   Status visit_operator_chain(Expression& slot, Frame frame);
   Status finish_operator(Expression& op, Frame frame);
   // Steps the open node, whose children were rebuilt since `frame` opened, and offers what the
-  // step built.
-  Status step_and_offer(Expression& node, Frame frame);
+  // step built. `entry_step_made`: the entry step made its part of the node's step.
+  Status step_and_offer(Expression& node, Frame frame, bool entry_step_made = false);
   bool already_stepped(const Expression& node) const;
   // Closes the frame of the open node once stepped: its grandchildren are dropped and the node
   // becomes one of its parent's children; its children stay as its parent's grandchildren.
@@ -219,6 +223,8 @@ class Walker {
   const bool offer_built_;
   const bool* const stepped_kinds_;
   const EnterQuery enter_;
+  const QueryEntryStep entry_step_;
+  const bool enters_queries_;
   // Offering walks only: the nodes stepped below the open nodes, innermost last, one stack per
   // parity of their level in the tree. The children of the open node lie on one stack and its
   // grandchildren on the other, above its frame; deeper nodes were dropped when their

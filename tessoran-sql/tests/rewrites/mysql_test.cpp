@@ -166,6 +166,19 @@ TEST(MySqlRewrites, QualifierCase) {
       // A ROWNUM bound made a LIMIT: the rebuilt SELECT meets the SELECT rules all the same.
       {"SELECT T.a FROM t WHERE ROWNUM <= 5 ORDER BY a DESC", D::Oracle, D::MySql,
        "SELECT t.a FROM t ORDER BY a IS NULL DESC, a DESC LIMIT 5"},
+      // Qualifiers are matched as the walk enters a SELECT: copies the rules make later of a
+      // column (grouping keys, null-order keys) and the arms of a FULL JOIN rewritten on entering
+      // are spelt as the FROM items all the same.
+      {"SELECT T.a, COUNT(*) FROM t GROUP BY ALL", D::DuckDb, D::MySql,
+       "SELECT t.a, COUNT(*) FROM t GROUP BY t.a"},
+      {"SELECT STRING_AGG(T.b, ',' ORDER BY T.a NULLS LAST) FROM t", D::Postgres, D::MySql,
+       "SELECT GROUP_CONCAT(t.b ORDER BY t.a IS NULL, t.a SEPARATOR ',') FROM t"},
+      {"SELECT A.x FROM a FULL JOIN b ON a.x = b.y", D::Generic, D::MySql,
+       "SELECT a.x FROM a LEFT JOIN b ON a.x = b.y UNION ALL SELECT a.x FROM a RIGHT JOIN b ON "
+       "a.x = b.y WHERE NOT EXISTS(SELECT 1 FROM a WHERE a.x = b.y)"},
+      // A SELECT holding arrayJoin has its qualifiers matched at its step.
+      {"SELECT arrayJoin(T.arr) AS e, T.b FROM t", D::ClickHouse, D::MySql,
+       "SELECT UNNEST(t.arr) AS e, t.b FROM t"},
   };
   check_all(cases);
 }

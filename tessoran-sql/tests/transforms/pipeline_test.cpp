@@ -10,6 +10,7 @@
 #include "tessoran/generate.h"
 #include "tessoran/parse.h"
 #include "tessoran/transform.h"
+#include "transforms/entry_step.h"
 
 namespace tessoran {
 namespace pipeline_test {
@@ -229,6 +230,43 @@ TEST(Pipeline, TransformKindsHoldOnlyForTheirTransform) {
     const std::vector<std::string> expected =
         named_for ? std::vector<std::string>{"Select"}
                   : std::vector<std::string>{"Column", "Table", "Select"};
+    EXPECT_EQ(seen, expected);
+  }
+}
+
+// The entry step runs on each query the walk enters, before anything below it is walked, and
+// the step of that query alone is told it ran; a query a step built is not entered, and a copy
+// given another transform runs no entry step.
+TEST(Pipeline, EntryStepRunsAsTheWalkEntersAQuery) {
+  static std::vector<std::string> seen;
+  const QueryEntryStep entry = [](ast::Expression& query) {
+    seen.emplace_back("enter");
+    return query.is(ast::Kind::Select);
+  };
+  // The column `b` becomes a scalar subquery the step builds.
+  const DialectTransformFn step = [](ast::Expression e) -> Result<ast::Expression> {
+    if (e.is(ast::Kind::Select))
+      seen.emplace_back(transforms::entry_step_made(e) ? "made" : "step");
+    const auto* column = e.try_get<ast::Kind::Column>();
+    if (!column || column->name.name != "b") return e;
+    ast::Select built;
+    built.expressions.push_back(*parse_one("1", D::Generic));
+    return ast::Expression::make<ast::Kind::Subquery>(
+        ast::Subquery{.this_ = ast::Expression::make<ast::Kind::Select>(std::move(built))});
+  };
+  Dialect dialect = Dialect::get(D::Postgres);
+  dialect.transform = step;
+  dialect.query_entry_step = entry;
+  for (DialectTransformFn named_for : {step, DialectTransformFn{}}) {
+    seen.clear();
+    dialect.transform_kinds_of = named_for;
+    auto out =
+        dialect_transform(dialect, *parse_one("SELECT b FROM (SELECT a FROM t) AS s", D::Postgres));
+    ASSERT_TRUE(out);
+    EXPECT_EQ(generate_sql(*out, D::Postgres), "SELECT (SELECT 1) FROM (SELECT a FROM t) AS s");
+    const std::vector<std::string> expected =
+        named_for ? std::vector<std::string>{"enter", "step", "enter", "made", "made"}
+                  : std::vector<std::string>{"step", "step", "step"};
     EXPECT_EQ(seen, expected);
   }
 }

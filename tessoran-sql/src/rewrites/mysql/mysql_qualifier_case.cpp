@@ -124,4 +124,14 @@ void mysql_match_qualifier_case(const ast::Select& select, std::span<ast::Column
     if (const ast::Identifier* name = spelling(*column->table)) column->table->name = name->name;
 }
 
+bool mysql_match_qualifier_case_on_entering(Expression& query) {
+  auto* select = query.try_get<Kind::Select>();
+  if (!select || (!select->from && select->joins.empty())) return false;
+  bool array_join_call = false;
+  std::vector<ast::Column*>& columns = mysql_qualified_columns(query, array_join_call);
+  if (array_join_call) return false;
+  mysql_match_qualifier_case(*select, columns);
+  return true;
+}
+
 }  // namespace tessoran::rewrites

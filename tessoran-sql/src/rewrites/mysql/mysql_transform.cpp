@@ -11,6 +11,7 @@
 #include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/null_order_keys.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "transforms/entry_step.h"
 
 namespace tessoran::rewrites {
 
@@ -260,18 +261,21 @@ constexpr ForeignIdiomTarget kForeignIdioms{
     .dialect = "mysql", .decode = true, .nvl2 = true, .level_series = false, .group_by_all = true};
 
 // A SELECT's own clauses are visited once, for the qualifiers to spell as their FROM items and for
-// arrayJoin, between the shared SELECT rules that rewrite clauses in place and those that may
-// replace the SELECT (a SELECT rewritten for its ROWNUM filter keeps its qualifiers).
-Expression rewrite_select(Expression node) {
+// arrayJoin: as the walk enters the SELECT (`matched_on_entering`: then it holds no arrayJoin
+// call), or here, between the shared SELECT rules that rewrite clauses in place and those that
+// may replace the SELECT (a SELECT rewritten for its ROWNUM filter keeps its qualifiers). The
+// rules between entering and here add no qualified column, rename no FROM item and write no
+// arrayJoin call, so both give the same qualifiers.
+Expression rewrite_select(Expression node, bool matched_on_entering) {
   select_clauses_in_standard_form(node.get<Kind::Select>(), kForeignIdioms);
   // A SELECT without FROM items has no qualifier to match: arrayJoin is searched for all the same.
   const bool has_items = node.get<Kind::Select>().from || !node.get<Kind::Select>().joins.empty();
-  bool array_join_call = true;
+  bool array_join_call = !matched_on_entering;
   std::vector<ast::Column*>* qualified =
-      has_items ? &mysql_qualified_columns(node, array_join_call) : nullptr;
+      has_items && !matched_on_entering ? &mysql_qualified_columns(node, array_join_call) : nullptr;
   // A SELECT rebuilt in standard form (a ROWNUM bound as LIMIT) still meets the rules below.
   if (ast::OptExpr out = select_in_standard_form(node, kForeignIdioms, array_join_call))
-    return out->is(Kind::Select) ? rewrite_select(std::move(*out)) : std::move(*out);
+    return out->is(Kind::Select) ? rewrite_select(std::move(*out), false) : std::move(*out);
   auto& select = node.get<Kind::Select>();
   if (qualified) mysql_match_qualifier_case(select, *qualified);
   if (select.group_by) group_with_rollup(select.group_by->expressions);
@@ -291,7 +295,10 @@ constexpr KindSet kMySqlRewrittenKinds = any_of_kinds(
     kind_set(mysql_transform::kSwitchKindList));
 
 Result<Expression> mysql_transform_expr(Expression node) {
-  if (node.is(Kind::Select)) return mysql_transform::rewrite_select(std::move(node));
+  if (node.is(Kind::Select)) {
+    const bool matched_on_entering = transforms::entry_step_made(node);
+    return mysql_transform::rewrite_select(std::move(node), matched_on_entering);
+  }
   // The shared rules are asked by their kinds: most nodes are of none of them.
   if (in_kinds(kForeignIdiomKinds, node)) {
     TESSORAN_TRY(ast::OptExpr idiom,

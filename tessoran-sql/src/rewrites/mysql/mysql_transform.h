@@ -36,6 +36,10 @@ std::vector<ast::Column*>& mysql_qualified_columns(ast::Expression& select, bool
 // Those columns' qualifiers spelt as the FROM item of `select` they name (MySQL compares aliases
 // with their case).
 void mysql_match_qualifier_case(const ast::Select& select, std::span<ast::Column* const> columns);
+// The visit and the qualifiers of a SELECT with FROM items, made as the walk enters it (its nodes
+// are read then anyway): its entry step. It leaves a SELECT holding an arrayJoin call to its step,
+// which finds that call among the clauses as rewritten.
+bool mysql_match_qualifier_case_on_entering(ast::Expression& query);
 
 // A JSON path text as MySQL reads it: bracketed keys as dots, and a leading `$` or `$.`.
 ast::Expression mysql_json_path(std::string_view text);
