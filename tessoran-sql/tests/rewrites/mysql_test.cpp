@@ -177,10 +177,16 @@ TEST(MySqlRewrites, QualifierCase) {
        "SELECT a.x FROM a LEFT JOIN b ON a.x = b.y UNION ALL SELECT a.x FROM a RIGHT JOIN b ON "
        "a.x = b.y WHERE NOT EXISTS(SELECT 1 FROM a WHERE a.x = b.y)"},
       // A SELECT holding arrayJoin has its qualifiers matched at its step.
-      {"SELECT arrayJoin(T.arr) AS e, T.b FROM t", D::ClickHouse, D::MySql,
-       "SELECT UNNEST(t.arr) AS e, t.b FROM t"},
+      {"SELECT arrayJoin(T.arr) AS e, T.b FROM t WHERE arrayJoin(T.c) > 1", D::ClickHouse, D::MySql,
+       "SELECT ARRAYJOIN(t.arr) AS e, t.b FROM t WHERE ARRAYJOIN(t.c) > 1"},
   };
   check_all(cases);
+  // MySQL has no UNNEST for arrayJoin's row per element.
+  const Refusal refused[] = {
+      {"SELECT arrayJoin(T.arr) AS e, T.b FROM t", D::ClickHouse, D::MySql,
+       "Unsupported: UNNEST is not supported in mysql"},
+  };
+  check_all(refused);
 }
 
 }  // namespace mysql_test

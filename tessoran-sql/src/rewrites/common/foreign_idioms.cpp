@@ -77,8 +77,9 @@ bool holds_no_call(const Expression& item) {
 
 // ClickHouse's arrayJoin(a) in a projection gives a row per element, as UNNEST(a) there does. Two
 // of them give every pair of elements in ClickHouse and the elements side by side with UNNEST, so
-// a SELECT with more than one (in any of its own clauses) keeps them.
-void array_join_as_unnest(Expression& select) {
+// a SELECT with more than one (in any of its own clauses) keeps them. A target without UNNEST
+// refuses the one it would rewrite.
+Result<void> array_join_as_unnest(Expression& select, ForeignIdiomTarget target) {
   // The arrayJoin calls below `root` that belong to this SELECT (not to a nested query).
   auto calls_below = [&](Expression& root) {
     std::vector<Expression*> calls;
@@ -93,11 +94,14 @@ void array_join_as_unnest(Expression& select) {
   std::size_t in_projection = 0;
   for (Expression& e : select.as<ast::Select>().expressions)
     if (!holds_no_call(e)) in_projection += calls_below(e).size();
-  if (in_projection != 1) return;
+  if (in_projection != 1) return {};
   std::vector<Expression*> calls = calls_below(select);
-  if (calls.size() != 1) return;
+  if (calls.size() != 1) return {};
+  if (!target.unnest)
+    return std::unexpected(SqlError::unsupported("UNNEST", std::string(target.dialect)));
   Expression array = std::move(calls.front()->as<ast::Function>().args[0]);
   *calls.front() = Expression::make<Kind::Unnest>(ast::UnnestFunc{.this_ = std::move(array)});
+  return {};
 }
 
 // EXPLODE in the LATERAL VIEWs of a SELECT (which the node walk does not enter) with its array
@@ -126,9 +130,11 @@ void select_clauses_in_standard_form(ast::Select& select, ForeignIdiomTarget tar
   foreign_idioms::rewrite_lateral_views(select, target);
 }
 
-ast::OptExpr select_in_standard_form(Expression& node, ForeignIdiomTarget target,
-                                     bool may_hold_array_join) {
-  if (may_hold_array_join) foreign_idioms::array_join_as_unnest(node);
+Result<ast::OptExpr> select_in_standard_form(Expression& node, ForeignIdiomTarget target,
+                                             bool may_hold_array_join) {
+  if (may_hold_array_join)
+    if (Result<void> s = foreign_idioms::array_join_as_unnest(node, target); !s)
+      return std::unexpected(std::move(s.error()));
   if (ast::OptExpr out = rownum_filter_as_limit(node)) return out;
   return target.level_series ? connect_by_level_as_series(node) : std::nullopt;
 }

@@ -22,6 +22,7 @@ struct ForeignIdiomTarget {
   bool unnest_lateral_views = false;  // LATERAL VIEW EXPLODE(a) over UNNEST(a)
   bool level_series = true;           // CONNECT BY LEVEL <= n over GENERATE_SERIES(1, n)
   bool group_by_all = false;          // GROUP BY ALL as the list of its keys
+  bool unnest = true;                 // arrayJoin(a) as UNNEST(a); without: that form refused
 };
 
 // The node in the standard form; null when it is none of these forms or cannot be rewritten
@@ -33,8 +34,8 @@ Result<ast::OptExpr> foreign_idiom_in_standard_form(ast::Expression& node,
 // arrayJoin (searched only when `may_hold_array_join`: a visit found a call of that name) and the
 // ROWNUM and CONNECT BY forms, which give the SELECT rewritten or null.
 void select_clauses_in_standard_form(ast::Select& select, ForeignIdiomTarget target);
-ast::OptExpr select_in_standard_form(ast::Expression& node, ForeignIdiomTarget target,
-                                     bool may_hold_array_join);
+Result<ast::OptExpr> select_in_standard_form(ast::Expression& node, ForeignIdiomTarget target,
+                                             bool may_hold_array_join);
 // Whether `node` is ClickHouse's arrayJoin(a); asked of every node a SELECT's visit meets.
 inline bool is_array_join_call(const ast::Expression& node) {
   const auto* call = node.try_get<ast::Kind::Function>();

@@ -257,8 +257,12 @@ Expression order_outside_rollup(Expression node) {
 }
 
 // The forms of other dialects MySQL writes otherwise.
-constexpr ForeignIdiomTarget kForeignIdioms{
-    .dialect = "mysql", .decode = true, .nvl2 = true, .level_series = false, .group_by_all = true};
+constexpr ForeignIdiomTarget kForeignIdioms{.dialect = "mysql",
+                                            .decode = true,
+                                            .nvl2 = true,
+                                            .level_series = false,
+                                            .group_by_all = true,
+                                            .unnest = false};
 
 // A SELECT's own clauses are visited once, for the qualifiers to spell as their FROM items and for
 // arrayJoin: as the walk enters the SELECT (`matched_on_entering`: then it holds no arrayJoin
@@ -266,7 +270,7 @@ constexpr ForeignIdiomTarget kForeignIdioms{
 // may replace the SELECT (a SELECT rewritten for its ROWNUM filter keeps its qualifiers). The
 // rules between entering and here add no qualified column, rename no FROM item and write no
 // arrayJoin call, so both give the same qualifiers.
-Expression rewrite_select(Expression node, bool matched_on_entering) {
+Result<Expression> rewrite_select(Expression node, bool matched_on_entering) {
   select_clauses_in_standard_form(node.get<Kind::Select>(), kForeignIdioms);
   // A SELECT without FROM items has no qualifier to match: arrayJoin is searched for all the same.
   const bool has_items = node.get<Kind::Select>().from || !node.get<Kind::Select>().joins.empty();
@@ -274,8 +278,11 @@ Expression rewrite_select(Expression node, bool matched_on_entering) {
   std::vector<ast::Column*>* qualified =
       has_items && !matched_on_entering ? &mysql_qualified_columns(node, array_join_call) : nullptr;
   // A SELECT rebuilt in standard form (a ROWNUM bound as LIMIT) still meets the rules below.
-  if (ast::OptExpr out = select_in_standard_form(node, kForeignIdioms, array_join_call))
-    return out->is(Kind::Select) ? rewrite_select(std::move(*out), false) : std::move(*out);
+  TESSORAN_TRY(ast::OptExpr out, select_in_standard_form(node, kForeignIdioms, array_join_call));
+  if (out) {
+    if (out->is(Kind::Select)) return rewrite_select(std::move(*out), false);
+    return std::move(*out);
+  }
   auto& select = node.get<Kind::Select>();
   if (qualified) mysql_match_qualifier_case(select, *qualified);
   if (select.group_by) group_with_rollup(select.group_by->expressions);
