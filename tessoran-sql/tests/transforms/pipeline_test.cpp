@@ -47,7 +47,8 @@ TEST(Pipeline, QualifyBecomesAnOuterQuery) {
        "WHERE _w"},
       {"SELECT a FROM t WHERE c QUALIFY ROW_NUMBER() OVER (ORDER BY b) ORDER BY a LIMIT 5",
        D::Generic, D::Hive,
-       "SELECT a FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY b) AS _w FROM t WHERE c) AS _t WHERE _w "
+       "SELECT a FROM (SELECT a, ROW_NUMBER() OVER (ORDER BY b) AS _w FROM t WHERE c) AS _t WHERE "
+       "_w "
        "ORDER BY a LIMIT 5"},
       // The outer query reads the inner one's columns by name: an aggregate is not evaluated
       // again over the derived table, and a sort key the list lacks is projected for it.
@@ -154,8 +155,8 @@ TEST(Pipeline, FullOuterJoinBecomesUnionAllForMySql) {
        "INSERT INTO t SELECT x FROM a LEFT JOIN b ON p UNION ALL SELECT x FROM a RIGHT JOIN b ON "
        "p WHERE NOT EXISTS(SELECT 1 FROM a WHERE p)"},
       // QUALIFY is rewritten first: the full join is then in its derived table.
-      {"SELECT x FROM a FULL JOIN b ON p QUALIFY ROW_NUMBER() OVER (ORDER BY x) = 1",
-       D::Snowflake, D::MySql,
+      {"SELECT x FROM a FULL JOIN b ON p QUALIFY ROW_NUMBER() OVER (ORDER BY x) = 1", D::Snowflake,
+       D::MySql,
        "SELECT x FROM (SELECT _c0 AS x, ROW_NUMBER() OVER (ORDER BY _c0 IS NULL, _c0) AS _w FROM "
        "(SELECT x AS _c0 FROM a LEFT JOIN b ON p UNION ALL SELECT x AS _c0 FROM a RIGHT JOIN b ON "
        "p WHERE NOT EXISTS(SELECT 1 FROM a WHERE p)) AS _u) AS _t WHERE _w = 1"},
