@@ -3,14 +3,10 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "quenlith/common/elapsed.h"
+
 namespace quenlith {
 namespace {
-
-std::uint64_t elapsed_ms(std::chrono::steady_clock::time_point start) {
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::chrono::steady_clock::now() - start)
-                                        .count());
-}
 
 PolicyViolation validation_failed() {
   return PolicyViolation{

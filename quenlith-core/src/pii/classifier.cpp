@@ -12,75 +12,75 @@
 namespace quenlith {
 namespace {
 
-using Kind = PiiClassification::Kind;
+using PiiKind = PiiClassification::Kind;
 
 struct TagRule {
-  Kind kind;
+  PiiKind kind;
   std::initializer_list<std::string_view> tags;
 };
 
 // In order; the first rule with a matching tag wins. An email tag counts only next to "pii".
 const TagRule kTagRules[] = {
-    {Kind::Email, {"pii_email", "email"}},
-    {Kind::Phone, {"pii_phone"}},
-    {Kind::SSN, {"pii_ssn", "ssn"}},
-    {Kind::Financial, {"pii_financial", "financial"}},
-    {Kind::Health, {"pii_health", "health", "hipaa"}},
-    {Kind::Address, {"pii_address"}},
-    {Kind::Name, {"pii_name"}},
-    {Kind::DateOfBirth, {"pii_dob"}},
-    {Kind::IPAddress, {"pii_ip"}},
+    {PiiKind::Email, {"pii_email", "email"}},
+    {PiiKind::Phone, {"pii_phone"}},
+    {PiiKind::SSN, {"pii_ssn", "ssn"}},
+    {PiiKind::Financial, {"pii_financial", "financial"}},
+    {PiiKind::Health, {"pii_health", "health", "hipaa"}},
+    {PiiKind::Address, {"pii_address"}},
+    {PiiKind::Name, {"pii_name"}},
+    {PiiKind::DateOfBirth, {"pii_dob"}},
+    {PiiKind::IPAddress, {"pii_ip"}},
 };
 
 struct NameRule {
-  Kind kind;
+  PiiKind kind;
   std::string_view custom;
   std::initializer_list<std::string_view> names;
   std::string_view suffix;  // empty: whole names only
 };
 
 const NameRule kNameRules[] = {
-    {Kind::Email,
+    {PiiKind::Email,
      "",
      {"email", "email_address", "emailaddress", "user_email", "customer_email"},
      "_email"},
-    {Kind::Phone,
+    {PiiKind::Phone,
      "",
      {"phone", "phone_number", "phonenumber", "mobile", "mobile_number", "cell_phone", "telephone"},
      "_phone"},
-    {Kind::SSN,
+    {PiiKind::SSN,
      "",
      {"ssn", "social_security_number", "socialsecuritynumber", "social_security", "tax_id",
       "national_id"},
      ""},
-    {Kind::Name,
+    {PiiKind::Name,
      "",
      {"first_name", "last_name", "full_name", "firstname", "lastname", "fullname", "customer_name",
       "user_name", "username"},
      ""},
-    {Kind::Address,
+    {PiiKind::Address,
      "",
      {"address", "street_address", "home_address", "mailing_address", "zip_code", "zipcode",
       "postal_code", "city", "state"},
      ""},
-    {Kind::Financial,
+    {PiiKind::Financial,
      "",
      {"credit_card", "creditcard", "card_number", "cardnumber", "bank_account", "account_number",
       "routing_number", "salary", "income", "cvv"},
      ""},
-    {Kind::Health,
+    {PiiKind::Health,
      "",
      {"diagnosis", "medical_record", "health_condition", "prescription", "patient_id"},
      ""},
-    {Kind::DateOfBirth,
+    {PiiKind::DateOfBirth,
      "",
      {"date_of_birth", "dob", "birth_date", "birthdate", "birthday", "dateofbirth"},
      ""},
-    {Kind::IPAddress,
+    {PiiKind::IPAddress,
      "",
      {"ip_address", "ip", "ipaddress", "client_ip", "source_ip", "remote_addr"},
      ""},
-    {Kind::Custom, "passport", {"passport", "passport_number"}, ""},
+    {PiiKind::Custom, "passport", {"passport", "passport_number"}, ""},
 };
 
 struct NameConfidence {
@@ -113,10 +113,10 @@ std::optional<PiiClassification> classify_by_tags(std::span<const std::string> t
   const bool general_pii = any_tag_in(tags, {"pii"});
   for (const TagRule& rule : kTagRules) {
     if (!any_tag_in(tags, rule.tags)) continue;
-    if (rule.kind == Kind::Email && !general_pii) continue;
+    if (rule.kind == PiiKind::Email && !general_pii) continue;
     return PiiClassification{rule.kind, ""};
   }
-  if (general_pii) return PiiClassification{Kind::Custom, "unspecified"};
+  if (general_pii) return PiiClassification{PiiKind::Custom, "unspecified"};
   return std::nullopt;
 }
 
@@ -165,11 +165,11 @@ PiiColumn classify_column_pii(std::string_view table_name, const schema::ColumnD
 
 PiiRiskLevel pii_risk_level(const PiiClassification& classification) {
   switch (classification.kind) {
-    case Kind::SSN:
-    case Kind::Financial: return PiiRiskLevel::High;
-    case Kind::Name:
-    case Kind::Address: return PiiRiskLevel::Low;
-    case Kind::None: return PiiRiskLevel::None;
+    case PiiKind::SSN:
+    case PiiKind::Financial: return PiiRiskLevel::High;
+    case PiiKind::Name:
+    case PiiKind::Address: return PiiRiskLevel::Low;
+    case PiiKind::None: return PiiRiskLevel::None;
     default: return PiiRiskLevel::Medium;
   }
 }
@@ -183,7 +183,7 @@ void to_json(nlohmann::json& out, const PiiClassification& classification) {
   static constexpr std::string_view kWords[] = {"Email",     "Phone",     "SSN",    "Name",
                                                 "Address",   "Financial", "Health", "DateOfBirth",
                                                 "IPAddress", "Custom",    "None"};
-  if (classification.kind == Kind::Custom) {
+  if (classification.kind == PiiKind::Custom) {
     out = nlohmann::json{{"Custom", classification.custom}};
   } else {
     out = kWords[static_cast<std::size_t>(classification.kind)];
