@@ -1,15 +1,22 @@
-# Files a batched (unity) build compiles alone (QUENLITH_UNITY): each defines macros for the files
-# after it, or a file-local name that another file of its module also defines. Paths are
+# Files a batched (unity) build compiles alone (QUENLITH_UNITY): each defines a file-local name
+# that another file of its module also defines. Paths are
 # relative to the repository root. (A rewrite file keeps its helpers in a namespace named for the
 # file instead, so that its module batches: its `kCalls`, `N`, ... are in every dialect's files.)
 set(QUENLITH_UNITY_ALONE
-  # Each defines the operations of its share of the tree's kinds through the same macros.
+  # A set type of the same name as in another file of the transforms.
+  tessoran-sql/src/transforms/explode_unnest.cpp
+  # Small builders of the same name as in other files of the planner.
+  platform/planner/src/planner/bind_expr.cpp
+)
+
+# Files that each fill half a batch whatever their size: the tree's per-kind files are a few lines
+# each, and their cost (several seconds) is the operations built for every kind of their share.
+set(QUENLITH_UNITY_HALF
   tessoran-sql/src/ast/clauses.cpp
   tessoran-sql/src/ast/coldef.cpp
   tessoran-sql/src/ast/ddl.cpp
   tessoran-sql/src/ast/ddl_alter_table.cpp
   tessoran-sql/src/ast/ddl_table.cpp
-  tessoran-sql/src/ast/display.cpp
   tessoran-sql/src/ast/dml.cpp
   tessoran-sql/src/ast/from.cpp
   tessoran-sql/src/ast/func1.cpp
@@ -21,18 +28,16 @@ set(QUENLITH_UNITY_ALONE
   tessoran-sql/src/ast/props.cpp
   tessoran-sql/src/ast/query.cpp
   tessoran-sql/src/ast/util.cpp
-  # A set type of the same name as in another file of the transforms.
-  tessoran-sql/src/transforms/explode_unnest.cpp
-  # Small builders of the same name as in other files of the planner.
-  platform/planner/src/planner/bind_expr.cpp
 )
 
-# Marks the listed files among `sources` (absolute paths) to be compiled alone.
-function(quenlith_unity_alone)
+# Marks the files of the two lists above among `sources` (absolute paths).
+function(quenlith_unity_marks)
   foreach(source ${ARGN})
     file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${source})
     if(path IN_LIST QUENLITH_UNITY_ALONE)
       set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    elseif(path IN_LIST QUENLITH_UNITY_HALF)
+      set_source_files_properties(${source} PROPERTIES QUENLITH_BATCH_SHARE 50)
     endif()
   endforeach()
 endfunction()
@@ -43,7 +48,7 @@ endfunction()
 # A batch takes the target's files in their sorted order while their summed weight stays within
 # QUENLITH_UNITY_BUDGET kilobytes: a file weighs its size, scaled by its QUENLITH_BATCH_PERCENT
 # (its module's BATCH_PERCENT) or else its target's, so a batch of light files holds many and a
-# heavy file fills one alone. Called once, after every target
+# heavy file fills one alone; a file with a QUENLITH_BATCH_SHARE weighs that percent of a batch. Called once, after every target
 # is declared.
 function(quenlith_unity_batches)
   if(NOT CMAKE_UNITY_BUILD)
@@ -79,12 +84,17 @@ function(quenlith_unity_batches)
       # A file another target of its directory shares keeps the batch it has there.
       get_source_file_property(group ${path} TARGET_DIRECTORY ${target} UNITY_GROUP)
       if(NOT group)
-        file(SIZE ${path} size)
-        get_source_file_property(percent ${path} TARGET_DIRECTORY ${target} QUENLITH_BATCH_PERCENT)
-        if(NOT percent)
-          set(percent ${target_percent})
+        get_source_file_property(share ${path} TARGET_DIRECTORY ${target} QUENLITH_BATCH_SHARE)
+        if(share)
+          math(EXPR size "${budget} * ${share} / 100")
+        else()
+          file(SIZE ${path} size)
+          get_source_file_property(percent ${path} TARGET_DIRECTORY ${target} QUENLITH_BATCH_PERCENT)
+          if(NOT percent)
+            set(percent ${target_percent})
+          endif()
+          math(EXPR size "${size} * 100 / ${percent}")
         endif()
-        math(EXPR size "${size} * 100 / ${percent}")
         math(EXPR next "${weight} + ${size}")
         if(weight GREATER 0 AND next GREATER budget)
           math(EXPR batch "${batch} + 1")

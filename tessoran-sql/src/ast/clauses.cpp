@@ -5,6 +5,7 @@
 
 #define TESSORAN_OPS_IN_clauses(V, R) TESSORAN_DEFINE_OPS(V, R)
 #include "ast/define_ops.inc"
+#undef TESSORAN_OPS_IN_clauses
 
 // Records held only inside other records.
 static_assert(tessoran::ast::fields_complete<tessoran::ast::Top>());

@@ -20,3 +20,4 @@ static_assert(std::is_default_constructible_v<ColumnPosition>);
 
 #define TESSORAN_OPS_IN_coldef(V, R) TESSORAN_DEFINE_OPS(V, R)
 #include "ast/define_ops.inc"
+#undef TESSORAN_OPS_IN_coldef

@@ -28,3 +28,4 @@ static_assert(std::is_default_constructible_v<TriggerEvent> &&
 
 #define TESSORAN_OPS_IN_ddl(V, R) TESSORAN_DEFINE_OPS(V, R)
 #include "ast/define_ops.inc"
+#undef TESSORAN_OPS_IN_ddl

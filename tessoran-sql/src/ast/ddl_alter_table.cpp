@@ -14,3 +14,4 @@ TESSORAN_VARIANT_DEFINE_COPY_MOVE(AlterTableAction)
 
 #define TESSORAN_OPS_IN_ddl_alter_table(V, R) TESSORAN_DEFINE_OPS(V, R)
 #include "ast/define_ops.inc"
+#undef TESSORAN_OPS_IN_ddl_alter_table

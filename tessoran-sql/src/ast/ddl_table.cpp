@@ -5,3 +5,4 @@
 
 #define TESSORAN_OPS_IN_ddl_table(V, R) TESSORAN_DEFINE_OPS(V, R)
 #include "ast/define_ops.inc"
+#undef TESSORAN_OPS_IN_ddl_table

@@ -15,3 +15,4 @@ static_assert(std::is_default_constructible_v<ListAggOverflow>);
 
 #define TESSORAN_OPS_IN_func1(V, R) TESSORAN_DEFINE_OPS(V, R)
 #include "ast/define_ops.inc"
+#undef TESSORAN_OPS_IN_func1

@@ -6,6 +6,7 @@
 
 #define TESSORAN_OPS_IN_ops(V, R) TESSORAN_DEFINE_OPS(V, R)
 #include "ast/define_ops.inc"
+#undef TESSORAN_OPS_IN_ops
 
 static_assert(tessoran::ast::fields_complete<tessoran::ast::IntervalSpanExpr>());
 

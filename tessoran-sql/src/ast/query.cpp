@@ -4,3 +4,4 @@
 
 #define TESSORAN_OPS_IN_query(V, R) TESSORAN_DEFINE_OPS(V, R)
 #include "ast/define_ops.inc"
+#undef TESSORAN_OPS_IN_query
