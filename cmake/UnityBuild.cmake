@@ -1,7 +1,7 @@
 # Files a batched (unity) build compiles alone (QUENLITH_UNITY): each defines a file-local name
-# that another file of its module also defines. Paths are
-# relative to the repository root. (A rewrite file keeps its helpers in a namespace named for the
-# file instead, so that its module batches: its `kCalls`, `N`, ... are in every dialect's files.)
+# that another file of its module also defines. Paths are relative to the repository root. (A
+# rewrite file keeps its helpers in a namespace named for the file instead, so that its module
+# batches: its `kCalls`, `N`, ... are in every dialect's files.)
 set(QUENLITH_UNITY_ALONE
   # A set type of the same name as in another file of the transforms.
   tessoran-sql/src/transforms/explode_unnest.cpp
@@ -48,8 +48,8 @@ endfunction()
 # A batch takes the target's files in their sorted order while their summed weight stays within
 # QUENLITH_UNITY_BUDGET kilobytes: a file weighs its size, scaled by its QUENLITH_BATCH_PERCENT
 # (its module's BATCH_PERCENT) or else its target's, so a batch of light files holds many and a
-# heavy file fills one alone; a file with a QUENLITH_BATCH_SHARE weighs that percent of a batch. Called once, after every target
-# is declared.
+# heavy file fills one alone; a file with a QUENLITH_BATCH_SHARE weighs that percent of a batch.
+# Called once, after every target is declared.
 function(quenlith_unity_batches)
   if(NOT CMAKE_UNITY_BUILD)
     return()
