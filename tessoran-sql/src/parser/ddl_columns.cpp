@@ -72,9 +72,7 @@ Result<void> parse_identity_options(Parser& p, ast::GeneratedAsIdentity& identit
       TESSORAN_TRY(identity.maxvalue, p.parse_unary());
     } else if (p.match_token(T::Cycle)) {
       identity.cycle = true;
-    } else if (p.check_pair(T::No, T::Cycle)) {
-      p.advance();
-      p.advance();
+    } else if (p.match_pair(T::No, T::Cycle)) {
       identity.cycle = false;
     } else if (p.check(T::RParen)) {
       break;
@@ -91,9 +89,7 @@ Result<void> parse_generated_clause(Parser& p, ColumnDef& column) {
   bool on_null = false;
   if (p.match_token(T::By)) {
     TESSORAN_TRY_VOID(p.expect(T::Default));
-    if (p.check_pair(T::On, T::Null)) {
-      p.advance();
-      p.advance();
+    if (p.match_pair(T::On, T::Null)) {
       on_null = true;
     }
   } else {
@@ -166,12 +162,8 @@ void parse_column_key_words(Parser& p, ColumnDef& column) {
 Result<void> parse_named_column_constraint(Parser& p, ColumnDef& column) {
   TESSORAN_TRY(std::string name, p.expect_identifier());
   // Snowflake names a column's key CONSTRAINT name FOREIGN KEY REFERENCES ...
-  const bool foreign_key = p.check_pair(T::ForeignKey, T::Key);
-  if (foreign_key) {
-    p.advance();
-    p.advance();
-    TESSORAN_TRY_VOID(p.expect(T::References));
-  }
+  const bool foreign_key = p.match_pair(T::ForeignKey, T::Key);
+  if (foreign_key) TESSORAN_TRY_VOID(p.expect(T::References));
   if (foreign_key || p.match_token(T::References)) {
     TESSORAN_TRY(ast::ForeignKeyRef reference, parse_references(p));
     reference.constraint_name = std::move(name);
@@ -179,9 +171,7 @@ Result<void> parse_named_column_constraint(Parser& p, ColumnDef& column) {
     add_constraint(column, ConstraintType::References,
                    ast::ColumnConstraint::References{std::move(reference)});
     parse_column_key_words(p, column);
-  } else if (p.check_pair(T::PrimaryKey, T::Key)) {
-    p.advance();
-    p.advance();
+  } else if (p.match_pair(T::PrimaryKey, T::Key)) {
     column.primary_key = true;
     column.primary_key_constraint_name = std::move(name);
     column.constraint_order.push_back(ConstraintType::PrimaryKey);
@@ -192,9 +182,7 @@ Result<void> parse_named_column_constraint(Parser& p, ColumnDef& column) {
     if (p.match_text_seq({"NULLS", "NOT", "DISTINCT"})) column.unique_nulls_not_distinct = true;
     column.constraint_order.push_back(ConstraintType::Unique);
     parse_column_key_words(p, column);
-  } else if (p.check_pair(T::Not, T::Null)) {
-    p.advance();
-    p.advance();
+  } else if (p.match_pair(T::Not, T::Null)) {
     column.nullable = false;
     column.not_null_constraint_name = std::move(name);
     column.constraint_order.push_back(ConstraintType::NotNull);
@@ -220,9 +208,7 @@ bool at_column_end(const Parser& p) {
 // One pass of the option loop: true when an option was read.
 Result<bool> parse_column_option(Parser& p, ColumnDef& column) {
   if (at_column_end(p)) return false;
-  if (p.check_pair(T::Not, T::Null)) {
-    p.advance();
-    p.advance();
+  if (p.match_pair(T::Not, T::Null)) {
     column.nullable = false;
     column.constraint_order.push_back(ConstraintType::NotNull);
     return true;
@@ -232,9 +218,7 @@ Result<bool> parse_column_option(Parser& p, ColumnDef& column) {
     column.constraint_order.push_back(ConstraintType::Null);
     return true;
   }
-  if (p.check_pair(T::PrimaryKey, T::Key)) {
-    p.advance();
-    p.advance();
+  if (p.match_pair(T::PrimaryKey, T::Key)) {
     column.primary_key = true;
     if (p.match_token(T::Desc)) {
       column.primary_key_order = ast::SortOrder::Desc;
@@ -289,9 +273,7 @@ Result<bool> parse_column_option(Parser& p, ColumnDef& column) {
                        .name = std::move(collation.collation), .quoted = collation.double_quoted}});
     return true;
   }
-  if (p.check_pair(T::ForeignKey, T::Key)) {
-    p.advance();
-    p.advance();
+  if (p.match_pair(T::ForeignKey, T::Key)) {
     TESSORAN_TRY_VOID(p.expect(T::References));
     TESSORAN_TRY(ast::ForeignKeyRef reference, parse_references(p));
     reference.has_foreign_key_keywords = true;
@@ -323,9 +305,7 @@ Result<bool> parse_column_option(Parser& p, ColumnDef& column) {
     TESSORAN_TRY_VOID(parse_generated_clause(p, column));
     return true;
   }
-  if (p.check_pair(T::On, T::Update)) {
-    p.advance();
-    p.advance();
+  if (p.match_pair(T::On, T::Update)) {
     TESSORAN_TRY(column.on_update, p.parse_unary());
     column.constraint_order.push_back(ConstraintType::OnUpdate);
     return true;
@@ -468,9 +448,7 @@ Result<void> parse_generated_column(Parser& p, ColumnDef& column) {
         TESSORAN_TRY(computed.data_type, p.parse_column_data_type());
       }
     }
-    if (p.check_pair(T::Not, T::Null)) {
-      p.advance();
-      p.advance();
+    if (p.match_pair(T::Not, T::Null)) {
       computed.not_null = true;
     }
   }
@@ -543,23 +521,15 @@ Result<ast::ForeignKeyRef> parse_references(Parser& p) {
   }
   if (p.match_token(T::Match)) reference.match_type = parse_match_kind(p);
   bool actions = false;
-  if (p.check_pair(T::On, T::Delete)) {
-    p.advance();
-    p.advance();
+  if (p.match_pair(T::On, T::Delete)) {
     TESSORAN_TRY(reference.on_delete, parse_referential_action(p));
-    if (p.check_pair(T::On, T::Update)) {
-      p.advance();
-      p.advance();
+    if (p.match_pair(T::On, T::Update)) {
       TESSORAN_TRY(reference.on_update, parse_referential_action(p));
     }
     actions = true;
-  } else if (p.check_pair(T::On, T::Update)) {
-    p.advance();
-    p.advance();
+  } else if (p.match_pair(T::On, T::Update)) {
     TESSORAN_TRY(reference.on_update, parse_referential_action(p));
-    if (p.check_pair(T::On, T::Delete)) {
-      p.advance();
-      p.advance();
+    if (p.match_pair(T::On, T::Delete)) {
       TESSORAN_TRY(reference.on_delete, parse_referential_action(p));
     }
     reference.on_update_first = true;
@@ -581,14 +551,10 @@ Result<ast::ForeignKeyRef> parse_references(Parser& p) {
 
 Result<ast::ReferentialAction> parse_referential_action(Parser& p) {
   if (p.match_token(T::Cascade)) return ast::ReferentialAction::Cascade;
-  if (p.check_pair(T::Set, T::Null)) {
-    p.advance();
-    p.advance();
+  if (p.match_pair(T::Set, T::Null)) {
     return ast::ReferentialAction::SetNull;
   }
-  if (p.check_pair(T::Set, T::Default)) {
-    p.advance();
-    p.advance();
+  if (p.match_pair(T::Set, T::Default)) {
     return ast::ReferentialAction::SetDefault;
   }
   if (p.match_token(T::Restrict)) return ast::ReferentialAction::Restrict;
@@ -616,13 +582,9 @@ std::vector<Expression> parse_reference_options(Parser& p) {
         action = "CASCADE";
       } else if (p.match_text("RESTRICT")) {
         action = "RESTRICT";
-      } else if (p.check_pair(T::Set, T::Null)) {
-        p.advance();
-        p.advance();
+      } else if (p.match_pair(T::Set, T::Null)) {
         action = "SET NULL";
-      } else if (p.check_pair(T::Set, T::Default)) {
-        p.advance();
-        p.advance();
+      } else if (p.match_pair(T::Set, T::Default)) {
         action = "SET DEFAULT";
       } else {
         break;

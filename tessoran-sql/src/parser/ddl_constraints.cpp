@@ -185,9 +185,7 @@ Result<TableConstraint> parse_exclude_constraint(Parser& p, std::optional<ast::I
     }
     TESSORAN_TRY_VOID(p.expect(T::RParen));
   }
-  if (p.check_pair(T::Using, T::Index)) {
-    p.advance();
-    p.advance();
+  if (p.match_pair(T::Using, T::Index)) {
     if (p.match_identifier("TABLESPACE")) {
       TESSORAN_TRY(exclude.using_index_tablespace, p.expect_identifier());
     }
@@ -204,15 +202,11 @@ Result<TableConstraint> parse_exclude_constraint(Parser& p, std::optional<ast::I
 }  // namespace
 
 Result<TableConstraint> parse_table_constraint(Parser& p, std::optional<ast::Identifier> name) {
-  if (p.check_pair(T::PrimaryKey, T::Key)) {
-    p.advance();
-    p.advance();
+  if (p.match_pair(T::PrimaryKey, T::Key)) {
     return parse_primary_key_constraint(p, std::move(name));
   }
   if (p.match_token(T::Unique)) return parse_unique_constraint(p, std::move(name));
-  if (p.check_pair(T::ForeignKey, T::Key)) {
-    p.advance();
-    p.advance();
+  if (p.match_pair(T::ForeignKey, T::Key)) {
     return parse_foreign_key_constraint(p, std::move(name));
   }
   if (p.match_token(T::Exclude)) return parse_exclude_constraint(p, std::move(name));

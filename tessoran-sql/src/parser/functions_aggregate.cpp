@@ -31,7 +31,7 @@ Expression make_agg(Kind kind, ast::AggFunc agg) {
 }
 
 Result<std::optional<std::vector<ast::Ordered>>> parse_inner_order_by(Parser& p) {
-  if (!match_pair(p, TT::Order, TT::By)) return std::nullopt;
+  if (!p.match_pair(TT::Order, TT::By)) return std::nullopt;
   TESSORAN_TRY(auto items, parse_ordered_list(p));
   return items;
 }
@@ -329,7 +329,7 @@ Result<Expression> lead_lag_form(Parser& p, const FunctionCall& call) {
     }
   }
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
-  f.ignore_nulls = match_pair(p, TT::Ignore, TT::Nulls);
+  f.ignore_nulls = p.match_pair(TT::Ignore, TT::Nulls);
   Expression e = Expression::make<Kind::Lag>(std::move(f));
   e.retag(call.kind);
   return e;

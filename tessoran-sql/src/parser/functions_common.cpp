@@ -94,8 +94,8 @@ Result<ast::DateTimeField> parse_datetime_unit(Parser& p) {
 }
 
 std::optional<bool> match_null_treatment(Parser& p) {
-  if (match_pair(p, TT::Ignore, TT::Nulls)) return true;
-  if (match_pair(p, TT::Respect, TT::Nulls)) return false;
+  if (p.match_pair(TT::Ignore, TT::Nulls)) return true;
+  if (p.match_pair(TT::Respect, TT::Nulls)) return false;
   return std::nullopt;
 }
 

@@ -371,7 +371,7 @@ Result<Expression> json_objectagg_form(Parser& p, const FunctionCall&) {
 
 Result<Expression> json_object_form(Parser& p, const FunctionCall&) {
   ast::JsonObjectFunc object;
-  if (check_pair(p, TT::Star, TT::RParen)) {
+  if (p.check_pair(TT::Star, TT::RParen)) {
     p.advance();
     object.star = true;
   } else if (!p.check(TT::RParen)) {

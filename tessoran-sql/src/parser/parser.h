@@ -99,6 +99,12 @@ class Parser {
   bool check_pair(TokenType first, TokenType second) const {
     return check(first) && check_next(second);
   }
+  // Consumes `first` followed by `second` when both are there.
+  bool match_pair(TokenType first, TokenType second) {
+    if (!check_pair(first, second)) return false;
+    current += 2;
+    return true;
+  }
 
   // Consumes a token of kind `type` or fails with "Expected {}, got {} ('{}') near [{}]".
   Result<void> expect(TokenType type);

@@ -116,7 +116,7 @@ Result<std::optional<ast::Sample>> parse_query_sample(Parser& p) {
     if (p.is_dialect(DialectType::Teradata) && !p.check(TT::LParen))
       return parse_teradata_sample(p);
     sample.use_sample_keyword = true;
-  } else if (match_pair(p, TT::Using, TT::Sample)) {
+  } else if (p.match_pair(TT::Using, TT::Sample)) {
     sample.use_sample_keyword = true;
     sample.is_using_sample = true;
   } else {
@@ -212,7 +212,7 @@ Result<void> parse_for_clause(Parser& p, ast::Select& select) {
   std::vector<ast::Lock>& locks = select.locks;
   for (;;) {
     ast::Lock lock;
-    if (match_pair(p, TT::For, TT::Update)) {
+    if (p.match_pair(TT::For, TT::Update)) {
       lock.update = build::boolean(true);
     } else if (p.check(TT::For) && next_word_is(p, TT::Xml, "XML")) {
       TESSORAN_TRY(select.for_xml, parse_for_xml(p));
@@ -274,10 +274,10 @@ Result<std::vector<ast::NamedWindow>> parse_named_window(Parser& p) {
         spec.window_name = build::identifier(base.text, base.token_type == TT::QuotedIdentifier);
       }
     }
-    if (match_pair(p, TT::Partition, TT::By)) {
+    if (p.match_pair(TT::Partition, TT::By)) {
       TESSORAN_TRY(spec.partition_by, p.parse_expression_list());
     }
-    if (match_pair(p, TT::Order, TT::By)) {
+    if (p.match_pair(TT::Order, TT::By)) {
       TESSORAN_TRY(ast::OrderBy order, parse_order_by_list(p, false));
       spec.order_by = std::move(order.expressions);
     }

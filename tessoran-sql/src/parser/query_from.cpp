@@ -124,13 +124,13 @@ Result<Expression> parse_single_name_function(Parser& p, ast::Identifier name) {
   TESSORAN_TRY_VOID(p.expect(TT::RParen));
   if (upper == "UNNEST") {
     bool ordinality =
-        match_pair(p, TT::With, TT::Ordinality) || p.match_text_seq({"WITH", "OFFSET"});
+        p.match_pair(TT::With, TT::Ordinality) || p.match_text_seq({"WITH", "OFFSET"});
     std::optional<ast::Identifier> offset_alias;
     if (ordinality) offset_alias = parse_offset_alias(p);
     return make_unnest(std::move(args), ordinality, std::move(offset_alias));
   }
   std::string fn_name = std::move(name.name);
-  if (match_pair(p, TT::With, TT::Ordinality)) fn_name += " WITH ORDINALITY";
+  if (p.match_pair(TT::With, TT::Ordinality)) fn_name += " WITH ORDINALITY";
   return Expression::make<Kind::Function>(
       ast::Function{.name = std::move(fn_name),
                     .args = std::move(args),

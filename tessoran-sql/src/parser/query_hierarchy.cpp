@@ -22,10 +22,10 @@ using namespace query_detail;
 
 Result<std::optional<ast::Connect>> parse_connect_by(Parser& p) {
   OptExpr start;
-  if (match_pair(p, TT::Start, TT::With)) {
+  if (p.match_pair(TT::Start, TT::With)) {
     TESSORAN_TRY(start, p.parse_expression());
   }
-  if (!match_pair(p, TT::Connect, TT::By)) {
+  if (!p.match_pair(TT::Connect, TT::By)) {
     if (start) return parse_error("START WITH without CONNECT BY");
     return std::nullopt;
   }
@@ -36,7 +36,7 @@ Result<std::optional<ast::Connect>> parse_connect_by(Parser& p) {
     TESSORAN_TRY(Expression next, p.parse_connect_by_condition());
     connect.connect = build::binary(Kind::Or, std::move(connect.connect), std::move(next));
   }
-  if (!start && match_pair(p, TT::Start, TT::With)) {
+  if (!start && p.match_pair(TT::Start, TT::With)) {
     TESSORAN_TRY(start, p.parse_expression());
   }
   connect.start = std::move(start);

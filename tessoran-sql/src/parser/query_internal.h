@@ -25,16 +25,6 @@ using TT = TokenType;
   return std::unexpected(SqlError::parse(std::move(message)));
 }
 
-// The current token has kind `a` and the next one kind `b`.
-inline bool check_pair(const Parser& p, TT a, TT b) { return p.check(a) && p.check_next(b); }
-
-// Consumes `a` followed by `b` when both are there.
-inline bool match_pair(Parser& p, TT a, TT b) {
-  if (!check_pair(p, a, b)) return false;
-  p.current += 2;
-  return true;
-}
-
 // The current token exists and its kind is one of `kinds`.
 inline bool check_any(const Parser& p, std::initializer_list<TT> kinds) {
   if (p.at_end()) return false;

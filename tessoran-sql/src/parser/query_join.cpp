@@ -32,7 +32,7 @@ std::optional<std::string> parse_join_hint(Parser& p) {
   for (std::string_view word : {"LOOP", "HASH", "REMOTE"}) {
     if (p.match_identifier(word)) return std::string(word);
   }
-  if (check_pair(p, TT::Merge, TT::Join)) {
+  if (p.check_pair(TT::Merge, TT::Join)) {
     p.advance();
     return std::string("MERGE");
   }
@@ -308,7 +308,7 @@ Result<std::vector<ast::Identifier>> parse_dotted_identifier_list(Parser& p) {
 
 Result<std::vector<ast::LateralView>> parse_lateral_view(Parser& p) {
   std::vector<ast::LateralView> views;
-  while (match_pair(p, TT::Lateral, TT::View)) {
+  while (p.match_pair(TT::Lateral, TT::View)) {
     ast::LateralView view;
     view.outer = p.match_token(TT::Outer);
     TESSORAN_TRY(view.this_, p.parse_primary());

@@ -78,7 +78,7 @@ Result<std::optional<ast::Model>> parse_model_clause(Parser& p) {
   read_options(p, model.options, true);
   if (p.check_identifier_text("REFERENCE") || p.check_identifier_text("MAIN"))
     return parse_error("Unsupported: reference models in MODEL");
-  if (match_pair(p, TT::Partition, TT::By)) {
+  if (p.match_pair(TT::Partition, TT::By)) {
     TESSORAN_TRY(model.partition_by, parse_model_columns(p));
   }
   if (!p.match_text_seq({"DIMENSION", "BY"})) return parse_error("Expected DIMENSION BY in MODEL");

@@ -197,7 +197,7 @@ Result<ast::Fetch> parse_fetch(Parser& p) {
   }
   if (p.match_token(TT::Row) || p.match_token(TT::Rows)) fetch.rows = true;
   p.match_token(TT::Only);
-  if (match_pair(p, TT::With, TT::Ties)) fetch.with_ties = true;
+  if (p.match_pair(TT::With, TT::Ties)) fetch.with_ties = true;
   return fetch;
 }
 

@@ -368,10 +368,10 @@ Result<OptExpr> parse_unpivot_columns(Parser& p) {
 Result<Expression> parse_match_recognize(Parser& p, OptExpr subject) {
   TESSORAN_TRY_VOID(p.expect(TT::LParen));
   ast::MatchRecognize m{.this_ = std::move(subject)};
-  if (match_pair(p, TT::Partition, TT::By)) {
+  if (p.match_pair(TT::Partition, TT::By)) {
     TESSORAN_TRY(m.partition_by, p.parse_expression_list());
   }
-  if (match_pair(p, TT::Order, TT::By)) {
+  if (p.match_pair(TT::Order, TT::By)) {
     TESSORAN_TRY(ast::OrderBy order, parse_order_by_list(p, false));
     m.order_by = std::move(order.expressions);
   }

@@ -97,7 +97,7 @@ Result<Expression> parse_star_item(Parser& p) {
     return p.parse_predicates(std::move(item));
   }
   if (!p.is_dialect(DialectType::ClickHouse)) return item;
-  while (check_pair(p, TT::Apply, TT::LParen)) {
+  while (p.check_pair(TT::Apply, TT::LParen)) {
     p.current += 2;
     TESSORAN_TRY(std::string name, p.expect_identifier_or_keyword());
     TESSORAN_TRY_VOID(p.expect(TT::RParen));

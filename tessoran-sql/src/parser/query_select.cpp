@@ -97,7 +97,7 @@ bool at_top_clause(const Parser& p) {
     top.parenthesized = true;
   }
   if (p.match_token(TT::Percent)) top.percent = true;
-  if (match_pair(p, TT::With, TT::Ties)) top.with_ties = true;
+  if (p.match_pair(TT::With, TT::Ties)) top.with_ties = true;
   return top;
 }
 
@@ -380,15 +380,15 @@ Result<void> parse_limit_offset(Parser& p, ast::Select& sel) {
   if (p.is_dialect_any({DialectType::Teradata, DialectType::DuckDb}) && !sel.sample) {
     TESSORAN_TRY(sel.sample, parse_query_sample(p));
   }
-  if (match_pair(p, TT::Distribute, TT::By)) {
+  if (p.match_pair(TT::Distribute, TT::By)) {
     TESSORAN_TRY(auto items, parse_plain_expression_list(p));
     sel.distribute_by = ast::DistributeBy{.expressions = std::move(items)};
   }
-  if (match_pair(p, TT::Cluster, TT::By)) {
+  if (p.match_pair(TT::Cluster, TT::By)) {
     TESSORAN_TRY(auto items, parse_sorted_column_list(p));
     sel.cluster_by = ast::ClusterBy{.expressions = std::move(items)};
   }
-  if (match_pair(p, TT::Sort, TT::By)) {
+  if (p.match_pair(TT::Sort, TT::By)) {
     TESSORAN_TRY(auto items, parse_ordered_list(p));
     sel.sort_by = ast::SortBy{.expressions = std::move(items)};
   }
@@ -467,7 +467,7 @@ bool may_start_select_modifier(const Parser& p) {
   if (p.check(TT::Start) || p.check(TT::Connect)) [[unlikely]] {
     TESSORAN_TRY(sel.connect, parse_connect_by(p));
   }
-  if (match_pair(p, TT::Group, TT::By)) {
+  if (p.match_pair(TT::Group, TT::By)) {
     TESSORAN_TRY(sel.group_by, parse_group_by(p));
   }
   if (p.match_token(TT::Having)) {
@@ -480,7 +480,7 @@ bool may_start_select_modifier(const Parser& p) {
   if (p.check(TT::Order) && p.check_next(TT::Siblings) && p.check_at(2, TT::By)) {
     p.current += 3;
     TESSORAN_TRY(sel.order_by, parse_order_by_list(p, true));
-  } else if (match_pair(p, TT::Order, TT::By)) {
+  } else if (p.match_pair(TT::Order, TT::By)) {
     TESSORAN_TRY(sel.order_by, parse_order_by_list(p, false));
   }
   TESSORAN_TRY_VOID(parse_limit_offset(p, sel));

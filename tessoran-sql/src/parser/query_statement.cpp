@@ -71,7 +71,7 @@ Result<ast::Cte> parse_cte(Parser& p) {
     TESSORAN_TRY(cte.columns, p.parse_identifier_list());
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
   }
-  if (match_pair(p, TT::Using, TT::Key)) {
+  if (p.match_pair(TT::Using, TT::Key)) {
     TESSORAN_TRY_VOID(p.expect(TT::LParen));
     TESSORAN_TRY(cte.key_expressions, p.parse_identifier_list());
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
@@ -212,18 +212,18 @@ Result<Expression> apply_paren_query_modifiers(Parser& p, Expression query) {
     } while (p.match_token(TT::Comma));
     return items;
   };
-  if (match_pair(p, TT::Distribute, TT::By)) {
+  if (p.match_pair(TT::Distribute, TT::By)) {
     TESSORAN_TRY(auto items, p.parse_expression_list());
     distribute_by = ast::DistributeBy{.expressions = std::move(items)};
   }
-  if (match_pair(p, TT::Sort, TT::By)) {
+  if (p.match_pair(TT::Sort, TT::By)) {
     TESSORAN_TRY(auto items, ordered_items());
     sort_by = ast::SortBy{.expressions = std::move(items)};
-  } else if (match_pair(p, TT::Cluster, TT::By)) {
+  } else if (p.match_pair(TT::Cluster, TT::By)) {
     TESSORAN_TRY(auto items, ordered_items());
     cluster_by = ast::ClusterBy{.expressions = std::move(items)};
   }
-  if (match_pair(p, TT::Order, TT::By)) {
+  if (p.match_pair(TT::Order, TT::By)) {
     TESSORAN_TRY(order_by, parse_order_by_list(p, false));
   }
   if (p.match_token(TT::Limit)) {

@@ -308,7 +308,7 @@ Result<Expression> parse_describe(Parser& p) {
   // A statement after EXPLAIN (a query, or DML) is read whole; a name is the object described.
   if (check_any(p, {TT::Select, TT::With, TT::Insert, TT::Update, TT::Delete, TT::Merge, TT::From,
                     TT::Values}) ||
-      check_pair(p, TT::LParen, TT::Select)) {
+      p.check_pair(TT::LParen, TT::Select)) {
     TESSORAN_TRY(describe.target, p.parse_statement());
   } else {
     TESSORAN_TRY(ast::TableRef table, parse_table_name(p));

@@ -102,7 +102,7 @@ Result<ast::RowFormat> parse_row_format_delimited(Parser& p) {
 Result<Expression> parse_directory_insert(Parser& p, ast::Insert insert, bool local) {
   ast::DirectoryInsert directory{.local = local};
   TESSORAN_TRY(directory.path, p.expect_string());
-  if (match_pair(p, TT::Row, TT::Format)) {
+  if (p.match_pair(TT::Row, TT::Format)) {
     TESSORAN_TRY(directory.row_format, parse_row_format_delimited(p));
   }
   if (p.match_identifier("STORED")) {
@@ -266,7 +266,7 @@ Result<Expression> parse_insert(Parser& p) {
     insert.alias = build::identifier(std::move(name));
     insert.alias_explicit_as = true;
   }
-  if (match_pair(p, TT::If, TT::Exists)) insert.if_exists = true;
+  if (p.match_pair(TT::If, TT::Exists)) insert.if_exists = true;
   if (p.match_token(TT::Replace) && p.match_token(TT::Where)) {
     TESSORAN_TRY(insert.replace_where, p.parse_or());
   }

@@ -43,7 +43,7 @@ Expression with_optional_alias(Parser& p, Expression target) {
 
 Result<Expression> parse_merge_target(Parser& p) {
   TESSORAN_TRY(ast::TableRef table, parse_table_name(p));
-  if (check_pair(p, TT::With, TT::LParen)) {
+  if (p.check_pair(TT::With, TT::LParen)) {
     TESSORAN_TRY(OptExpr hints, parse_table_hints(p));
     if (hints) {
       if (auto* t = hints->try_get<Kind::Tuple>()) {

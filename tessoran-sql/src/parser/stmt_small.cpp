@@ -75,7 +75,7 @@ Result<Expression> parse_uncache(Parser& p) {
   TESSORAN_TRY_VOID(p.expect(TT::Uncache));
   TESSORAN_TRY_VOID(p.expect(TT::Table));
   ast::Uncache uncache;
-  uncache.if_exists = match_pair(p, TT::If, TT::Exists);
+  uncache.if_exists = p.match_pair(TT::If, TT::Exists);
   TESSORAN_TRY(std::string name, p.expect_identifier());
   uncache.table = build::identifier(std::move(name));
   return Expression::make<Kind::Uncache>(std::move(uncache));
@@ -127,7 +127,7 @@ Result<std::string> parse_routine_signature(Parser& p) {
 Result<Expression> parse_comment_on(Parser& p) {
   TESSORAN_TRY_VOID(p.expect(TT::Comment));
   ast::Comment comment;
-  comment.exists = match_pair(p, TT::If, TT::Exists);
+  comment.exists = p.match_pair(TT::If, TT::Exists);
   TESSORAN_TRY_VOID(p.expect(TT::On));
   if (p.match_token(TT::Materialized) || p.match_identifier("MATERIALIZED"))
     comment.materialized = true;

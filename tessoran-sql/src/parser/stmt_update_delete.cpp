@@ -107,7 +107,7 @@ Result<void> parse_delete_order_limit_returning(Parser& p, ast::Delete& del) {
     TESSORAN_TRY(Expression condition, p.parse_expression());
     del.where_clause = ast::Where{.this_ = std::move(condition)};
   }
-  if (match_pair(p, TT::Order, TT::By)) {
+  if (p.match_pair(TT::Order, TT::By)) {
     TESSORAN_TRY(del.order_by, parse_order_by_list(p, false));
   }
   if (p.match_token(TT::Limit)) {
@@ -200,7 +200,7 @@ Result<Expression> parse_update(Parser& p) {
   if (p.match_token(TT::Returning)) {
     TESSORAN_TRY(update.returning, parse_projection(p));
   }
-  if (match_pair(p, TT::Order, TT::By)) {
+  if (p.match_pair(TT::Order, TT::By)) {
     TESSORAN_TRY(update.order_by, parse_order_by_list(p, false));
   }
   if (p.match_token(TT::Limit)) {
