@@ -64,7 +64,7 @@ TEST(Semantic, RulesFireAndStaySilent) {
 TEST(Semantic, CompositeKeyJoinsNeedTheWholeKey) {
   auto schema = load_schema_yaml(R"yaml(
 tables:
-  lines:
+  order_lines:
     primary_key: [order_id, line_no]
     columns:
       - { name: order_id, type: INTEGER }
@@ -79,8 +79,9 @@ tables:
     const char* sql;
     Rules rules;
   } cases[] = {
-      {"SELECT 1 FROM lines l JOIN shipments s ON l.order_id = s.order_id", {"wrong_join_key"}},
-      {"SELECT 1 FROM lines l JOIN shipments s ON l.order_id = s.order_id AND l.line_no = "
+      {"SELECT 1 FROM order_lines l JOIN shipments s ON l.order_id = s.order_id",
+       {"wrong_join_key"}},
+      {"SELECT 1 FROM order_lines l JOIN shipments s ON l.order_id = s.order_id AND l.line_no = "
        "s.line_no",
        {}},
   };
