@@ -106,14 +106,19 @@ test('a wrong type names the export, the argument, the expectation and the value
   }
 });
 
-test('a required argument left out is named as missing', () => {
+test('a required argument left out is named as missing or undefined', () => {
   for (const [name, fn, args] of CALLS) {
     args.forEach(([argument, kind], index) => {
       if (KINDS[kind].optional) return;
-      const values = goodArguments(args).slice(0, index);
+      // Left out at the end, or passed as undefined before arguments that are given.
+      const values = goodArguments(args);
+      const last = args.slice(index + 1).every(([, later]) => KINDS[later].optional);
+      if (last) values.length = index;
+      else values[index] = undefined;
+      const got = last ? 'nothing' : 'undefined';
       const place = `${name} argument ${index + 1} \`${argument}\``;
       assert.throws(() => settle(fn(...values)), (err) => {
-        assert.ok(err.message.includes(`${place}: expected ${KINDS[kind].expected}, got nothing`), err.message);
+        assert.ok(err.message.includes(`${place}: expected ${KINDS[kind].expected}, got ${got}`), err.message);
         return true;
       }, place);
     });

@@ -67,7 +67,7 @@ test('columnLineage: argument errors', () => {
   }
   assert.throws(() => columnLineage(`SELECT ${'('.repeat(201)}1${')'.repeat(201)}`),
     { message: 'query nesting depth 201 exceeds limit 200' });
-  assert.throws(() => columnLineage(42), /^columnLineage argument 1 `sql`: expected a string, got number 42$/);
+  assert.throws(() => columnLineage(42), { message: 'columnLineage argument 1 `sql`: expected a string, got number 42' });
 });
 
 test('columnLineage: unparsable text reports the library message, no throw', () => {
