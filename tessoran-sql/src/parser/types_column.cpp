@@ -23,6 +23,9 @@ using ast::OptU32;
 using T = TokenType;
 using D = DialectType;
 
+// The low 32 bits of a number read as a type parameter (types_cast.cpp).
+std::uint32_t low32(std::int64_t n);
+
 namespace {
 
 // Names kept as upper-cased `Custom` types with their argument text.
