@@ -7,8 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 here=$(pwd -P)
 
-if [ -n "${QUENLITH_SKIP_INSTALL_BUILD:-}" ] ||
-   [ "$(cd "${INIT_CWD:-.}" 2>/dev/null && pwd -P)" = "$here" ]; then
+if [ "$(cd "${INIT_CWD:-.}" 2>/dev/null && pwd -P)" = "$here" ]; then
   exit 0
 fi
 
