@@ -70,16 +70,17 @@ void expect_corpus(const char* name, const Counts& expected) {
 
 TEST(LintCorpus, Tpch) {
   // The rules see nested queries, and match names as names.
-  expect_corpus("tpch", {{"L008", 3},
-                         {"L010", 1},
-                         {"L012", 20},
-                         {"L013", 2},
-                         {"L018", 19},
-                         {"L019", 4},
-                         {"L024", 1},
-                         {"L026", 7},
-                         {"L027", 1},
-                         {"L030", 17}});
+  expect_corpus("tpch",
+                {{"L008", 3},
+                 {"L010", 1},
+                 {"L012", 20},
+                 {"L013", 2},
+                 {"L018", 19},
+                 {"L019", 4},
+                 {"L024", 1},
+                 {"L026", 4},  // grouping by l_orderkey alone: lineitem's key has two columns
+                 {"L027", 1},
+                 {"L030", 17}});
 }
 
 TEST(LintCorpus, Tpcds) {
