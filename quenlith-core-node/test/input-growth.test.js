@@ -69,7 +69,7 @@ test('a NUL in a path is refused, and a file that is no schema is never quoted',
     for (const load of ['fromFile', 'fromYamlFile']) {
       for (const suffix of ['\0.json', '\0.yaml']) {
         assert.throws(() => Schema[load](notes + suffix),
-          { message: 'Failed to read schema file: the path contains a NUL byte', code: 'GenericFailure' });
+          { message: /^Failed to read schema file: .*: the path contains a NUL byte$/s, code: 'GenericFailure' });
       }
     }
     assert.throws(() => parseDbtProject(dir + '\0'), { message: /the project path contains a NUL byte/ });
@@ -104,7 +104,7 @@ process.stdout.write(JSON.stringify({ models: project.models.length, warnings: p
     assert.deepEqual(JSON.parse(out), {
       models: 1,
       warnings: ['Failed to read models/pipe.sql: not a regular file'],
-      refused: 'Failed to read dbt_project.yml: not a regular file',
+      refused: `Failed to read dbt_project.yml: ${path.join(piped, 'dbt_project.yml')}: not a regular file`,
     });
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
