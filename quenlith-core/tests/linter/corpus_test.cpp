@@ -15,6 +15,11 @@
 namespace quenlith {
 namespace corpus_test {
 
+// The call's result; a failed call fails the test.
+LintResult linted(std::string_view sql, const SchemaDefinition& schema) {
+  return lint_query(sql, schema).value();
+}
+
 namespace fs = std::filesystem;
 
 std::vector<std::string> corpus_queries(const char* name) {
@@ -45,7 +50,7 @@ using Counts = std::map<std::string, int>;
 Counts count_findings(const std::vector<std::string>& queries, const SchemaDefinition& schema) {
   Counts counts;
   for (const std::string& sql : queries) {
-    for (const LintFinding& f : lint_query(sql, schema).findings) ++counts[f.code];
+    for (const LintFinding& f : linted(sql, schema).findings) ++counts[f.code];
   }
   return counts;
 }
