@@ -26,6 +26,10 @@ TEST(MySqlRewrites, Nodes) {
        "SELECT a FROM t ORDER BY a, b DESC, c IS NULL, c, d IS NULL DESC, d DESC"},
       {"SELECT a AS x, b FROM t ORDER BY 1 NULLS LAST, 2 DESC NULLS FIRST", D::Postgres, D::MySql,
        "SELECT a AS x, b FROM t ORDER BY a IS NULL, 1, b IS NULL DESC, 2 DESC"},
+      // A position over a star has no known value: it stays, without a key, and sorts NULLs
+      // MySQL's way.
+      {"SELECT * FROM t ORDER BY 1, a", D::Postgres, D::MySql,
+       "SELECT * FROM t ORDER BY 1, a IS NULL, a"},
       {"SELECT COUNT(*) AS n FROM t ORDER BY n DESC NULLS FIRST", D::Postgres, D::MySql,
        "SELECT COUNT(*) AS n FROM t ORDER BY COUNT(*) IS NULL DESC, n DESC"},
       // ROLLUP as WITH ROLLUP (none beside other keys); a star beside projections named.
