@@ -37,25 +37,31 @@ FormatResult format_thread_main(const std::string& sql, SqlDialect dialect) {
   FormatResult result{sql, {}, std::string(write_name(dialect))};
   const tessoran::DialectType type = to_dialect_type(dialect);
   const tessoran::Dialect& library_dialect = tessoran::Dialect::get(type);
-  std::vector<std::vector<std::string>> comments;
-  auto statements = tessoran::dialect_parse_with_comments(library_dialect, sql, comments);
-  if (!statements) {
-    result.error = with_prefix("Parse error: ", statements.error().to_string());
-    return result;
-  }
+  // Each statement is written as soon as it is read, so a long script holds one tree at a time.
   std::string joined;
-  for (std::size_t i = 0; i < statements->size(); ++i) {
-    auto text = tessoran::try_generate_sql((*statements)[i], type);
-    if (!text) {
-      result.error = with_prefix("Generation error: ", text.error().to_string());
-      return result;
-    }
-    tessoran::keep_comments(*text, comments[i], library_dialect);
-    if (i > 0) joined += ";\n";
-    joined += *text;
+  std::size_t written = 0;
+  std::optional<std::string> generation_error;
+  auto parsed = tessoran::dialect_parse_each(
+      library_dialect, sql,
+      [&](tessoran::ast::Expression statement, std::vector<std::string> comments) {
+        auto text = tessoran::try_generate_sql(statement, type);
+        if (!text) {
+          generation_error = with_prefix("Generation error: ", text.error().to_string());
+          return false;
+        }
+        tessoran::keep_comments(*text, comments, library_dialect);
+        if (written++ > 0) joined += ";\n";
+        joined += *text;
+        return true;
+      });
+  if (!parsed) {
+    result.error = with_prefix("Parse error: ", parsed.error().to_string());
+  } else if (generation_error) {
+    result.error = std::move(generation_error);
+  } else {
+    result.formatted_sql = std::move(joined);
+    result.success = true;
   }
-  result.formatted_sql = std::move(joined);
-  result.success = true;
   return result;
 }
 
