@@ -1,6 +1,7 @@
 // checkPolicy(sql, schema, policy): a Promise of the governance check, computed on the task
 // runtime. The check reads its facts from the explainer.
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "convert.h"
 #include "export_registry.h"
