@@ -24,11 +24,12 @@ async function settle(predicate) {
 
 // A worker that loads the module, reports, then starts as many validations at once as there are
 // cores and reports again.
+const SCHEMA = JSON.stringify({ tables: { t: { columns: [{ name: 'a', type: 'INTEGER' }] } } });
 const WORKER = "const { parentPort } = require('node:worker_threads');" +
   "const { Schema, validate } = require(" + JSON.stringify(${JSON.stringify(INDEX)}) + ");" +
   "parentPort.postMessage('loaded');" +
   "parentPort.once('message', async (cores) => {" +
-  "  const schema = Schema.fromYaml('tables:\\n  t:\\n    columns:\\n      - { name: a, type: INTEGER }\\n');" +
+  "  const schema = Schema.fromJson(" + JSON.stringify(SCHEMA) + ");" +
   "  await Promise.all(Array.from({ length: cores }, () => validate('SELECT a FROM t', schema)));" +
   "  parentPort.postMessage('validated');" +
   "}); setInterval(() => {}, 1000);";
@@ -59,8 +60,8 @@ test('the runtime starts its workers with the first tasks and stops with the las
   const out = JSON.parse(execFileSync(process.execPath, ['-e', CHILD], { encoding: 'utf8', timeout: 30000 }));
   const text = JSON.stringify(out);
   for (const during of [out.during, out.duringAgain]) {
-    // Loading starts no runtime worker: the worker brings its own thread and Node's few.
-    assert.ok(during.loaded - out.before < out.cores, `no worker at load: ${text}`);
+    // Loading starts no runtime worker: only the Node worker's own thread is new.
+    assert.ok(during.loaded - out.before <= 2, `no runtime worker at load: ${text}`);
     // Tasks started together bring up workers, at most one per core.
     assert.ok(during.busy > during.loaded, `workers for the tasks: ${text}`);
     assert.ok(during.busy - during.loaded <= out.cores, text);
