@@ -82,8 +82,18 @@ TEST(TaskRuntime, StartsWorkersOnlyWhenTasksWaitForOne) {
   // Tasks that wait together bring up more workers, never more than the runtime's size.
   std::promise<void> release;
   auto gate = release.get_future().share();
+  std::atomic<int> running{0};
   std::vector<JoinHandle> blocked;
-  for (int i = 0; i < 6; ++i) blocked.push_back(runtime.spawn([gate] { gate.wait(); }));
+  for (int i = 0; i < 6; ++i) {
+    blocked.push_back(runtime.spawn([gate, &running] {
+      ++running;
+      gate.wait();
+    }));
+  }
+  // A worker names itself before it takes a task: count once four tasks run.
+  for (int i = 0; i < 500 && running.load() < 4; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(running.load(), 4);
   EXPECT_EQ(task_workers(), 4u);
   release.set_value();
   for (const auto& handle : blocked) EXPECT_EQ(handle.wait().end, TaskEnd::completed);
