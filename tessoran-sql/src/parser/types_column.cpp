@@ -257,10 +257,10 @@ Result<DataType> Parser::parse_column_data_type() {
     std::pair<OptU32, OptU32> ps;
     if (!match_token(T::LParen)) return ps;
     TESSORAN_TRY(std::int64_t p, expect_number());
-    ps.first = static_cast<std::uint32_t>(p);
+    ps.first = low32(p);
     if (match_token(T::Comma)) {
       TESSORAN_TRY(std::int64_t s, expect_number());
-      ps.second = static_cast<std::uint32_t>(s);
+      ps.second = low32(s);
     }
     TESSORAN_TRY_VOID(expect(T::RParen));
     return ps;
@@ -324,7 +324,7 @@ Result<DataType> Parser::parse_column_data_type() {
         if (match_token(T::LParen) && !match_token(T::RParen)) {
           TESSORAN_TRY(std::int64_t n, expect_number());
           TESSORAN_TRY_VOID(expect(T::RParen));
-          length = static_cast<std::uint32_t>(n);
+          length = low32(n);
         }
         return ReadType{DataType{DataType::VarChar{.length = length}}};
       }
@@ -332,7 +332,7 @@ Result<DataType> Parser::parse_column_data_type() {
       if (match_token(T::LParen) && !match_token(T::RParen)) {
         TESSORAN_TRY(std::int64_t n, expect_number());
         TESSORAN_TRY_VOID(expect(T::RParen));
-        length = static_cast<std::uint32_t>(n);
+        length = low32(n);
       } else if (match_identifier("CHARACTER")) {
         if (match_token(T::Set)) {
           TESSORAN_TRY(std::string charset, expect_identifier_or_keyword());
@@ -361,10 +361,10 @@ Result<DataType> Parser::parse_column_data_type() {
       if (inner) TESSORAN_TRY_VOID(expect(T::RParen));
       TESSORAN_TRY_VOID(expect(T::RParen));
       if (n_tsql)
-        return final_type(DataType{
-            DataType::Custom{.name = fmt::format("NVARCHAR({})", static_cast<std::uint32_t>(n))}});
-      return ReadType{DataType{DataType::VarChar{.length = static_cast<std::uint32_t>(n),
-                                                 .parenthesized_length = inner}}};
+        return final_type(
+            DataType{DataType::Custom{.name = fmt::format("NVARCHAR({})", low32(n))}});
+      return ReadType{
+          DataType{DataType::VarChar{.length = low32(n), .parenthesized_length = inner}}};
     }
     if (upper_name == "STRING") {
       TESSORAN_TRY(OptU32 n, paren_number());
@@ -518,7 +518,7 @@ Result<DataType> Parser::parse_column_data_type() {
       DataType::Vector vector;
       if (check(T::Number)) {
         TESSORAN_TRY(std::int64_t n, expect_number());
-        vector.dimension = static_cast<std::uint32_t>(n);
+        vector.dimension = low32(n);
         if (match_token(T::Comma)) {
           TESSORAN_TRY(std::string element, expect_identifier_or_keyword());
           std::string upper = upper_text(element);
@@ -536,7 +536,7 @@ Result<DataType> Parser::parse_column_data_type() {
         vector.element_type = std::move(element);
         TESSORAN_TRY_VOID(expect(T::Comma));
         TESSORAN_TRY(std::int64_t n, expect_number());
-        vector.dimension = static_cast<std::uint32_t>(n);
+        vector.dimension = low32(n);
       }
       TESSORAN_TRY_VOID(expect(T::RParen));
       return ReadType{DataType{std::move(vector)}};
@@ -589,7 +589,7 @@ Result<DataType> Parser::parse_column_data_type() {
       OptU32 srid;
       if (match_identifier("SRID")) {
         TESSORAN_TRY(std::int64_t n, expect_number());
-        srid = static_cast<std::uint32_t>(n);
+        srid = low32(n);
       }
       return ReadType{DataType{DataType::Geometry{.subtype = name, .srid = srid}}};
     }
