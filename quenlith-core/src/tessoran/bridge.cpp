@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ast/expression.h"
+#include "quenlith/common/json_record_writer.h"
 #include "quenlith/schema/sql_names.h"
 #include "quenlith/tessoran/big_stack_thread.h"
 #include "tessoran/generate.h"
@@ -94,21 +95,34 @@ Result<FormatResult> format_query(std::string_view sql, SqlDialect dialect) {
       {}, {}, std::string(write_name(dialect)), false, "formatting thread panicked"};
 }
 
+void write_transpile_result(RecordWriter& w, const TranspileResult& result) {
+  w.begin_object();
+  w.field("original_sql", result.original_sql);
+  w.field("source_dialect", result.source_dialect);
+  w.field("target_dialect", result.target_dialect);
+  w.key("transpiled_sql");
+  w.text_list(result.transpiled_sql);
+  w.field("success", result.success);
+  if (result.error) w.field("error", *result.error);
+  w.end_object();
+}
+
+void write_format_result(RecordWriter& w, const FormatResult& result) {
+  w.begin_object();
+  w.field("original_sql", result.original_sql);
+  w.field("formatted_sql", result.formatted_sql);
+  w.field("dialect", result.dialect);
+  w.field("success", result.success);
+  if (result.error) w.field("error", *result.error);
+  w.end_object();
+}
+
 void to_json(nlohmann::json& out, const TranspileResult& result) {
-  out = nlohmann::json{{"original_sql", result.original_sql},
-                       {"source_dialect", result.source_dialect},
-                       {"target_dialect", result.target_dialect},
-                       {"transpiled_sql", result.transpiled_sql},
-                       {"success", result.success}};
-  if (result.error) out["error"] = *result.error;
+  out = record_json([&](RecordWriter& w) { write_transpile_result(w, result); });
 }
 
 void to_json(nlohmann::json& out, const FormatResult& result) {
-  out = nlohmann::json{{"original_sql", result.original_sql},
-                       {"formatted_sql", result.formatted_sql},
-                       {"dialect", result.dialect},
-                       {"success", result.success}};
-  if (result.error) out["error"] = *result.error;
+  out = record_json([&](RecordWriter& w) { write_format_result(w, result); });
 }
 
 }  // namespace quenlith
