@@ -17,11 +17,7 @@ using ast::OptU32;
 using T = TokenType;
 using D = DialectType;
 
-namespace {
-
 std::uint32_t low32(std::int64_t n) { return static_cast<std::uint32_t>(n); }
-
-}  // namespace
 
 DataType data_type_from_name(std::string_view name) {
   std::string upper = upper_text(name);

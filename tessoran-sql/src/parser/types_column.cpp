@@ -23,6 +23,9 @@ using ast::OptU32;
 using T = TokenType;
 using D = DialectType;
 
+// A size read as a number, kept in 32 bits (types_cast.cpp).
+std::uint32_t low32(std::int64_t n);
+
 namespace {
 
 // Names kept as upper-cased `Custom` types with their argument text.
