@@ -1,6 +1,8 @@
 # Third-party libraries, all from Debian packages (scripts/setup.sh installs them).
 find_package(Threads REQUIRED)
-find_package(GTest REQUIRED)
+if(QUENLITH_TESTS)
+  find_package(GTest REQUIRED)
+endif()
 find_package(fmt REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(yaml-cpp REQUIRED)

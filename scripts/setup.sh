@@ -7,37 +7,33 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-DEB_PACKAGES=(
-  build-essential cmake ninja-build pkg-config ccache
-  libyaml-cpp-dev nlohmann-json3-dev libre2-dev libicu-dev libfmt-dev
-  libgtest-dev libbenchmark-dev libsqlite3-dev
-  postgresql sqlite3 mariadb-server mariadb-client
-  libpg-query-dev  # benchmark peer only (bench_parse_peer), never linked into the add-on
-)
-
-missing=()
-for pkg in "${DEB_PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-done
-if ((${#missing[@]})); then
-  cmd="apt-get install -y --no-install-recommends ${missing[*]}"
+source scripts/deb_packages.sh
+missing=$(missing_packages "${ADDON_PACKAGES[@]}" "${DEV_PACKAGES[@]}")
+if [ -n "$missing" ]; then
+  cmd="apt-get install -y --no-install-recommends $missing"
   if [ "$(id -u)" -eq 0 ]; then
-    echo "setup: installing ${missing[*]}"
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $cmd -qq
+    sudo=()
   elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-    echo "setup: installing ${missing[*]}"
-    sudo apt-get update -qq
-    sudo DEBIAN_FRONTEND=noninteractive $cmd -qq
+    sudo=(sudo)
   else
     echo "setup: missing Debian packages. Run as root:" >&2
     echo "  apt-get update && $cmd" >&2
     exit 1
   fi
+  # apt's own output is shown only when it fails.
+  log=$(mktemp)
+  echo "setup: installing $(wc -w <<<"$missing") Debian packages: $missing"
+  if ! { "${sudo[@]}" apt-get update -q && "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive $cmd -q; } \
+       >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "setup: installing the Debian packages failed (apt's output above)" >&2
+    exit 1
+  fi
+  rm -f "$log"
 fi
 
 if [ ! -d node_modules/node-addon-api ] || [ ! -d node_modules/node-api-headers ] ||
-   [ ! -d node_modules/@duckdb/node-api ]; then
+   [ ! -d node_modules/@duckdb/node-api ] || [ ! -d node_modules/typescript ]; then
   echo "setup: installing npm dependencies"
   npm install --no-audit --no-fund --loglevel=error
 fi

@@ -1,9 +1,11 @@
 #include "convert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "js_record_writer.h"
+#include "schema_class.h"
 
 namespace quenlith::binding {
 namespace {
@@ -54,9 +56,10 @@ BindingResult<std::string> coerced_text(napi_env env, napi_value value) {
   return result;
 }
 
-// "number 42", "boolean true", "Object", "function", "undefined", ... A primitive number or
-// boolean is written out; anything else is named by its type alone, since reading an object's
-// contents runs its code (getters, toJSON, proxies) and costs as much as the object is large.
+// "number 42", "boolean true", "Object", "Array", "function", "undefined", ... A primitive
+// number or boolean is written out; anything else is named by its type alone, since reading an
+// object's contents runs its code (getters, toJSON, proxies) and costs as much as the object is
+// large.
 BindingResult<std::string> describe_value(napi_env env, napi_value value) {
   auto type = type_of(env, value);
   if (!type) return std::unexpected(type.error());
@@ -66,105 +69,225 @@ BindingResult<std::string> describe_value(napi_env env, napi_value value) {
     if (!text) return std::unexpected(text.error());
     description += " " + *text;
   }
+  bool is_array = false;
+  if (*type == napi_object && napi_is_array(env, value, &is_array) == napi_ok && is_array)
+    description = "Array";
   return description;
 }
 
-bool is_absent(napi_valuetype type) { return type == napi_undefined || type == napi_null; }
+// What each converter expects, as the messages say it.
+constexpr const char* kTextExpected = "a string";
+constexpr const char* kDialectExpected = "a dialect name (a string)";
+constexpr const char* kWholeNumberExpected = "a whole number from 0 to 4294967295";
+constexpr const char* kTextListExpected = "an array of strings";
+constexpr const char* kSchemaExpected = "a Schema instance";
+
+// "lint argument 2 `schema`": the call and the argument's position and name.
+std::string argument_place(const CallArgs& args, std::size_t index) {
+  const CallDescription& call = *args.description;
+  std::string place = call.function_name + " argument " + std::to_string(index + 1);
+  if (index < call.argument_names.size()) place += " `" + call.argument_names[index] + "`";
+  return place;
+}
+
+// "{place}: expected {what}, got {value}", or "{fixed_text} ({place}: ...)" where the failure
+// has a text of its own.
+std::unexpected<BindingError> described_error(napi_status status, const std::string& place,
+                                              const char* expected, const std::string& got,
+                                              const std::string& fixed_text) {
+  std::string detail = place + ": expected " + expected + ", got " + got;
+  if (fixed_text.empty()) return binding_error(status, std::move(detail));
+  return binding_error(status, fixed_text + " (" + detail + ")");
+}
+
+std::unexpected<BindingError> type_error(const CallArgs& args, std::size_t index,
+                                         napi_status status, const char* expected,
+                                         const std::string& fixed_text = "") {
+  // Node-API hands a missing argument over as `undefined`; the message says it is missing.
+  std::string got = "nothing";
+  if (index < args.passed_count) {
+    auto description = describe_value(args.env, args[index]);
+    if (!description) return std::unexpected(description.error());
+    got = std::move(*description);
+  }
+  return described_error(status, argument_place(args, index), expected, got, fixed_text);
+}
+
+BindingResult<std::string> text_argument(const CallArgs& args, std::size_t index,
+                                         const char* expected) {
+  auto text = string_value(args.env, args[index]);
+  if (!text) return type_error(args, index, text.error().status, expected);
+  return text;
+}
+
+// `undefined` and `null` stand for an optional argument left out.
+BindingResult<bool> is_absent_argument(const CallArgs& args, std::size_t index) {
+  napi_valuetype type = napi_undefined;
+  const napi_status status = napi_typeof(args.env, args[index], &type);
+  if (status != napi_ok)
+    return binding_error(status, "Failed to convert JavaScript value into an optional value");
+  return type == napi_undefined || type == napi_null;
+}
 
 template <class T, class Convert>
-BindingResult<std::optional<T>> optional_from_js(napi_env env, napi_value value, Convert convert) {
-  napi_valuetype type = napi_undefined;
-  const napi_status status = napi_typeof(env, value, &type);
-  if (status != napi_ok) {
-    return binding_error(status, "Failed to convert JavaScript value into an optional value");
-  }
-  if (is_absent(type)) return std::optional<T>();
-  auto converted = convert(env, value);
+BindingResult<std::optional<T>> optional_from_js(const CallArgs& args, std::size_t index,
+                                                 Convert convert) {
+  auto absent = is_absent_argument(args, index);
+  if (!absent) return std::unexpected(absent.error());
+  if (*absent) return std::optional<T>();
+  auto converted = convert(args, index);
   if (!converted) return std::unexpected(converted.error());
   return std::optional<T>(std::move(*converted));
 }
 
+// Lower-cased (full Unicode) and matched exactly against the dialect names and the aliases.
+BindingResult<SqlDialect> dialect_named(const CallArgs& args, std::size_t index,
+                                        const std::string& name) {
+  if (auto dialect = sql_dialect_from_argument(name)) return *dialect;
+  return argument_value_error(
+      args, index,
+      "unknown dialect '" + name +
+          "'. Supported: generic, snowflake, postgres, bigquery, databricks, duckdb, mysql, "
+          "redshift, athena, clickhouse, spark, trino, tsql, ...");
+}
+
 }  // namespace
 
+CallDescription CallDescription::of(std::string function_name, std::string_view argument_list) {
+  CallDescription description{std::move(function_name), {}};
+  while (!argument_list.empty()) {
+    const std::size_t comma = std::min(argument_list.find(','), argument_list.size());
+    std::string_view name = argument_list.substr(0, comma);
+    while (name.starts_with(' ')) name.remove_prefix(1);
+    description.argument_names.emplace_back(name);
+    argument_list.remove_prefix(std::min(comma + 1, argument_list.size()));
+  }
+  return description;
+}
+
 BindingResult<CallArgs> read_call_arguments(napi_env env, napi_callback_info info,
-                                            std::size_t count) {
+                                            const CallDescription& description) {
   CallArgs args;
   args.env = env;
+  args.description = &description;
+  const std::size_t count = description.argument_names.size();
   args.values.resize(count, nullptr);
   std::size_t argc = count;
   const napi_status status = napi_get_cb_info(
       env, info, &argc, count ? args.values.data() : nullptr, &args.this_arg, nullptr);
   if (status != napi_ok) return binding_error(status, "Failed to initialize napi function call.");
+  args.passed_count = argc;
   return args;
 }
 
-BindingResult<std::string> text_from_js(napi_env env, napi_value value) {
-  auto text = string_value(env, value);
-  if (text) return text;
-  const napi_status status = text.error().status;
-  auto description = describe_value(env, value);
-  if (!description) return std::unexpected(description.error());
-  return binding_error(status, "Cannot convert JavaScript value `" + *description + "` into text");
+std::unexpected<BindingError> argument_value_error(const CallArgs& args, std::size_t index,
+                                                   std::string message) {
+  return generic_failure(std::move(message) + " (" + argument_place(args, index) + ")");
 }
 
-BindingResult<std::optional<std::string>> optional_text_from_js(napi_env env, napi_value value) {
-  return optional_from_js<std::string>(env, value, text_from_js);
+std::unexpected<BindingError> schema_argument_error(const CallArgs& args, std::size_t index,
+                                                    BindingError error) {
+  return type_error(args, index, error.status, kSchemaExpected, std::move(error.message));
 }
 
-BindingResult<std::uint32_t> uint32_from_js(napi_env env, napi_value value) {
+BindingResult<std::string> text_from_js(const CallArgs& args, std::size_t index) {
+  return text_argument(args, index, kTextExpected);
+}
+
+BindingResult<std::optional<std::string>> optional_text_from_js(const CallArgs& args,
+                                                                std::size_t index) {
+  return optional_from_js<std::string>(args, index, text_from_js);
+}
+
+BindingResult<std::uint32_t> uint32_from_js(const CallArgs& args, std::size_t index) {
   constexpr double kMax = 4294967295.0;
   double number = 0;
-  const napi_status status = napi_get_value_double(env, value, &number);
-  if (status != napi_ok) {
-    auto type = type_of(env, value);
-    if (!type) return std::unexpected(type.error());
-    return binding_error(status, std::string("Cannot convert JavaScript value of type ") +
-                                     type_name(*type) + " into an unsigned 32-bit integer");
-  }
+  const napi_status status = napi_get_value_double(args.env, args[index], &number);
+  if (status != napi_ok) return type_error(args, index, status, kWholeNumberExpected);
   // Refused, not wrapped: NaN, infinities, fractions and numbers outside 0..2^32-1.
   if (number >= 0 && number <= kMax && number == std::trunc(number))
     return static_cast<std::uint32_t>(number);
-  auto description = describe_value(env, value);
-  if (!description) return std::unexpected(description.error());
-  return binding_error(napi_invalid_arg,
-                       "Cannot convert JavaScript value `" + *description +
-                           "` into an unsigned 32-bit integer: expected a whole number from 0 "
-                           "to 4294967295");
+  return type_error(args, index, napi_invalid_arg, kWholeNumberExpected);
 }
 
-BindingResult<std::optional<std::uint32_t>> optional_uint32_from_js(napi_env env,
-                                                                    napi_value value) {
-  return optional_from_js<std::uint32_t>(env, value, uint32_from_js);
+BindingResult<std::optional<std::uint32_t>> optional_uint32_from_js(const CallArgs& args,
+                                                                    std::size_t index) {
+  return optional_from_js<std::uint32_t>(args, index, uint32_from_js);
 }
 
-BindingResult<std::vector<std::string>> text_list_from_js(napi_env env, napi_value value) {
+BindingResult<std::vector<std::string>> text_list_from_js(const CallArgs& args, std::size_t index) {
+  const napi_env env = args.env;
+  const napi_value value = args[index];
   bool is_array = false;
   napi_status status = napi_is_array(env, value, &is_array);
-  if (status != napi_ok) return binding_error(status, "Failed to check given napi value is array");
-  if (!is_array) return binding_error(napi_invalid_arg, "Given napi value is not an array");
+  if (status != napi_ok) {
+    return type_error(args, index, status, kTextListExpected,
+                      "Failed to check given napi value is array");
+  }
+  if (!is_array) {
+    return type_error(args, index, napi_invalid_arg, kTextListExpected,
+                      "Given napi value is not an array");
+  }
   std::uint32_t length = 0;
   status = napi_get_array_length(env, value, &length);
   if (status != napi_ok) return binding_error(status, "Failed to get Array length");
   std::vector<std::string> texts;
   texts.reserve(length);
-  for (std::uint32_t index = 0; index < length; ++index) {
+  for (std::uint32_t element_index = 0; element_index < length; ++element_index) {
     napi_value element = nullptr;
-    status = napi_get_element(env, value, index, &element);
+    status = napi_get_element(env, value, element_index, &element);
     if (status != napi_ok) {
-      return binding_error(status,
-                           "Failed to get element with index `" + std::to_string(index) + "`");
+      return binding_error(
+          status, "Failed to get element with index `" + std::to_string(element_index) + "`");
     }
-    auto text = text_from_js(env, element);
-    if (!text) return std::unexpected(text.error());
+    auto text = string_value(env, element);
+    if (!text) {
+      auto description = describe_value(env, element);
+      if (!description) return std::unexpected(description.error());
+      return described_error(
+          text.error().status,
+          argument_place(args, index) + " element " + std::to_string(element_index), kTextExpected,
+          *description, "");
+    }
     texts.push_back(std::move(*text));
   }
   return texts;
 }
 
-BindingResult<const SchemaDefinition*> optional_schema_from_js(napi_env env, napi_value value) {
-  auto schema = optional_from_js<const SchemaDefinition*>(env, value, schema_from_js_value);
+BindingResult<std::shared_ptr<const SchemaDefinition>> shared_schema_from_js(const CallArgs& args,
+                                                                             std::size_t index) {
+  auto schema = wrapped_schema(args.env, args[index]);
+  if (!schema) {
+    return type_error(args, index, schema.error().status, kSchemaExpected,
+                      "Failed to recover `Schema` type from napi value");
+  }
+  return *schema;
+}
+
+BindingResult<const SchemaDefinition*> schema_from_js(const CallArgs& args, std::size_t index) {
+  auto schema = shared_schema_from_js(args, index);
+  if (!schema) return std::unexpected(schema.error());
+  return schema->get();  // the instance holds it for the length of the call
+}
+
+BindingResult<const SchemaDefinition*> optional_schema_from_js(const CallArgs& args,
+                                                               std::size_t index) {
+  auto schema = optional_from_js<const SchemaDefinition*>(args, index, schema_from_js);
   if (!schema) return std::unexpected(schema.error());
   return schema->value_or(nullptr);
+}
+
+BindingResult<SqlDialect> dialect_from_js(const CallArgs& args, std::size_t index) {
+  auto name = text_argument(args, index, kDialectExpected);
+  if (!name) return std::unexpected(name.error());
+  return dialect_named(args, index, *name);
+}
+
+BindingResult<SqlDialect> optional_dialect_from_js(const CallArgs& args, std::size_t index) {
+  auto absent = is_absent_argument(args, index);
+  if (!absent) return std::unexpected(absent.error());
+  if (*absent) return SqlDialect::generic;
+  return dialect_from_js(args, index);
 }
 
 BindingResult<napi_value> text_to_js(napi_env env, const std::string& text) {

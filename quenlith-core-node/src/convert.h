@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "binding_error.h"
@@ -19,46 +20,75 @@ struct SchemaDefinition;
 
 namespace quenlith::binding {
 
-// The arguments of one call: exactly the count the callee declared; missing ones are `undefined`.
+// How a call names itself and its arguments in error messages, as docs/api.md does:
+// "lint" with {"sql", "schema"}, "Schema.fromFile" with {"path"}.
+struct CallDescription {
+  std::string function_name;
+  std::vector<std::string> argument_names;
+
+  // "sql, schema" -> {"sql", "schema"}.
+  static CallDescription of(std::string function_name, std::string_view argument_list);
+};
+
+// The arguments of one call: exactly the count its description names; missing ones are
+// `undefined`.
 struct CallArgs {
   napi_env env = nullptr;
   napi_value this_arg = nullptr;
   std::vector<napi_value> values;
+  std::size_t passed_count = 0;  // how many the caller passed, extra ones included
+  const CallDescription* description = nullptr;
 
   napi_value operator[](std::size_t index) const { return values[index]; }
 };
 
 BindingResult<CallArgs> read_call_arguments(napi_env env, napi_callback_info info,
-                                            std::size_t count);
+                                            const CallDescription& description);
 
-// A JavaScript string as UTF-8 bytes (embedded NULs kept). Any other value fails with the
-// status Node-API reports (StringExpected) and a message that names the value's type (with the
+// Every converter below reads argument `index` of `args`. A failure names the call, the
+// argument's position and name, what was expected and what was given: "lint argument 1 `sql`:
+// expected a string, got number 42". Where the failure has a fixed text of its own it leads,
+// with that description after it in parentheses. A value's description is its type (with the
 // value itself for a number or boolean; an object's contents are never read).
-BindingResult<std::string> text_from_js(napi_env env, napi_value value);
+
+// A JavaScript string as UTF-8 bytes (embedded NULs kept); anything else fails with
+// StringExpected.
+BindingResult<std::string> text_from_js(const CallArgs& args, std::size_t index);
 // `undefined` and `null` are absent; any other value must be a string.
-BindingResult<std::optional<std::string>> optional_text_from_js(napi_env env, napi_value value);
+BindingResult<std::optional<std::string>> optional_text_from_js(const CallArgs& args,
+                                                                std::size_t index);
 
 // Every numeric argument: a JavaScript number holding a whole number from 0 to 2^32-1. Another
 // type fails with NumberExpected; NaN, infinities, fractions and numbers out of range fail with
 // InvalidArg instead of wrapping.
-BindingResult<std::uint32_t> uint32_from_js(napi_env env, napi_value value);
-BindingResult<std::optional<std::uint32_t>> optional_uint32_from_js(napi_env env, napi_value value);
+BindingResult<std::uint32_t> uint32_from_js(const CallArgs& args, std::size_t index);
+BindingResult<std::optional<std::uint32_t>> optional_uint32_from_js(const CallArgs& args,
+                                                                    std::size_t index);
 
 // A JavaScript array whose every element is a string.
-BindingResult<std::vector<std::string>> text_list_from_js(napi_env env, napi_value value);
+BindingResult<std::vector<std::string>> text_list_from_js(const CallArgs& args, std::size_t index);
 
 // The definition held by a `Schema` instance, borrowed for the length of the call.
-BindingResult<const SchemaDefinition*> schema_from_js_value(napi_env env, napi_value value);
-BindingResult<const SchemaDefinition*> optional_schema_from_js(napi_env env, napi_value value);
+BindingResult<const SchemaDefinition*> schema_from_js(const CallArgs& args, std::size_t index);
+BindingResult<const SchemaDefinition*> optional_schema_from_js(const CallArgs& args,
+                                                               std::size_t index);
 // The same definition as a shared handle, for work that outlives the call (Promise tasks).
-BindingResult<std::shared_ptr<const SchemaDefinition>> shared_schema_from_js(napi_env env,
-                                                                             napi_value value);
+BindingResult<std::shared_ptr<const SchemaDefinition>> shared_schema_from_js(const CallArgs& args,
+                                                                             std::size_t index);
 
 // A dialect argument: lower-cased (full Unicode), matched exactly against the dialect names
-// plus the aliases postgresql and mssql.
-BindingResult<SqlDialect> parse_dialect_name(const std::string& name);
-// An optional dialect argument: absent means generic.
-BindingResult<SqlDialect> dialect_from_js(napi_env env, napi_value value);
+// plus the aliases postgresql and mssql. The optional form reads an absent one as generic.
+BindingResult<SqlDialect> dialect_from_js(const CallArgs& args, std::size_t index);
+BindingResult<SqlDialect> optional_dialect_from_js(const CallArgs& args, std::size_t index);
+
+// A value the converters took but the call refuses (an unknown word, a missing file): the
+// message with the argument named after it, as a GenericFailure.
+std::unexpected<BindingError> argument_value_error(const CallArgs& args, std::size_t index,
+                                                   std::string message);
+// The same naming added to a failure of another step over a `Schema` argument (a Promise call's
+// reference on it).
+std::unexpected<BindingError> schema_argument_error(const CallArgs& args, std::size_t index,
+                                                    BindingError error);
 
 // A result value: objects keep their keys in ascending byte order; unsigned integers of 2^63
 // or more become decimal strings; non-finite doubles become null.

@@ -31,7 +31,7 @@ napi_value call_export(napi_env env, napi_callback_info info) {
   }
   const auto& spec = *static_cast<const ExportSpec*>(data);
   return guarded_call(env, [&]() -> BindingResult<napi_value> {
-    auto args = read_call_arguments(env, info, spec.argument_count);
+    auto args = read_call_arguments(env, info, spec.description);
     if (!args) return std::unexpected(args.error());
     return spec.call(*args);
   });
@@ -51,10 +51,11 @@ BindingResult<napi_value> define_function(napi_env env, const ExportSpec& spec) 
 }  // namespace
 
 ExportRegistration::ExportRegistration(int row, const char* js_name, const char* snake_name,
-                                       std::size_t argument_count, ExportCall call) {
+                                       std::string_view argument_list, ExportCall call) {
   ExportRegistry& registry = export_registry();
   std::lock_guard lock(registry.mutex);
-  registry.specs.push_back({row, js_name, snake_name, argument_count, call});
+  registry.specs.push_back(
+      {row, js_name, snake_name, CallDescription::of(js_name, argument_list), call});
 }
 
 void attach_exports(napi_env env, napi_value exports) {

@@ -13,30 +13,32 @@
 //   namespace {
 //
 //   BindingResult<napi_value> is_safe_call(const CallArgs& args) {
-//     auto sql = text_from_js(args.env, args[0]);      // convert left to right; stop at the first
-//     error if (!sql) return std::unexpected(sql.error()); napi_value result = nullptr;
+//     auto sql = text_from_js(args, 0);  // convert left to right; stop at the first error
+//     if (!sql) return std::unexpected(sql.error());
+//     napi_value result = nullptr;
 //     napi_get_boolean(args.env, is_query_safe(*sql), &result);
 //     return result;
 //   }
 //
-//   const ExportRegistration kIsSafe{10, "isSafe", "is_safe", 1, is_safe_call};
+//   const ExportRegistration kIsSafe{10, "isSafe", "is_safe", "sql", is_safe_call};
 //
 //   }  // namespace
 //   }  // namespace quenlith::binding
 //
 // - The row number is the export's place in the module's export order (1..35); the module
 //   attaches the registered exports sorted by it, then the `Schema` class.
-// - `args` holds exactly `argument_count` values (missing ones are `undefined`, extra ones are
-//   dropped). Return the result value or a BindingError: engine errors with
-//   generic_failure(text), converter errors as they come. Exceptions are caught and thrown to
-//   JavaScript as GenericFailure errors, but engines should not rely on that.
+// - The argument list names the arguments as docs/api.md does ("sql, schema"): argument errors
+//   name the export and the argument by it. `args` holds exactly as many values (missing ones
+//   are `undefined`, extra ones are dropped). Return the result value or a BindingError: engine
+//   errors with generic_failure(text), converter errors as they come. Exceptions are caught and
+//   thrown to JavaScript as GenericFailure errors, but engines should not rely on that.
 // - Records become JavaScript values through JsRecordWriter (js_record_writer.h): a record with a
 //   writer of its own (`write_validation_result(RecordWriter&, …)`) directly, or from its JSON
 //   value with `json_value_to_js` (convert.h) or `record_to_js` (record_to_js.h, which also
 //   reports "serialization error: {}"). Promise tasks return a ResultRecord (promise_outcome.h).
 // - A Promise export builds its task with `start_promise_task` (promise_task.h).
 // - Register an export only once its engine exists; never register a placeholder.
-#include <cstddef>
+#include <string_view>
 
 #include "binding_error.h"
 #include "convert.h"
@@ -46,10 +48,10 @@ namespace quenlith::binding {
 using ExportCall = BindingResult<napi_value> (*)(const CallArgs& args);
 
 struct ExportSpec {
-  int row;                     // position in the export order
-  const char* js_name;         // the JavaScript name, e.g. "checkEquivalence"
-  const char* snake_name;      // the name in messages, e.g. "check_equivalence"
-  std::size_t argument_count;  // how many arguments the call reads
+  int row;                      // position in the export order
+  const char* js_name;          // the JavaScript name, e.g. "checkEquivalence"
+  const char* snake_name;       // the name in registration failures, e.g. "check_equivalence"
+  CallDescription description;  // "checkEquivalence" with {"sqlA", "sqlB", "schema"}
   ExportCall call;
 };
 
@@ -57,7 +59,7 @@ struct ExportSpec {
 class ExportRegistration {
  public:
   ExportRegistration(int row, const char* js_name, const char* snake_name,
-                     std::size_t argument_count, ExportCall call);
+                     std::string_view argument_list, ExportCall call);
 };
 
 // Creates every registered function in row order and sets it on `exports`. A function that

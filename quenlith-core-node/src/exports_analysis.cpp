@@ -26,9 +26,9 @@ using SchemaHandle = std::shared_ptr<const SchemaDefinition>;
 template <typename Engine, typename Write>
 BindingResult<napi_value> sql_and_schema_call(const CallArgs& args, Engine engine, Write write) {
   return start_promise_task(args, /*schema_index=*/1, [&]() -> BindingResult<TaskBody> {
-    auto sql = text_from_js(args.env, args[0]);
+    auto sql = text_from_js(args, 0);
     if (!sql) return std::unexpected(sql.error());
-    auto schema = shared_schema_from_js(args.env, args[1]);
+    auto schema = shared_schema_from_js(args, 1);
     if (!schema) return std::unexpected(schema.error());
     return TaskBody(
         [sql = std::move(*sql), schema = *schema, engine, write]() mutable -> TaskOutcome {
@@ -76,11 +76,11 @@ BindingResult<napi_value> evaluate_call(const CallArgs& args) {
 
 BindingResult<napi_value> fix_call(const CallArgs& args) {
   return start_promise_task(args, /*schema_index=*/1, [&]() -> BindingResult<TaskBody> {
-    auto sql = text_from_js(args.env, args[0]);
+    auto sql = text_from_js(args, 0);
     if (!sql) return std::unexpected(sql.error());
-    auto schema = shared_schema_from_js(args.env, args[1]);
+    auto schema = shared_schema_from_js(args, 1);
     if (!schema) return std::unexpected(schema.error());
-    auto limit = optional_uint32_from_js(args.env, args[2]);
+    auto limit = optional_uint32_from_js(args, 2);
     if (!limit) return std::unexpected(limit.error());
     const FixConfig config{0.8, limit->value_or(5), true};
     return TaskBody([sql = std::move(*sql), schema = *schema, config]() mutable -> TaskOutcome {
@@ -98,11 +98,11 @@ BindingResult<napi_value> fix_call(const CallArgs& args) {
 
 BindingResult<napi_value> check_equivalence_call(const CallArgs& args) {
   return start_promise_task(args, /*schema_index=*/2, [&]() -> BindingResult<TaskBody> {
-    auto first = text_from_js(args.env, args[0]);
+    auto first = text_from_js(args, 0);
     if (!first) return std::unexpected(first.error());
-    auto second = text_from_js(args.env, args[1]);
+    auto second = text_from_js(args, 1);
     if (!second) return std::unexpected(second.error());
-    auto schema = shared_schema_from_js(args.env, args[2]);
+    auto schema = shared_schema_from_js(args, 2);
     if (!schema) return std::unexpected(schema.error());
     return TaskBody([first = std::move(*first), second = std::move(*second),
                      schema = *schema]() mutable -> TaskOutcome {
@@ -119,14 +119,14 @@ BindingResult<napi_value> check_equivalence_call(const CallArgs& args) {
   });
 }
 
-const ExportRegistration kCorrect{1, "correct", "correct", 2, correct_call};
-const ExportRegistration kEvaluate{2, "evaluate", "evaluate", 2, evaluate_call};
-const ExportRegistration kCheckEquivalence{3, "checkEquivalence", "check_equivalence", 3,
-                                           check_equivalence_call};
-const ExportRegistration kCheckSemantics{15, "checkSemantics", "check_semantics", 2,
+const ExportRegistration kCorrect{1, "correct", "correct", "sql, schema", correct_call};
+const ExportRegistration kEvaluate{2, "evaluate", "evaluate", "sql, schema", evaluate_call};
+const ExportRegistration kCheckEquivalence{3, "checkEquivalence", "check_equivalence",
+                                           "sqlA, sqlB, schema", check_equivalence_call};
+const ExportRegistration kCheckSemantics{15, "checkSemantics", "check_semantics", "sql, schema",
                                          check_semantics_call};
-const ExportRegistration kFix{32, "fix", "fix", 3, fix_call};
-const ExportRegistration kExplain{33, "explain", "explain", 2, explain_call};
+const ExportRegistration kFix{32, "fix", "fix", "sql, schema, maxIterations", fix_call};
+const ExportRegistration kExplain{33, "explain", "explain", "sql, schema", explain_call};
 
 }  // namespace
 }  // namespace quenlith::binding

@@ -14,18 +14,18 @@ namespace quenlith::binding {
 namespace {
 
 BindingResult<napi_value> rewrite_call(const CallArgs& args) {
-  auto sql = text_from_js(args.env, args[0]);
+  auto sql = text_from_js(args, 0);
   if (!sql) return std::unexpected(sql.error());
-  auto schema = schema_from_js_value(args.env, args[1]);
+  auto schema = schema_from_js(args, 1);
   if (!schema) return std::unexpected(schema.error());
   const RewriteResult result = rewrite_query(*sql, **schema);
   return record_to_js(args.env, [&] { return nlohmann::json(result); });
 }
 
 BindingResult<napi_value> generate_tests_call(const CallArgs& args) {
-  auto sql = text_from_js(args.env, args[0]);
+  auto sql = text_from_js(args, 0);
   if (!sql) return std::unexpected(sql.error());
-  auto schema = schema_from_js_value(args.env, args[1]);
+  auto schema = schema_from_js(args, 1);
   if (!schema) return std::unexpected(schema.error());
   const TestGenerationResult result = generate_query_tests(*sql, **schema);
   // Built into JavaScript values directly, with no JSON value in between.
@@ -36,40 +36,40 @@ BindingResult<napi_value> generate_tests_call(const CallArgs& args) {
 
 // The schema is required but not read: the analysis looks at the script alone.
 BindingResult<napi_value> analyze_migration_call(const CallArgs& args) {
-  auto sql = text_from_js(args.env, args[0]);
+  auto sql = text_from_js(args, 0);
   if (!sql) return std::unexpected(sql.error());
-  auto schema = schema_from_js_value(args.env, args[1]);
+  auto schema = schema_from_js(args, 1);
   if (!schema) return std::unexpected(schema.error());
   const MigrationAnalysis result = analyze_migration_sql(*sql);
   return record_to_js(args.env, [&] { return nlohmann::json(result); });
 }
 
 BindingResult<napi_value> complete_call(const CallArgs& args) {
-  auto sql = text_from_js(args.env, args[0]);
+  auto sql = text_from_js(args, 0);
   if (!sql) return std::unexpected(sql.error());
-  auto cursor = uint32_from_js(args.env, args[1]);
+  auto cursor = uint32_from_js(args, 1);
   if (!cursor) return std::unexpected(cursor.error());
-  auto schema = schema_from_js_value(args.env, args[2]);
+  auto schema = schema_from_js(args, 2);
   if (!schema) return std::unexpected(schema.error());
   const CompletionResult result = complete_query(*sql, *cursor, **schema);
   return record_to_js(args.env, [&] { return nlohmann::json(result); });
 }
 
 BindingResult<napi_value> parse_dbt_project_call(const CallArgs& args) {
-  auto project_dir = text_from_js(args.env, args[0]);
+  auto project_dir = text_from_js(args, 0);
   if (!project_dir) return std::unexpected(project_dir.error());
   auto project = parse_dbt_project_dir(*project_dir);
   if (!project) return generic_failure(project.error());
   return record_to_js(args.env, [&] { return nlohmann::json(*project); });
 }
 
-const ExportRegistration kRewrite{4, "rewrite", "rewrite", 2, rewrite_call};
-const ExportRegistration kComplete{5, "complete", "complete", 3, complete_call};
-const ExportRegistration kGenerateTests{6, "generateTests", "generate_tests", 2,
+const ExportRegistration kRewrite{4, "rewrite", "rewrite", "sql, schema", rewrite_call};
+const ExportRegistration kComplete{5, "complete", "complete", "sql, cursor, schema", complete_call};
+const ExportRegistration kGenerateTests{6, "generateTests", "generate_tests", "sql, schema",
                                         generate_tests_call};
-const ExportRegistration kAnalyzeMigration{7, "analyzeMigration", "analyze_migration", 2,
-                                           analyze_migration_call};
-const ExportRegistration kParseDbtProject{8, "parseDbtProject", "parse_dbt_project", 1,
+const ExportRegistration kAnalyzeMigration{7, "analyzeMigration", "analyze_migration",
+                                           "sql, schema", analyze_migration_call};
+const ExportRegistration kParseDbtProject{8, "parseDbtProject", "parse_dbt_project", "dir",
                                           parse_dbt_project_call};
 
 }  // namespace

@@ -11,11 +11,11 @@
 namespace quenlith::binding {
 namespace {
 
-BindingResult<LineageDepth> depth_from_js(napi_env env, napi_value value) {
-  auto word = optional_text_from_js(env, value);
+BindingResult<LineageDepth> depth_from_js(const CallArgs& args, std::size_t index) {
+  auto word = optional_text_from_js(args, index);
   if (!word) return std::unexpected(word.error());
   auto depth = parse_lineage_depth(*word);
-  if (!depth) return generic_failure(depth.error());
+  if (!depth) return argument_value_error(args, index, std::move(depth.error()));
   return *depth;
 }
 
@@ -28,24 +28,24 @@ struct LineageCall {
 
 BindingResult<LineageCall> read_lineage_arguments(const CallArgs& args, std::size_t first) {
   LineageCall call;
-  auto dialect = dialect_from_js(args.env, args[first]);
+  auto dialect = optional_dialect_from_js(args, first);
   if (!dialect) return std::unexpected(dialect.error());
   call.dialect = *dialect;
-  auto schema = optional_schema_from_js(args.env, args[first + 1]);
+  auto schema = optional_schema_from_js(args, first + 1);
   if (!schema) return std::unexpected(schema.error());
   if (*schema) call.schema = lineage_schema_of(**schema);
-  auto database = optional_text_from_js(args.env, args[first + 2]);
+  auto database = optional_text_from_js(args, first + 2);
   if (!database) return std::unexpected(database.error());
-  auto default_schema = optional_text_from_js(args.env, args[first + 3]);
+  auto default_schema = optional_text_from_js(args, first + 3);
   if (!default_schema) return std::unexpected(default_schema.error());
-  auto depth = depth_from_js(args.env, args[first + 4]);
+  auto depth = depth_from_js(args, first + 4);
   if (!depth) return std::unexpected(depth.error());
   call.options = {std::move(*database), std::move(*default_schema), *depth};
   return call;
 }
 
 BindingResult<napi_value> column_lineage_call(const CallArgs& args) {
-  auto sql = text_from_js(args.env, args[0]);
+  auto sql = text_from_js(args, 0);
   if (!sql) return std::unexpected(sql.error());
   auto call = read_lineage_arguments(args, 1);
   if (!call) return std::unexpected(call.error());
@@ -55,9 +55,9 @@ BindingResult<napi_value> column_lineage_call(const CallArgs& args) {
 }
 
 BindingResult<napi_value> diff_lineage_call(const CallArgs& args) {
-  auto before = text_from_js(args.env, args[0]);
+  auto before = text_from_js(args, 0);
   if (!before) return std::unexpected(before.error());
-  auto after = text_from_js(args.env, args[1]);
+  auto after = text_from_js(args, 1);
   if (!after) return std::unexpected(after.error());
   auto call = read_lineage_arguments(args, 2);
   if (!call) return std::unexpected(call.error());
@@ -67,11 +67,11 @@ BindingResult<napi_value> diff_lineage_call(const CallArgs& args) {
 }
 
 BindingResult<napi_value> track_lineage_call(const CallArgs& args) {
-  auto queries = text_list_from_js(args.env, args[0]);
+  auto queries = text_list_from_js(args, 0);
   if (!queries) return std::unexpected(queries.error());
-  auto schema = schema_from_js_value(args.env, args[1]);
+  auto schema = schema_from_js(args, 1);
   if (!schema) return std::unexpected(schema.error());
-  auto depth = depth_from_js(args.env, args[2]);  // checked; it changes nothing
+  auto depth = depth_from_js(args, 2);  // checked; it changes nothing
   if (!depth) return std::unexpected(depth.error());
   auto result = track_query_lineage(*queries, **schema);
   if (!result) return generic_failure(result.error());
@@ -81,10 +81,15 @@ BindingResult<napi_value> track_lineage_call(const CallArgs& args) {
   return writer.take();
 }
 
-const ExportRegistration kDiffLineage{24, "diffLineage", "diff_lineage", 7, diff_lineage_call};
-const ExportRegistration kTrackLineage{25, "trackLineage", "track_lineage", 3, track_lineage_call};
-const ExportRegistration kColumnLineage{26, "columnLineage", "column_lineage", 6,
-                                        column_lineage_call};
+const ExportRegistration kDiffLineage{
+    24, "diffLineage", "diff_lineage",
+    "sqlBefore, sqlAfter, dialect, schema, defaultDatabase, defaultSchema, depth",
+    diff_lineage_call};
+const ExportRegistration kTrackLineage{25, "trackLineage", "track_lineage",
+                                       "queries, schema, depth", track_lineage_call};
+const ExportRegistration kColumnLineage{
+    26, "columnLineage", "column_lineage",
+    "sql, dialect, schema, defaultDatabase, defaultSchema, depth", column_lineage_call};
 
 }  // namespace
 }  // namespace quenlith::binding

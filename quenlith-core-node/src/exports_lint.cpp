@@ -8,9 +8,9 @@ namespace quenlith::binding {
 namespace {
 
 BindingResult<napi_value> lint_call(const CallArgs& args) {
-  auto sql = text_from_js(args.env, args[0]);
+  auto sql = text_from_js(args, 0);
   if (!sql) return std::unexpected(sql.error());
-  auto schema = schema_from_js_value(args.env, args[1]);
+  auto schema = schema_from_js(args, 1);
   if (!schema) return std::unexpected(schema.error());
   const LintResult result = lint_query(*sql, **schema);
   // Built into JavaScript values directly, with no JSON value in between.
@@ -19,7 +19,7 @@ BindingResult<napi_value> lint_call(const CallArgs& args) {
   return writer.take();
 }
 
-const ExportRegistration kLint{9, "lint", "lint", 2, lint_call};
+const ExportRegistration kLint{9, "lint", "lint", "sql, schema", lint_call};
 
 }  // namespace
 }  // namespace quenlith::binding

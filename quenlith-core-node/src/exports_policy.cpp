@@ -1,6 +1,7 @@
 // checkPolicy(sql, schema, policy): a Promise of the governance check, computed on the task
 // runtime. The check reads its facts from the explainer.
 #include <algorithm>
+#include <nlohmann/json.hpp>  // the check's result
 
 #include "convert.h"
 #include "export_registry.h"
@@ -38,11 +39,11 @@ std::optional<PolicyFacts> explain_policy_facts(std::string_view sql,
 
 BindingResult<napi_value> check_policy_call(const CallArgs& args) {
   return start_promise_task(args, /*schema_index=*/1, [&]() -> BindingResult<TaskBody> {
-    auto sql = text_from_js(args.env, args[0]);
+    auto sql = text_from_js(args, 0);
     if (!sql) return std::unexpected(sql.error());
-    auto schema = shared_schema_from_js(args.env, args[1]);
+    auto schema = shared_schema_from_js(args, 1);
     if (!schema) return std::unexpected(schema.error());
-    auto policy = text_from_js(args.env, args[2]);
+    auto policy = text_from_js(args, 2);
     if (!policy) return std::unexpected(policy.error());
     return TaskBody([sql = std::move(*sql), schema = *schema,
                      policy = std::move(*policy)]() mutable -> TaskOutcome {
@@ -56,7 +57,8 @@ BindingResult<napi_value> check_policy_call(const CallArgs& args) {
   });
 }
 
-const ExportRegistration kCheckPolicy{35, "checkPolicy", "check_policy", 3, check_policy_call};
+const ExportRegistration kCheckPolicy{35, "checkPolicy", "check_policy", "sql, schema, policy",
+                                      check_policy_call};
 
 }  // namespace
 }  // namespace quenlith::binding

@@ -18,64 +18,60 @@ BindingResult<napi_value> engine_record_to_js(napi_env env, const Result<T>& res
 }
 
 BindingResult<napi_value> transpile_call(const CallArgs& args) {
-  auto sql = text_from_js(args.env, args[0]);
+  auto sql = text_from_js(args, 0);
   if (!sql) return std::unexpected(sql.error());
-  auto from = text_from_js(args.env, args[1]);
-  if (!from) return std::unexpected(from.error());
-  auto to = text_from_js(args.env, args[2]);
-  if (!to) return std::unexpected(to.error());
-  auto source = parse_dialect_name(*from);
+  auto source = dialect_from_js(args, 1);
   if (!source) return std::unexpected(source.error());
-  auto target = parse_dialect_name(*to);
+  auto target = dialect_from_js(args, 2);
   if (!target) return std::unexpected(target.error());
   return engine_record_to_js(args.env, transpile_query(*sql, *source, *target));
 }
 
 BindingResult<napi_value> format_sql_call(const CallArgs& args) {
-  auto sql = text_from_js(args.env, args[0]);
+  auto sql = text_from_js(args, 0);
   if (!sql) return std::unexpected(sql.error());
-  auto dialect = dialect_from_js(args.env, args[1]);
+  auto dialect = optional_dialect_from_js(args, 1);
   if (!dialect) return std::unexpected(dialect.error());
   return engine_record_to_js(args.env, format_query(*sql, *dialect));
 }
 
 BindingResult<napi_value> compare_queries_call(const CallArgs& args) {
-  auto left = text_from_js(args.env, args[0]);
+  auto left = text_from_js(args, 0);
   if (!left) return std::unexpected(left.error());
-  auto right = text_from_js(args.env, args[1]);
+  auto right = text_from_js(args, 1);
   if (!right) return std::unexpected(right.error());
-  auto dialect = dialect_from_js(args.env, args[2]);
+  auto dialect = optional_dialect_from_js(args, 2);
   if (!dialect) return std::unexpected(dialect.error());
   return engine_record_to_js(args.env, compare_query_trees(*left, *right, *dialect));
 }
 
-const ExportRegistration kCompareQueries{29, "compareQueries", "compare_queries", 3,
-                                         compare_queries_call};
+const ExportRegistration kCompareQueries{29, "compareQueries", "compare_queries",
+                                         "sqlA, sqlB, dialect", compare_queries_call};
 
 BindingResult<napi_value> extract_metadata_call(const CallArgs& args) {
-  auto sql = text_from_js(args.env, args[0]);
+  auto sql = text_from_js(args, 0);
   if (!sql) return std::unexpected(sql.error());
-  auto dialect = dialect_from_js(args.env, args[1]);
+  auto dialect = optional_dialect_from_js(args, 1);
   if (!dialect) return std::unexpected(dialect.error());
   return engine_record_to_js(args.env, extract_query_metadata(*sql, *dialect));
 }
 
 BindingResult<napi_value> extract_output_columns_call(const CallArgs& args) {
-  auto sql = text_from_js(args.env, args[0]);
+  auto sql = text_from_js(args, 0);
   if (!sql) return std::unexpected(sql.error());
-  auto dialect = dialect_from_js(args.env, args[1]);
+  auto dialect = optional_dialect_from_js(args, 1);
   if (!dialect) return std::unexpected(dialect.error());
   auto names = extract_query_output_columns(*sql, *dialect);
   if (!names) return generic_failure(names.error());
   return text_list_to_js(args.env, *names);
 }
 
-const ExportRegistration kTranspile{27, "transpile", "transpile", 3, transpile_call};
-const ExportRegistration kFormatSql{28, "formatSql", "format_sql", 2, format_sql_call};
-const ExportRegistration kExtractMetadata{30, "extractMetadata", "extract_metadata", 2,
+const ExportRegistration kTranspile{27, "transpile", "transpile", "sql, from, to", transpile_call};
+const ExportRegistration kFormatSql{28, "formatSql", "format_sql", "sql, dialect", format_sql_call};
+const ExportRegistration kExtractMetadata{30, "extractMetadata", "extract_metadata", "sql, dialect",
                                           extract_metadata_call};
 const ExportRegistration kExtractOutputColumns{31, "extractOutputColumns", "extract_output_columns",
-                                               2, extract_output_columns_call};
+                                               "sql, dialect", extract_output_columns_call};
 
 }  // namespace
 }  // namespace quenlith::binding

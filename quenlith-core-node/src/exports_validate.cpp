@@ -9,9 +9,9 @@ namespace {
 
 BindingResult<napi_value> validate_call(const CallArgs& args) {
   return start_promise_task(args, /*schema_index=*/1, [&]() -> BindingResult<TaskBody> {
-    auto sql = text_from_js(args.env, args[0]);
+    auto sql = text_from_js(args, 0);
     if (!sql) return std::unexpected(sql.error());
-    auto schema = shared_schema_from_js(args.env, args[1]);
+    auto schema = shared_schema_from_js(args, 1);
     if (!schema) return std::unexpected(schema.error());
     return TaskBody([sql = std::move(*sql), schema = *schema]() mutable -> TaskOutcome {
       ValidationResult result = validate_query(sql, schema);
@@ -24,7 +24,7 @@ BindingResult<napi_value> validate_call(const CallArgs& args) {
   });
 }
 
-const ExportRegistration kValidate{34, "validate", "validate", 2, validate_call};
+const ExportRegistration kValidate{34, "validate", "validate", "sql, schema", validate_call};
 
 }  // namespace
 }  // namespace quenlith::binding

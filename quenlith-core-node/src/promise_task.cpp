@@ -145,10 +145,12 @@ BindingResult<napi_value> start_promise_task(
     const std::function<BindingResult<TaskBody>()>& prepare) {
   const napi_env env = args.env;
   const napi_value schema_value = args[schema_index];
-  if (schema_value == nullptr) return binding_error(napi_invalid_arg, "referenced ptr is null");
+  if (schema_value == nullptr)
+    return schema_argument_error(args, schema_index, {napi_invalid_arg, "referenced ptr is null"});
   napi_ref schema_ref = nullptr;
   napi_status status = napi_create_reference(env, schema_value, 1, &schema_ref);
-  if (status != napi_ok) return binding_error(status, "failed to create napi ref");
+  if (status != napi_ok)
+    return schema_argument_error(args, schema_index, {status, "failed to create napi ref"});
 
   auto fail = [&](BindingError error) -> BindingResult<napi_value> {
     napi_delete_reference(env, schema_ref);

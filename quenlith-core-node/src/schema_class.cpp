@@ -121,10 +121,11 @@ BindingResult<const SchemaDefinition*> this_schema(napi_env env, napi_value this
 }
 
 // Runs an instance member: reads its arguments, recovers `this`, then calls `member`.
-template <std::size_t ArgumentCount, class Member>
-napi_value run_instance_member(napi_env env, napi_callback_info info, Member member) {
+template <class Member>
+napi_value run_instance_member(napi_env env, napi_callback_info info,
+                               const CallDescription& description, Member member) {
   return guarded_call(env, [&]() -> BindingResult<napi_value> {
-    auto args = read_call_arguments(env, info, ArgumentCount);
+    auto args = read_call_arguments(env, info, description);
     if (!args) return std::unexpected(args.error());
     auto schema = this_schema(env, args->this_arg);
     if (!schema) return std::unexpected(schema.error());
@@ -133,14 +134,15 @@ napi_value run_instance_member(napi_env env, napi_callback_info info, Member mem
 }
 
 // Runs a static factory: `load` turns the first argument(s) into a definition or an error text.
-template <std::size_t ArgumentCount, class Load>
-napi_value run_factory(napi_env env, napi_callback_info info, const char* factory_name, Load load) {
+template <class Load>
+napi_value run_factory(napi_env env, napi_callback_info info, const CallDescription& description,
+                       Load load) {
   return guarded_call(env, [&]() -> BindingResult<napi_value> {
-    auto args = read_call_arguments(env, info, ArgumentCount);
+    auto args = read_call_arguments(env, info, description);
     if (!args) return std::unexpected(args.error());
     BindingResult<SchemaDefinition> definition = load(*args);
     if (!definition) return std::unexpected(definition.error());
-    const std::string name = factory_name;
+    const std::string name = description.function_name.substr(sizeof("Schema.") - 1);
     return construct_instance(env, args->this_arg, std::move(*definition),
                               "Failed to create instance of class `" + name + "`",
                               "Failed to initialize class `" + name + "`");
@@ -154,48 +156,56 @@ BindingResult<SchemaDefinition> loaded(SchemaResult<SchemaDefinition> result) {
 
 template <SchemaResult<SchemaDefinition> (*Loader)(std::string_view)>
 BindingResult<SchemaDefinition> load_from_text(const CallArgs& args) {
-  auto text = text_from_js(args.env, args[0]);
+  auto text = text_from_js(args, 0);
   if (!text) return std::unexpected(text.error());
   return loaded(Loader(*text));
 }
 
 BindingResult<SchemaDefinition> load_from_file(const CallArgs& args) {
-  auto path = text_from_js(args.env, args[0]);
+  auto path = text_from_js(args, 0);
   if (!path) return std::unexpected(path.error());
   return loaded(load_schema_file(std::filesystem::path(*path)));
 }
 
 BindingResult<SchemaDefinition> load_from_ddl(const CallArgs& args) {
-  auto ddl = text_from_js(args.env, args[0]);
+  auto ddl = text_from_js(args, 0);
   if (!ddl) return std::unexpected(ddl.error());
-  auto dialect = dialect_from_js(args.env, args[1]);
+  auto dialect = optional_dialect_from_js(args, 1);
   if (!dialect) return std::unexpected(dialect.error());
   return loaded(schema_from_ddl(*ddl, *dialect));
 }
 
 napi_value from_ddl(napi_env env, napi_callback_info info) {
-  return run_factory<2>(env, info, "fromDdl", load_from_ddl);
+  static const auto& call =
+      *new CallDescription(CallDescription::of("Schema.fromDdl", "ddl, dialect"));
+  return run_factory(env, info, call, load_from_ddl);
 }
 
 napi_value from_yaml(napi_env env, napi_callback_info info) {
-  return run_factory<1>(env, info, "fromYaml", load_from_text<load_schema_yaml>);
+  static const auto& call = *new CallDescription(CallDescription::of("Schema.fromYaml", "text"));
+  return run_factory(env, info, call, load_from_text<load_schema_yaml>);
 }
 
 napi_value from_json(napi_env env, napi_callback_info info) {
-  return run_factory<1>(env, info, "fromJson", load_from_text<load_schema_json>);
+  static const auto& call = *new CallDescription(CallDescription::of("Schema.fromJson", "text"));
+  return run_factory(env, info, call, load_from_text<load_schema_json>);
 }
 
 napi_value from_file(napi_env env, napi_callback_info info) {
-  return run_factory<1>(env, info, "fromFile", load_from_file);
+  static const auto& call = *new CallDescription(CallDescription::of("Schema.fromFile", "path"));
+  return run_factory(env, info, call, load_from_file);
 }
 
 napi_value from_yaml_file(napi_env env, napi_callback_info info) {
-  return run_factory<1>(env, info, "fromYamlFile", load_from_file);
+  static const auto& call =
+      *new CallDescription(CallDescription::of("Schema.fromYamlFile", "path"));
+  return run_factory(env, info, call, load_from_file);
 }
 
 napi_value length_getter(napi_env env, napi_callback_info info) {
-  return run_instance_member<0>(
-      env, info,
+  static const auto& call = *new CallDescription(CallDescription::of("schema.length", ""));
+  return run_instance_member(
+      env, info, call,
       [](const CallArgs& args, const SchemaDefinition& schema) -> BindingResult<napi_value> {
         napi_value count = nullptr;
         const napi_status status =
@@ -206,22 +216,25 @@ napi_value length_getter(napi_env env, napi_callback_info info) {
 }
 
 napi_value table_names(napi_env env, napi_callback_info info) {
-  return run_instance_member<0>(env, info,
-                                [](const CallArgs& args, const SchemaDefinition& schema) {
-                                  std::vector<std::string> names;
-                                  names.reserve(schema.tables.size());
-                                  for (const auto& [name, table] : schema.tables)
-                                    names.push_back(name);
-                                  std::stable_sort(names.begin(), names.end());
-                                  return text_list_to_js(args.env, names);
-                                });
+  static const auto& call = *new CallDescription(CallDescription::of("schema.tableNames", ""));
+  return run_instance_member(env, info, call,
+                             [](const CallArgs& args, const SchemaDefinition& schema) {
+                               std::vector<std::string> names;
+                               names.reserve(schema.tables.size());
+                               for (const auto& [name, table] : schema.tables)
+                                 names.push_back(name);
+                               std::stable_sort(names.begin(), names.end());
+                               return text_list_to_js(args.env, names);
+                             });
 }
 
 napi_value column_names(napi_env env, napi_callback_info info) {
-  return run_instance_member<1>(
-      env, info,
+  static const auto& call =
+      *new CallDescription(CallDescription::of("schema.columnNames", "table"));
+  return run_instance_member(
+      env, info, call,
       [](const CallArgs& args, const SchemaDefinition& schema) -> BindingResult<napi_value> {
-        auto table = text_from_js(args.env, args[0]);
+        auto table = text_from_js(args, 0);
         if (!table) return std::unexpected(table.error());
         auto columns = schema.column_names(*table);
         if (!columns) return null_to_js(args.env);
@@ -231,17 +244,19 @@ napi_value column_names(napi_env env, napi_callback_info info) {
 }
 
 napi_value to_json(napi_env env, napi_callback_info info) {
-  return run_instance_member<0>(
-      env, info, [](const CallArgs& args, const SchemaDefinition& schema) {
+  static const auto& call = *new CallDescription(CallDescription::of("schema.toJson", ""));
+  return run_instance_member(
+      env, info, call, [](const CallArgs& args, const SchemaDefinition& schema) {
         return record_to_js(args.env, [&] { return write_schema_json_value(schema); });
       });
 }
 
 napi_value to_string(napi_env env, napi_callback_info info) {
-  return run_instance_member<0>(env, info,
-                                [](const CallArgs& args, const SchemaDefinition& schema) {
-                                  return text_to_js(args.env, write_schema_pretty_json(schema));
-                                });
+  static const auto& call = *new CallDescription(CallDescription::of("schema.toString", ""));
+  return run_instance_member(env, info, call,
+                             [](const CallArgs& args, const SchemaDefinition& schema) {
+                               return text_to_js(args.env, write_schema_pretty_json(schema));
+                             });
 }
 
 constexpr auto kInstance =
@@ -255,18 +270,10 @@ napi_property_descriptor method(const char* name, napi_callback callback,
 
 }  // namespace
 
-BindingResult<const SchemaDefinition*> schema_from_js_value(napi_env env, napi_value value) {
+BindingResult<std::shared_ptr<const SchemaDefinition>> wrapped_schema(napi_env env,
+                                                                      napi_value value) {
   auto box = unwrap_schema(env, value);
-  if (!box)
-    return binding_error(box.error().status, "Failed to recover `Schema` type from napi value");
-  return (*box)->definition.get();
-}
-
-BindingResult<std::shared_ptr<const SchemaDefinition>> shared_schema_from_js(napi_env env,
-                                                                             napi_value value) {
-  auto box = unwrap_schema(env, value);
-  if (!box)
-    return binding_error(box.error().status, "Failed to recover `Schema` type from napi value");
+  if (!box) return std::unexpected(box.error());
   return (*box)->definition;
 }
 

@@ -4,6 +4,8 @@
 // static factories and from exports that build a schema.
 #include <node_api.h>
 
+#include <memory>
+
 #include "binding_error.h"
 #include "quenlith/schema/model.h"
 
@@ -15,5 +17,10 @@ BindingResult<napi_value> define_schema_class(napi_env env);
 // A new instance that owns `definition`, made with the environment's `Schema` constructor
 // (for exports that return a schema, such as a DDL import).
 BindingResult<napi_value> new_schema_instance(napi_env env, SchemaDefinition definition);
+
+// The definition a `Schema` instance holds; any other value fails with the status of the
+// check that refused it and no message (the argument converters write it).
+BindingResult<std::shared_ptr<const SchemaDefinition>> wrapped_schema(napi_env env,
+                                                                      napi_value value);
 
 }  // namespace quenlith::binding

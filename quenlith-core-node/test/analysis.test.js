@@ -46,24 +46,29 @@ test('argument errors throw synchronously', () => {
   const schema = Schema.fromYaml(YAML);
   for (const name of ['fix', 'explain', 'checkSemantics', 'correct', 'evaluate']) {
     const call = addon[name];
-    assertThrows(() => call('SELECT 1'), 'failed to create napi ref', 'InvalidArg');
-    assertThrows(() => call('SELECT 1', {}), 'Failed to recover `Schema` type from napi value', 'InvalidArg');
-    assertThrows(() => call(42, schema), 'Cannot convert JavaScript value `number 42` into text', 'StringExpected');
+    const place = `${name} argument`;
+    assertThrows(() => call('SELECT 1'),
+      `failed to create napi ref (${place} 2 \`schema\`: expected a Schema instance, got nothing)`, 'InvalidArg');
+    assertThrows(() => call('SELECT 1', {}),
+      `Failed to recover \`Schema\` type from napi value (${place} 2 \`schema\`: expected a Schema instance, got Object)`,
+      'InvalidArg');
+    assertThrows(() => call(42, schema), `${place} 1 \`sql\`: expected a string, got number 42`, 'StringExpected');
   }
   // The third argument is the one referenced.
-  assertThrows(() => checkEquivalence('SELECT 1', schema, 'SELECT 1'), 'failed to create napi ref', 'InvalidArg');
-  assertThrows(() => checkEquivalence('SELECT 1', 2, schema), 'Cannot convert JavaScript value `number 2` into text',
+  assertThrows(() => checkEquivalence('SELECT 1', schema, 'SELECT 1'),
+    'failed to create napi ref (checkEquivalence argument 3 `schema`: expected a Schema instance, got string)', 'InvalidArg');
+  assertThrows(() => checkEquivalence('SELECT 1', 2, schema), 'checkEquivalence argument 2 `sqlB`: expected a string, got number 2',
     'StringExpected');
   assert.throws(() => fix('SELECT 1', schema, 'five'), (err) => err.code === 'NumberExpected');
 });
 
 test('a number argument outside its range is refused, never wrapped', () => {
   const schema = Schema.fromYaml(YAML);
-  const range = 'into an unsigned 32-bit integer: expected a whole number from 0 to 4294967295';
+  const range = 'expected a whole number from 0 to 4294967295';
   for (const [value, text] of [[NaN, 'NaN'], [Infinity, 'Infinity'], [-Infinity, '-Infinity'], [2 ** 32, '4294967296'],
     [-1, '-1'], [0.5, '0.5'], [-0.5, '-0.5']]) {
-    assertThrows(() => fix('SELECT 1', schema, value), `Cannot convert JavaScript value \`number ${text}\` ${range}`, 'InvalidArg');
-    assertThrows(() => addon.complete('SELECT 1', value, schema), `Cannot convert JavaScript value \`number ${text}\` ${range}`,
+    assertThrows(() => fix('SELECT 1', schema, value), `fix argument 3 \`maxIterations\`: ${range}, got number ${text}`, 'InvalidArg');
+    assertThrows(() => addon.complete('SELECT 1', value, schema), `complete argument 2 \`cursor\`: ${range}, got number ${text}`,
       'InvalidArg');
   }
   // The ends of the range are taken.

@@ -82,7 +82,7 @@ test('wrong argument types are rejected before any engine runs', () => {
       assert.throws(() => call(value), (err) => typeof err.code === 'string', `${name}(${String(value)})`);
     }
     for (const name of ['optimizeContext', 'schemaFingerprint']) {
-      assert.throws(() => addon[name](value), { message: 'Failed to recover `Schema` type from napi value' }, name);
+      assert.throws(() => addon[name](value), { message: /^Failed to recover `Schema` type from napi value \(/ }, name);
     }
   }
 });

@@ -17,7 +17,8 @@ tables:
       - { name: name, type: TEXT }
 `);
 
-const DEPTH_ERROR = (word) => `invalid lineage depth '${word}': expected one of 'basic', 'deep', 'full'`;
+const DEPTH_ERROR = (word, place) =>
+  `invalid lineage depth '${word}': expected one of 'basic', 'deep', 'full' (${place} \`depth\`)`;
 
 test('columnLineage: one argument uses the defaults', () => {
   const result = columnLineage('SELECT id FROM orders');
@@ -62,11 +63,11 @@ test('columnLineage: argument errors', () => {
     (e) => !e.message.includes('lineage depth'));
   for (const word of ['Full', 'FULL', ' full']) {
     assert.throws(() => columnLineage('SELECT 1', 'generic', SCHEMA, undefined, undefined, word),
-      { message: DEPTH_ERROR(word) });
+      { message: DEPTH_ERROR(word, 'columnLineage argument 6') });
   }
   assert.throws(() => columnLineage(`SELECT ${'('.repeat(201)}1${')'.repeat(201)}`),
     { message: 'query nesting depth 201 exceeds limit 200' });
-  assert.throws(() => columnLineage(42), /into text/);
+  assert.throws(() => columnLineage(42), { message: 'columnLineage argument 1 `sql`: expected a string, got number 42' });
 });
 
 test('columnLineage: unparsable text reports the library message, no throw', () => {
@@ -90,7 +91,7 @@ test('diffLineage: renamed, modified and unchanged columns', () => {
   assert.deepEqual([same.added_columns, same.removed_columns, same.modified_columns], [[], [], []]);
   assert.deepEqual(same.before, same.after);
   assert.throws(() => diffLineage('SELECT 1', 'SELECT 1', undefined, undefined, undefined, undefined, 'x'),
-    { message: DEPTH_ERROR('x') });
+    { message: DEPTH_ERROR('x', 'diffLineage argument 7') });
 });
 
 test('trackLineage: records, order, impact and argument checks', () => {
@@ -102,8 +103,19 @@ test('trackLineage: records, order, impact and argument checks', () => {
   assert.deepEqual(trackLineage([], SCHEMA), { dependency_order: [], impact_map: [], queries: [] });
   assert.deepEqual(trackLineage(['SELECT x.id FROM orders AS x'], SCHEMA, 'basic'),
     trackLineage(['SELECT x.id FROM orders AS x'], SCHEMA));
-  assert.throws(() => trackLineage(queries, SCHEMA, 'medium'), { message: DEPTH_ERROR('medium') });
+  assert.throws(() => trackLineage(queries, SCHEMA, 'medium'), { message: DEPTH_ERROR('medium', 'trackLineage argument 3') });
   assert.throws(() => trackLineage(['SELECT 1', 2], SCHEMA));
-  assert.throws(() => trackLineage(['SELECT 1'], {}), { message: 'Failed to recover `Schema` type from napi value' });
+  assert.throws(() => trackLineage(['SELECT 1'], {}), { message: /^Failed to recover `Schema` type from napi value \(/ });
   assert.throws(() => trackLineage(['SELECT 1', 'SELEC x'], SCHEMA), /^Error: Failed to parse query 2: /);
+});
+
+test('trackLineage: a CTE or a view of the same list is read through to its tables', () => {
+  const result = trackLineage(['WITH x AS (SELECT id FROM orders) SELECT id FROM x',
+    'CREATE VIEW v AS SELECT id FROM orders', 'SELECT id FROM v'], SCHEMA);
+  const edge = { source: { column: 'id', table: 'orders' }, target: { column: 'id', table: '_output' }, transform_type: 'direct' };
+  assert.deepEqual(result.queries[0].source_tables, ['orders']);
+  assert.deepEqual(result.queries[0].edges, [edge]);
+  assert.deepEqual(result.queries[1].target_tables, ['v']);
+  assert.deepEqual(result.queries[2].source_tables, ['orders']);
+  assert.deepEqual(result.queries[2].edges, [edge]);
 });

@@ -46,3 +46,18 @@ test('lint checks its arguments', () => {
   assert.throws(() => lint(1, SCHEMA), { code: 'StringExpected' });
   assert.throws(() => lint('SELECT 1', {}), /Failed to recover `Schema` type from napi value/);
 });
+
+test('L026 holds a composite key unique only as a whole', () => {
+  const schema = Schema.fromYaml(`
+tables:
+  order_items:
+    primary_key: [order_id, line_no]
+    columns:
+      - { name: order_id, type: INTEGER }
+      - { name: line_no, type: INTEGER }
+`);
+  const l026 = (sql) => lint(sql, schema).findings.filter((f) => f.code === 'L026').map((f) => f.message);
+  assert.deepEqual(l026('SELECT order_id, COUNT(*) FROM order_items GROUP BY order_id'), []);
+  assert.deepEqual(l026('SELECT order_id, line_no FROM order_items GROUP BY order_id, line_no'),
+    ["GROUP BY on primary key column 'order_id, line_no' in table 'order_items' — each group has exactly one row"]);
+});

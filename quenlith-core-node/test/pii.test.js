@@ -45,7 +45,7 @@ test('checkQueryPii reports the personal columns a query mentions', () => {
 });
 
 test('the PII exports need a Schema instance', () => {
-  const RECOVER = 'Failed to recover `Schema` type from napi value';
+  const RECOVER = /^Failed to recover `Schema` type from napi value \(/;
   assert.throws(() => classifyPii({ tables: {} }), { message: RECOVER });
   assert.throws(() => checkQueryPii('SELECT 1', null), { message: RECOVER });
   assert.throws(() => checkQueryPii(1, SCHEMA), (err) => err.code === 'StringExpected');

@@ -26,10 +26,12 @@ function assertError(fn, message, code) {
 
 test('argument failures throw synchronously, before any Promise exists', { skip }, () => {
   const schema = Schema.fromYaml(YAML);
-  assertError(() => validate('SELECT 1'), 'failed to create napi ref', 'InvalidArg');
-  assertError(() => validate(42, 'not a schema'), 'failed to create napi ref', 'InvalidArg');
-  assertError(() => validate('SELECT 1', {}), 'Failed to recover `Schema` type from napi value', 'InvalidArg');
-  assertError(() => validate(42, schema), 'Cannot convert JavaScript value `number 42` into text', 'StringExpected');
+  const place = 'validate argument 2 `schema`: expected a Schema instance, got';
+  assertError(() => validate('SELECT 1'), `failed to create napi ref (${place} nothing)`, 'InvalidArg');
+  assertError(() => validate(42, 'not a schema'), `failed to create napi ref (${place} string)`, 'InvalidArg');
+  assertError(() => validate('SELECT 1', {}), `Failed to recover \`Schema\` type from napi value (${place} Object)`,
+    'InvalidArg');
+  assertError(() => validate(42, schema), 'validate argument 1 `sql`: expected a string, got number 42', 'StringExpected');
 });
 
 test('a call returns a pending Promise that fulfils, also for invalid SQL', { skip }, async () => {

@@ -8,7 +8,7 @@ const path = require('node:path');
 
 const { Schema, rewrite, complete, generateTests, analyzeMigration, parseDbtProject } = require('../../index.js');
 
-const RECOVER = 'Failed to recover `Schema` type from napi value';
+const RECOVER = /^Failed to recover `Schema` type from napi value \(/;
 const SHOP_DBT = path.join(__dirname, '..', '..', 'tests', 'fixtures', 'dbt', 'shop');
 
 const SCHEMA = Schema.fromYaml(`
@@ -141,7 +141,8 @@ test('parseDbtProject: models, references, materializations and build order', ()
 test('parseDbtProject: project file errors, cycles and unreadable files', (t) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'dbt-js-'));
   t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
-  assert.throws(() => parseDbtProject(dir), { message: 'Failed to read dbt_project.yml: No such file or directory', code: 'GenericFailure' });
+  assert.throws(() => parseDbtProject(dir),
+    { message: `Failed to read dbt_project.yml: ${path.join(dir, 'dbt_project.yml')}: No such file or directory`, code: 'GenericFailure' });
   fs.writeFileSync(path.join(dir, 'dbt_project.yml'), 'name: [broken\n');
   assert.throws(() => parseDbtProject(dir), { message: /^Failed to parse dbt_project.yml: / });
   fs.writeFileSync(path.join(dir, 'dbt_project.yml'), 'name: loop\n');

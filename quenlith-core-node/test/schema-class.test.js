@@ -98,7 +98,7 @@ const messages = ${JSON.stringify(cases.map(([file]) => file))}.map((file) => {
   try { Schema.fromFile(file); return 'loaded'; } catch (err) { return err.message; }
 });
 process.stdout.write(JSON.stringify(messages));`], { encoding: 'utf8', timeout: 60000 });
-    assert.deepEqual(JSON.parse(out), cases.map(([, detail]) => `Failed to read schema file: ${detail}`));
+    assert.deepEqual(JSON.parse(out), cases.map(([file, detail]) => `Failed to read schema file: ${file}: ${detail}`));
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
@@ -114,7 +114,7 @@ test('loader errors come through with their own text', () => {
 test('wrong arguments and foreign `this` values fail without crashing', () => {
   const schema = Schema.fromYaml(YAML);
   for (const value of [undefined, null, 42, {}]) {
-    assertError(() => Schema.fromYaml(value), /into text$/, 'StringExpected');
+    assertError(() => Schema.fromYaml(value), /^Schema\.fromYaml argument 1 `text`: expected a string, got /, 'StringExpected');
   }
   assertError(() => schema.columnNames(7), /7/, 'StringExpected');
   // Methods refuse a foreign receiver before they run (the engine checks it); the getter

@@ -8,7 +8,7 @@ const { execFileSync } = require('node:child_process');
 const { Schema, pruneSchema, optimizeContext, optimizeForQuery, schemaFingerprint } = require('../../index.js');
 
 const FIXTURES = path.join(__dirname, '..', '..', 'tests', 'fixtures');
-const RECOVER = 'Failed to recover `Schema` type from napi value';
+const RECOVER = /^Failed to recover `Schema` type from napi value \(/;
 
 const SHOP = Schema.fromYaml(`
 tables:

@@ -88,21 +88,23 @@ test('introspectionSql accepts database types in any case and refuses others', (
   assert.deepEqual(introspectionSql('mysql', 'db', null), introspectionSql('mysql', 'db', undefined));
   assert.notDeepEqual(introspectionSql('snowflake', 'db', 'sales'), introspectionSql('snowflake', 'db'));
   assertError(() => introspectionSql('SQLite', 'db'),
-    "unsupported db type: 'SQLite'. Supported: postgres, snowflake, bigquery, mysql, redshift", 'GenericFailure');
-  assertError(() => introspectionSql('postgres', 'db', 0), /into text$/, 'StringExpected');
+    "unsupported db type: 'SQLite'. Supported: postgres, snowflake, bigquery, mysql, redshift (introspectionSql argument 1 `dbType`)",
+    'GenericFailure');
+  assertError(() => introspectionSql('postgres', 'db', 0),
+    'introspectionSql argument 3 `schemaName`: expected a string, got number 0', 'StringExpected');
 });
 
 test('arguments are converted left to right and the first failure is thrown', () => {
   const cases = [
-    [() => exportDdl(), RECOVER, 'InvalidArg'],
-    [() => exportDdl({}), RECOVER, 'InvalidArg'],
-    [() => exportDdl('schema'), RECOVER, 'InvalidArg'],
-    [() => diffSchemas(V1, {}), RECOVER, 'InvalidArg'],
-    [() => resolveTerm(42, {}), 'Cannot convert JavaScript value `number 42` into text', 'StringExpected'],
-    [() => resolveTerm({ a: 1 }, V1), 'Cannot convert JavaScript value `Object` into text', 'StringExpected'],
-    [() => resolveTerm(undefined, V1), 'Cannot convert JavaScript value `undefined` into text', 'StringExpected'],
-    [() => resolveTerm(null, V1), 'Cannot convert JavaScript value `null` into text', 'StringExpected'],
-    [() => introspectionSql('postgres'), 'Cannot convert JavaScript value `undefined` into text', 'StringExpected'],
+    [() => exportDdl(), `${RECOVER} (exportDdl argument 1 \`schema\`: expected a Schema instance, got nothing)`, 'InvalidArg'],
+    [() => exportDdl({}), `${RECOVER} (exportDdl argument 1 \`schema\`: expected a Schema instance, got Object)`, 'InvalidArg'],
+    [() => exportDdl('schema'), `${RECOVER} (exportDdl argument 1 \`schema\`: expected a Schema instance, got string)`, 'InvalidArg'],
+    [() => diffSchemas(V1, {}), `${RECOVER} (diffSchemas argument 2 \`newSchema\`: expected a Schema instance, got Object)`, 'InvalidArg'],
+    [() => resolveTerm(42, {}), 'resolveTerm argument 1 `term`: expected a string, got number 42', 'StringExpected'],
+    [() => resolveTerm({ a: 1 }, V1), 'resolveTerm argument 1 `term`: expected a string, got Object', 'StringExpected'],
+    [() => resolveTerm(undefined, V1), 'resolveTerm argument 1 `term`: expected a string, got undefined', 'StringExpected'],
+    [() => resolveTerm(null, V1), 'resolveTerm argument 1 `term`: expected a string, got null', 'StringExpected'],
+    [() => introspectionSql('postgres'), 'introspectionSql argument 2 `database`: expected a string, got nothing', 'StringExpected'],
   ];
   for (const [call, message, code] of cases) assertError(call, message, code);
   // Extra arguments are ignored.
@@ -123,7 +125,7 @@ test('a wrong argument is named by its type: its contents are never read', () =>
     [cyclic, 'Object'],
     [proxy, 'Object'],
     [Buffer.alloc(16 * 1024 * 1024, 'a'), 'Object'],
-    [[1, 2], 'Object'],
+    [[1, 2], 'Array'],
     [10n, 'bigint'],
     [Symbol('s'), 'symbol'],
     [named, 'function'],
@@ -131,7 +133,7 @@ test('a wrong argument is named by its type: its contents are never read', () =>
     [NaN, 'number NaN'],
   ];
   for (const [value, description] of cases) {
-    assertError(() => resolveTerm(value, V1), `Cannot convert JavaScript value \`${description}\` into text`, 'StringExpected');
+    assertError(() => resolveTerm(value, V1), `resolveTerm argument 1 \`term\`: expected a string, got ${description}`, 'StringExpected');
   }
   assert.equal(ranUserCode, false);
 });

@@ -42,8 +42,9 @@ test('transpile: a text that does not parse is a result, not an exception', () =
 test('transpile: argument errors', () => {
   assertThrows(() => transpile('SELECT 1', 'postgres', 'nope'), UNKNOWN_DIALECT, 'GenericFailure');
   assertThrows(() => transpile('SELECT 1', 'nope', 'nope2'), UNKNOWN_DIALECT, 'GenericFailure');
-  assertThrows(() => transpile(1, 'generic', 'generic'), 'Cannot convert JavaScript value `number 1` into text', 'StringExpected');
-  assertThrows(() => transpile('SELECT 1', 'generic'), 'Cannot convert JavaScript value `undefined` into text', 'StringExpected');
+  assertThrows(() => transpile(1, 'generic', 'generic'), 'transpile argument 1 `sql`: expected a string, got number 1', 'StringExpected');
+  assertThrows(() => transpile('SELECT 1', 'generic'), 'transpile argument 3 `to`: expected a dialect name (a string), got nothing',
+    'StringExpected');
 });
 
 test('formatSql: statements joined with ";\\n", default dialect generic, failures in the result', () => {
@@ -56,10 +57,10 @@ test('formatSql: statements joined with ";\\n", default dialect generic, failure
   const parse = formatSql('SELECT (');
   assert.equal(parse.success, false);
   assert.equal(parse.formatted_sql, '');
-  assert.match(parse.error, /^Parse error: Parse error: /);
+  assert.equal(parse.error, 'Parse error: Unexpected token: LParen');
   assert.match(formatSql("SELECT 'open").error, /^Parse error: Tokenization error at line 1, column \d+: /);
   assertThrows(() => formatSql('SELECT 1', 'nope'), UNKNOWN_DIALECT, 'GenericFailure');
-  assertThrows(() => formatSql('SELECT 1', 7), 'Cannot convert JavaScript value `number 7` into text', 'StringExpected');
+  assertThrows(() => formatSql('SELECT 1', 7), 'formatSql argument 2 `dialect`: expected a dialect name (a string), got number 7', 'StringExpected');
 });
 
 test('formatSql and transpile: every comment kept, in block form, never swallowing SQL', () => {
@@ -99,7 +100,7 @@ test('extractOutputColumns: names in projection order, or the first failure', ()
     if (Array.isArray(expected)) assert.deepEqual(extractOutputColumns(sql), expected);
     else assertThrows(() => extractOutputColumns(sql), expected, 'GenericFailure');
   }
-  assertThrows(() => extractOutputColumns(null), 'Cannot convert JavaScript value `null` into text', 'StringExpected');
+  assertThrows(() => extractOutputColumns(null), 'extractOutputColumns argument 1 `sql`: expected a string, got null', 'StringExpected');
 });
 
 test('compareQueries: edits of the tree diff, and errors per side', () => {
@@ -117,5 +118,5 @@ test('compareQueries: edits of the tree diff, and errors per side', () => {
   const chain = `SELECT a FROM t WHERE ${'a = 1 AND '.repeat(20000)}a = 2`;
   assert.deepEqual(compareQueries(chain, chain), { diff_count: 0, diffs: [], identical: true });
   assertThrows(() => compareQueries('SELECT 1', 'SELECT 1', 'nope'), UNKNOWN_DIALECT, 'GenericFailure');
-  assertThrows(() => compareQueries('SELECT 1'), 'Cannot convert JavaScript value `undefined` into text', 'StringExpected');
+  assertThrows(() => compareQueries('SELECT 1'), 'compareQueries argument 2 `sqlB`: expected a string, got nothing', 'StringExpected');
 });

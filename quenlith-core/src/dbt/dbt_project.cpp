@@ -114,7 +114,7 @@ struct ReferencePatterns {
   std::unique_ptr<RE2> comment = template_pattern(R"((?s)\{#.*?#\})");
   std::unique_ptr<RE2> expression = template_pattern(R"((?s)\{\{(.*?)\}\})");
   std::unique_ptr<RE2> statement = template_pattern(R"((?s)\{%.*?%\})");
-  std::unique_ptr<RE2> control = template_pattern(R"(\{%-?\s*(for|if)\b)");
+  std::unique_ptr<RE2> control = template_pattern(R"(\{%-?\s*(for|if|set)\b)");
 };
 
 // The model a ref() match names: its last quoted argument.
@@ -200,7 +200,16 @@ std::string model_sql(const std::string& raw, const ReferencePatterns& patterns)
   });
 }
 
-// Nothing renders the templates, so a loop or condition is read as its body taken once.
+// Whether the tag whose keyword ends at `at` opens a block: every loop and condition does, a
+// `set` only without `=` (`{% set x %} ... {% endset %}`; `{% set x = 1 %}` has no body).
+bool opens_block(std::string_view keyword, std::string_view text, std::size_t at) {
+  if (keyword != "set") return true;
+  const std::string_view tag = text.substr(at, text.find("%}", at) - at);
+  return tag.find('=') == std::string_view::npos;
+}
+
+// Nothing renders the templates, so a loop, condition or captured block is read as its body
+// taken once.
 void warn_about_control_flow(const DbtModel& model, const ReferencePatterns& patterns,
                              std::vector<std::string>& warnings) {
   const std::string text = replace_matches(
@@ -211,6 +220,7 @@ void warn_about_control_flow(const DbtModel& model, const ReferencePatterns& pat
   while (RE2::FindAndConsume(&input, *patterns.control, &keyword)) {
     const auto keyword_at =
         input.data() - text.data() - static_cast<std::ptrdiff_t>(keyword.size());
+    if (!opens_block(keyword, text, static_cast<std::size_t>(input.data() - text.data()))) continue;
     const auto line = 1 + std::count(text.begin(), text.begin() + keyword_at, '\n');
     warnings.push_back(fmt::format(
         "Model '{}' line {}: the {{% {} %}} block is kept once with its tags removed, so the "
@@ -300,7 +310,10 @@ Result<DbtProject> parse_dbt_project_dir(std::string_view project_dir) {
     return error("Failed to read dbt_project.yml: the file resolves outside the project directory");
   }
   auto text = dbt::read_utf8_file(project_file);
-  if (!text) return error(fmt::format("Failed to read dbt_project.yml: {}", text.error()));
+  if (!text) {
+    return error(
+        fmt::format("Failed to read dbt_project.yml: {}: {}", project_file.string(), text.error()));
+  }
   auto document = schema_io::parse_yaml_document(*text);
   if (!document) return error(fmt::format("Failed to parse dbt_project.yml: {}", document.error()));
 

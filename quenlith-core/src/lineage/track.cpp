@@ -1,8 +1,10 @@
 // Lineage across a set of queries: per statement the tables read and written and the column
 // edges, then the order tables are built in and every column a source column flows into.
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "ast/all.h"
@@ -34,10 +36,49 @@ bool is_function_call(const Expression& e) {
   return general_parser::kind_group(e.kind()).starts_with("func") && !e.is(Kind::Cast);
 }
 
+// A CTE, or a view an earlier statement of the batch defined: the tables it reads and, for each
+// output column in order, the columns it is computed from with the transform that computes it.
+struct Relation {
+  std::vector<std::string> source_tables;
+  std::vector<std::string> column_order;
+  std::map<std::string, std::vector<std::pair<ColumnRef, std::string>>> columns;
+};
+using RelationMap = std::map<std::string, std::shared_ptr<const Relation>>;
+
+// The names a FROM item may bring into scope: a table, or a CTE or view read through (held for
+// the whole statement: a set operation's later branch may still expand an earlier one's star).
+struct Binding {
+  std::string table;
+  std::shared_ptr<const Relation> relation;
+};
+
+// The transform of an edge that passes through a CTE or view: the stronger of the two.
+std::string combined_transform(const std::string& outer, const std::string& inner) {
+  for (std::string_view type : {"aggregate", "transform"})
+    if (outer == type || inner == type) return std::string(type);
+  return outer;
+}
+
+// Names as SQL compares unquoted ones: ASCII letters without regard to case.
+bool same_name(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+void remove_repeats(std::vector<std::string>& names) {
+  std::set<std::string> seen;
+  std::erase_if(names, [&](const std::string& name) { return !seen.insert(name).second; });
+}
+
 class StatementLineage {
  public:
-  StatementLineage(const SchemaDefinition& schema, QueryLineage& record)
-      : schema_(schema), record_(record) {}
+  // `depth`: the levels of the walks this one runs inside (a CTE's body is walked by a walk of
+  // its own), so that the stack guard counts them all.
+  StatementLineage(const SchemaDefinition& schema, const RelationMap& views, RelationMap ctes,
+                   QueryLineage& record, unsigned depth = 0)
+      : schema_(schema), views_(views), ctes_(std::move(ctes)), record_(record), depth_(depth) {}
 
   // For every edge, the position of the output column it feeds within its SELECT list (the
   // further branches of a set operation count their own lists).
@@ -46,6 +87,8 @@ class StatementLineage {
   void walk_body(const Expression& e, std::string_view target, std::vector<std::string>& outputs) {
     if (!e || guard_.exceeded(depth_)) return;
     ++depth_;
+    const RelationMap outer_ctes = ctes_;
+    add_ctes(query_with(e));
     switch (e.kind()) {
       case Kind::Select: analyse_select(e.get<Kind::Select>(), target, outputs); break;
       case Kind::Subquery: walk_body(e.get<Kind::Subquery>().this_, target, outputs); break;
@@ -61,10 +104,80 @@ class StatementLineage {
         break;
       default: break;
     }
+    ctes_ = outer_ctes;
     --depth_;
   }
 
+  // The lineage of a query as a relation named `name`, its output columns renamed by `names`
+  // when given.
+  std::shared_ptr<const Relation> relation_of(const Expression& query, std::string_view name,
+                                              const std::vector<std::string>& names) const {
+    QueryLineage record;
+    StatementLineage lineage(schema_, views_, ctes_, record, depth_ + 1);
+    lineage.walk_body(query, name, record.output_columns);
+    return relation_from(record, lineage.edge_positions(), names);
+  }
+
+  // `record`'s columns as a relation; `positions` places each edge on its output column.
+  static std::shared_ptr<const Relation> relation_from(const QueryLineage& record,
+                                                       const std::vector<std::size_t>& positions,
+                                                       const std::vector<std::string>& names) {
+    auto relation = std::make_shared<Relation>();
+    relation->source_tables = record.source_tables;
+    remove_repeats(relation->source_tables);
+    auto name_at = [&](std::size_t position) {
+      return position < names.size() ? names[position] : record.output_columns[position];
+    };
+    for (std::size_t position = 0; position < record.output_columns.size(); ++position) {
+      relation->column_order.push_back(name_at(position));
+      relation->columns[name_at(position)];
+    }
+    for (std::size_t j = 0; j < record.edges.size(); ++j)
+      relation->columns[name_at(positions[j])].emplace_back(record.edges[j].source,
+                                                            record.edges[j].transform_type);
+    return relation;
+  }
+
+  // Each CTE is read through, in order, so a later one may read an earlier one. Only a
+  // recursive CTE's body sees its own name, which reads nothing more.
+  void add_ctes(const ast::Optional<ast::With>* with) {
+    if (with == nullptr || !*with) return;
+    for (const ast::Cte& cte : (*with)->ctes) {
+      std::vector<std::string> names;
+      for (const ast::Identifier& column : cte.columns) names.push_back(column.name);
+      if ((*with)->recursive) ctes_.insert_or_assign(cte.alias.name, std::make_shared<Relation>());
+      auto relation = relation_of(cte.this_, cte.alias.name, names);
+      ctes_.insert_or_assign(cte.alias.name, std::move(relation));
+    }
+  }
+
  private:
+  static const ast::Optional<ast::With>* query_with(const Expression& e) {
+    switch (e.kind()) {
+      case Kind::Select: return &e.get<Kind::Select>().with;
+      case Kind::Union: return &e.get<Kind::Union>().with;
+      case Kind::Intersect: return &e.get<Kind::Intersect>().with;
+      case Kind::Except: return &e.get<Kind::Except>().with;
+      default: return nullptr;
+    }
+  }
+
+  std::shared_ptr<const Relation> find_relation(const ast::TableRef& table) const {
+    auto named = [&](const RelationMap& map) -> std::shared_ptr<const Relation> {
+      for (const auto& [name, relation] : map)
+        if (same_name(name, table.name.name)) return relation;
+      return nullptr;
+    };
+    if (!table.schema && !table.catalog)
+      if (auto cte = named(ctes_)) return cte;
+    return named(views_);
+  }
+
+  // A table read: named in `source_tables` and open to a star.
+  void add_source_table(const std::string& table) {
+    record_.source_tables.push_back(table);
+    star_sources_.push_back({table, {}});
+  }
   void walk_set(const Expression& left, const Expression& right, std::string_view target,
                 std::vector<std::string>& outputs) {
     walk_body(left, target, outputs);
@@ -72,22 +185,38 @@ class StatementLineage {
     walk_body(right, target, dropped);
   }
 
-  void add_from_item(const Expression& item) {
+  // `own` marks the FROM items of the SELECT being analysed, which its bare column names may
+  // belong to.
+  void add_from_item(const Expression& item, bool own = false) {
     if (!item) return;
     if (item.is(Kind::Table)) {
       const auto& table = item.get<Kind::Table>();
-      record_.source_tables.push_back(table.name.name);
-      if (table.alias) aliases_.insert_or_assign(table.alias->name, table.name.name);
+      Binding binding{table.name.name, find_relation(table)};
+      if (binding.relation != nullptr) {
+        const Relation& relation = *binding.relation;
+        record_.source_tables.insert(record_.source_tables.end(), relation.source_tables.begin(),
+                                     relation.source_tables.end());
+        star_sources_.push_back(binding);
+        aliases_.insert_or_assign(table.name.name, binding);
+      } else {
+        add_source_table(table.name.name);
+      }
+      if (table.alias) aliases_.insert_or_assign(table.alias->name, binding);
+      if (own) select_sources_.push_back(binding);
     } else if (item.is(Kind::Subquery)) {
       const auto& sub = item.get<Kind::Subquery>();
       collect_source_tables(sub.this_);
-      if (sub.alias) aliases_.insert_or_assign(sub.alias->name, std::string(kSubqueryTable));
+      if (sub.alias)
+        aliases_.insert_or_assign(sub.alias->name, Binding{std::string(kSubqueryTable)});
+      if (own) select_sources_.push_back({std::string(kSubqueryTable)});
     }
   }
 
   void collect_source_tables(const Expression& e) {
     if (!e || guard_.exceeded(depth_)) return;
     ++depth_;
+    const RelationMap outer_ctes = ctes_;
+    add_ctes(query_with(e));
     switch (e.kind()) {
       case Kind::Select: {
         const auto& select = e.get<Kind::Select>();
@@ -112,46 +241,103 @@ class StatementLineage {
         break;
       default: break;
     }
+    ctes_ = outer_ctes;
     --depth_;
   }
 
-  std::string resolve_alias(const std::string& name) const {
+  Binding resolve_alias(const std::string& name) const {
     const auto found = aliases_.find(name);
-    return found == aliases_.end() ? name : found->second;
+    return found == aliases_.end() ? Binding{name} : found->second;
   }
 
-  void expand_table(const std::string& table, std::string_view target,
-                    std::vector<std::string>& outputs) {
-    const auto columns = schema_.column_names(table);
-    if (!columns) return;
+  // The columns a star over `source` puts out; false when they are unknown.
+  bool expand(const Binding& source, std::string_view target, std::vector<std::string>& outputs) {
+    if (source.relation != nullptr) {
+      for (const std::string& column : source.relation->column_order) {
+        outputs.push_back(column);
+        add_edges({{source, column}}, {std::string(target), column}, "direct", outputs);
+      }
+      return true;
+    }
+    const auto columns = schema_.column_names(source.table);
+    if (!columns) return false;
     for (std::string_view column : *columns) {
       outputs.emplace_back(column);
-      add_edge({{table, std::string(column)}, {std::string(target), std::string(column)}, "direct"},
+      add_edge({{source.table, std::string(column)},
+                {std::string(target), std::string(column)},
+                "direct"},
                outputs);
+    }
+    return true;
+  }
+
+  // Whether `source` has `column`: yes, no, or unknown (a table the schema lacks, a derived
+  // table).
+  std::optional<bool> has_column(const Binding& source, const std::string& column) const {
+    if (source.relation != nullptr && source.relation->column_order.empty())
+      return std::nullopt;  // a recursive CTE's own name, or a body without columns
+    if (source.relation != nullptr)
+      return std::any_of(source.relation->column_order.begin(), source.relation->column_order.end(),
+                         [&](const std::string& c) { return same_name(c, column); });
+    if (source.table == kSubqueryTable) return std::nullopt;
+    const auto columns = schema_.column_names(source.table);
+    if (!columns) return std::nullopt;
+    return std::any_of(columns->begin(), columns->end(),
+                       [&](std::string_view c) { return same_name(c, column); });
+  }
+
+  // A bare column name belongs to the one FROM item of its SELECT that has it, or to the one
+  // item whose columns are unknown when none is known to have it; else it stays unknown.
+  Binding bare_column_source(const std::string& column) const {
+    const Binding* known = nullptr;
+    const Binding* maybe = nullptr;
+    int known_count = 0;
+    int maybe_count = 0;
+    for (const Binding& source : select_sources_) {
+      const std::optional<bool> has = has_column(source, column);
+      if (has && *has) known = &source, ++known_count;
+      if (!has) maybe = &source, ++maybe_count;
+    }
+    if (known_count == 1) return *known;
+    if (known_count == 0 && maybe_count == 1) return *maybe;
+    return Binding{std::string(kUnknownTable)};
+  }
+
+  // The edges from a reference into `target`: through a CTE or view to what it reads.
+  void add_edges(const std::vector<std::pair<Binding, std::string>>& references, ColumnRef target,
+                 const std::string& type, const std::vector<std::string>& outputs) {
+    for (const auto& [source, column] : references) {
+      if (source.relation != nullptr) {
+        for (const auto& [name, sources] : source.relation->columns) {
+          if (!same_name(name, column)) continue;
+          for (const auto& [from, inner_type] : sources)
+            add_edge({from, target, combined_transform(type, inner_type)}, outputs);
+        }
+        continue;
+      }
+      add_edge({{source.table, column}, target, type}, outputs);
     }
   }
 
   void analyse_select(const ast::Select& select, std::string_view target,
                       std::vector<std::string>& outputs) {
+    select_sources_.clear();
     if (select.from)
-      for (const Expression& item : select.from->expressions) add_from_item(item);
-    for (const ast::Join& join : select.joins) add_from_item(join.this_);
+      for (const Expression& item : select.from->expressions) add_from_item(item, true);
+    for (const ast::Join& join : select.joins) add_from_item(join.this_, true);
     int computed = 0;
     for (const Expression& item : select.expressions) {
       if (!item) continue;
       if (item.is(Kind::Star)) {
         const auto& star = item.get<Kind::Star>();
         if (star.table) {
-          const std::string table = resolve_alias(star.table->name);
-          if (schema_.column_names(table))
-            expand_table(table, target, outputs);
-          else
+          if (!expand(resolve_alias(star.table->name), target, outputs))
             outputs.push_back(star.table->name + ".*");
-        } else if (record_.source_tables.empty()) {
+        } else if (star_sources_.empty()) {
           outputs.emplace_back("*");
         } else {
-          const std::vector<std::string> tables = record_.source_tables;  // as collected so far
-          for (const std::string& table : tables) expand_table(table, target, outputs);
+          const std::vector<Binding> sources = star_sources_;  // as collected so far
+          for (const Binding& source : sources) expand(source, target, outputs);
         }
         continue;
       }
@@ -166,11 +352,9 @@ class StatementLineage {
         name = "col" + std::to_string(++computed);
       }
       outputs.push_back(name);
-      std::vector<ColumnRef> references;
+      std::vector<std::pair<Binding, std::string>> references;
       collect_references(*value, references);
-      const std::string type = transform_type(*value);
-      for (ColumnRef& reference : references)
-        add_edge({std::move(reference), {std::string(target), name}, type}, outputs);
+      add_edges(references, {std::string(target), name}, transform_type(*value), outputs);
     }
   }
 
@@ -191,15 +375,15 @@ class StatementLineage {
     return "transform";
   }
 
-  void collect_references(const Expression& e, std::vector<ColumnRef>& out) {
+  void collect_references(const Expression& e, std::vector<std::pair<Binding, std::string>>& out) {
     if (!e || guard_.exceeded(depth_)) return;
     ++depth_;
     if (e.is(Kind::Column)) {
       const auto& column = e.get<Kind::Column>();
       if (column.table)
-        out.push_back({resolve_alias(column.table->name), column.name.name});
+        out.emplace_back(resolve_alias(column.table->name), column.name.name);
       else
-        out.push_back({std::string(kUnknownTable), column.name.name});
+        out.emplace_back(bare_column_source(column.name.name), column.name.name);
     } else if (e.holds<ast::BinaryOp>() && !e.is(Kind::PropertyEQ)) {
       collect_references(e.as<ast::BinaryOp>().left, out);
       collect_references(e.as<ast::BinaryOp>().right, out);
@@ -241,64 +425,92 @@ class StatementLineage {
   }
 
   const SchemaDefinition& schema_;
+  const RelationMap& views_;
+  RelationMap ctes_;  // the CTEs in scope
   QueryLineage& record_;
   std::vector<std::size_t> edge_positions_;
-  std::map<std::string, std::string> aliases_;
+  std::map<std::string, Binding> aliases_;
+  std::vector<Binding> star_sources_;    // what a bare star expands, in reading order
+  std::vector<Binding> select_sources_;  // the FROM items of the SELECT being analysed
   tessoran::StackGuard guard_;
   unsigned depth_ = 0;
 };
 
-void remove_repeats(std::vector<std::string>& names) {
-  std::set<std::string> seen;
-  std::erase_if(names, [&](const std::string& name) { return !seen.insert(name).second; });
-}
+// The lineage of each statement of a batch. A view a statement defines is read through by the
+// statements after it.
+class BatchLineage {
+ public:
+  explicit BatchLineage(const SchemaDefinition& schema) : schema_(schema) {}
 
-QueryLineage query_lineage(const Expression& query, const std::optional<std::string>& target,
-                           const SchemaDefinition& schema,
-                           std::vector<std::size_t>* edge_positions = nullptr) {
-  QueryLineage record;
-  StatementLineage lineage(schema, record);
-  lineage.walk_body(query, target ? *target : kOutputTable, record.output_columns);
-  if (edge_positions) *edge_positions = lineage.edge_positions();
-  remove_repeats(record.source_tables);
-  if (target) record.target_tables.push_back(*target);
-  return record;
-}
-
-QueryLineage statement_lineage(const Expression& statement, const SchemaDefinition& schema) {
-  switch (statement.kind()) {
-    case Kind::Select:
-    case Kind::Union:
-    case Kind::Intersect:
-    case Kind::Except:
-    case Kind::Subquery:
-    case Kind::Paren: return query_lineage(statement, std::nullopt, schema);
-    case Kind::Insert: {
-      const auto& insert = statement.get<Kind::Insert>();
-      const std::string target = insert.table.name.name;
-      std::vector<std::size_t> positions;
-      QueryLineage record =
-          insert.query ? query_lineage(*insert.query, target, schema, &positions) : QueryLineage{};
-      if (std::find(record.target_tables.begin(), record.target_tables.end(), target) ==
-          record.target_tables.end())
+  QueryLineage statement_lineage(const Expression& statement) {
+    switch (statement.kind()) {
+      case Kind::Select:
+      case Kind::Union:
+      case Kind::Intersect:
+      case Kind::Except:
+      case Kind::Subquery:
+      case Kind::Paren: return query_lineage(statement, std::nullopt);
+      case Kind::Insert: {
+        const auto& insert = statement.get<Kind::Insert>();
+        const std::string target = insert.table.name.name;
+        std::vector<std::size_t> positions;
+        QueryLineage record = insert.query
+                                  ? query_lineage(*insert.query, target, &positions, &insert.with)
+                                  : QueryLineage{};
+        if (std::find(record.target_tables.begin(), record.target_tables.end(), target) ==
+            record.target_tables.end())
+          record.target_tables.push_back(target);
+        // A listed column receives the output at its position, whatever number of edges feed it.
+        for (std::size_t j = 0; j < record.edges.size(); ++j)
+          if (positions[j] < insert.columns.size())
+            record.edges[j].target = {target, insert.columns[positions[j]].name};
+        return record;
+      }
+      case Kind::CreateTable: {
+        const auto& create = statement.get<Kind::CreateTable>();
+        const std::string target = create.name.name.name;
+        if (create.as_select) return query_lineage(*create.as_select, target);
+        QueryLineage record;
         record.target_tables.push_back(target);
-      // A listed column receives the output at its position, whatever number of edges feed it.
-      for (std::size_t j = 0; j < record.edges.size(); ++j)
-        if (positions[j] < insert.columns.size())
-          record.edges[j].target = {target, insert.columns[positions[j]].name};
-      return record;
+        return record;
+      }
+      case Kind::CreateView: {
+        const auto& create = statement.get<Kind::CreateView>();
+        if (!create.query) return {};
+        const std::string target = create.name.name.name;
+        std::vector<std::string> names;
+        for (const ast::ViewColumn& column : create.columns) names.push_back(column.name.name);
+        std::vector<std::size_t> positions;
+        QueryLineage record = query_lineage(create.query, target, &positions);
+        views_.insert_or_assign(target, StatementLineage::relation_from(record, positions, names));
+        // A listed column names the output at its position.
+        for (std::size_t j = 0; j < record.edges.size(); ++j)
+          if (positions[j] < names.size()) record.edges[j].target.column = names[positions[j]];
+        for (std::size_t i = 0; i < names.size() && i < record.output_columns.size(); ++i)
+          record.output_columns[i] = names[i];
+        return record;
+      }
+      default: return {};
     }
-    case Kind::CreateTable: {
-      const auto& create = statement.get<Kind::CreateTable>();
-      const std::string target = create.name.name.name;
-      if (create.as_select) return query_lineage(*create.as_select, target, schema);
-      QueryLineage record;
-      record.target_tables.push_back(target);
-      return record;
-    }
-    default: return {};
   }
-}
+
+ private:
+  QueryLineage query_lineage(const Expression& query, const std::optional<std::string>& target,
+                             std::vector<std::size_t>* edge_positions = nullptr,
+                             const ast::Optional<ast::With>* with = nullptr) {
+    QueryLineage record;
+    StatementLineage lineage(schema_, views_, {}, record);
+    lineage.add_ctes(with);
+    lineage.walk_body(query, target ? *target : kOutputTable, record.output_columns);
+    if (edge_positions) *edge_positions = lineage.edge_positions();
+    remove_repeats(record.source_tables);
+    if (target) record.target_tables.push_back(*target);
+    return record;
+  }
+
+  const SchemaDefinition& schema_;
+  RelationMap views_;
+};
 
 std::vector<std::string> dependency_order(const std::vector<QueryLineage>& records) {
   std::set<std::string> names;
@@ -369,6 +581,7 @@ Result<TrackLineageResult> track_query_lineage(const std::vector<std::string>& q
   std::optional<std::string> failure;
   auto ran = general_parser::run_on_big_stack("track-lineage", [&] {
     const general_parser::ParseOptions options{};
+    BatchLineage batch(schema);
     for (std::size_t i = 0; i < queries.size(); ++i) {
       auto statements = general_parser::parse_statements(queries[i], options);
       if (!statements) {
@@ -376,7 +589,7 @@ Result<TrackLineageResult> track_query_lineage(const std::vector<std::string>& q
         return;
       }
       for (const Expression& statement : *statements)
-        if (statement) result.queries.push_back(statement_lineage(statement, schema));
+        if (statement) result.queries.push_back(batch.statement_lineage(statement));
     }
   });
   if (!ran) return error(ran.error());

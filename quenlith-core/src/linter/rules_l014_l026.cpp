@@ -398,29 +398,62 @@ std::vector<LintFinding> GroupByPrimaryKeyRule::check(const LintContext& context
         select->group_by->expressions.empty())
       continue;
     const NameMap map = build_table_alias_map(*select);
+    // Each GROUP BY column with the tables it may belong to.
+    struct GroupedColumn {
+      std::string column;
+      std::vector<std::string> tables;
+    };
+    std::vector<GroupedColumn> grouped;
     for (const Expression& expression : select->group_by->expressions) {
       auto parts = column_reference_parts(expression);
       if (!parts || parts->size() > 2) continue;
-      const std::string column = unicode_lower(parts->back());
-      std::vector<std::string> candidates;
+      GroupedColumn entry{unicode_lower(parts->back()), {}};
       if (parts->size() == 1) {
-        for (const auto& [key, table] : map) candidates.push_back(table);
+        for (const auto& [key, table] : map) entry.tables.push_back(table);
       } else {
-        candidates = tables_for_qualifier(map, (*parts)[0]);
+        entry.tables = tables_for_qualifier(map, (*parts)[0]);
       }
-      for (const std::string& table : candidates) {
+      grouped.push_back(std::move(entry));
+    }
+    auto groups_by = [&](const std::string& table, const std::string& column) {
+      return std::any_of(grouped.begin(), grouped.end(), [&](const GroupedColumn& g) {
+        return ascii_iequals(g.column, column) &&
+               std::find(g.tables.begin(), g.tables.end(), table) != g.tables.end();
+      });
+    };
+    for (std::size_t index = 0; index < grouped.size(); ++index) {
+      const GroupedColumn& entry = grouped[index];
+      for (const std::string& table : entry.tables) {
         auto found = context.schema().tables.find(table);
         if (found == context.schema().tables.end() || !found->second.primary_key) continue;
         const auto& key = *found->second.primary_key;
-        if (std::none_of(key.begin(), key.end(),
-                         [&](const std::string& k) { return ascii_iequals(k, column); })) {
+        auto in_key = [&](const GroupedColumn& g) {
+          return std::any_of(key.begin(), key.end(),
+                             [&](const std::string& k) { return ascii_iequals(k, g.column); });
+        };
+        if (!in_key(entry)) continue;
+        // Only the whole key is unique: a group per row needs every key column grouped. A
+        // composite key is reported once, at the first of its columns the GROUP BY names.
+        if (!std::all_of(key.begin(), key.end(),
+                         [&](const std::string& k) { return groups_by(table, k); }))
           continue;
+        std::string columns = entry.column;
+        if (key.size() > 1) {
+          const bool reported_earlier =
+              std::any_of(grouped.begin(), grouped.begin() + index, [&](const GroupedColumn& g) {
+                return in_key(g) &&
+                       std::find(g.tables.begin(), g.tables.end(), table) != g.tables.end();
+              });
+          if (reported_earlier) continue;
+          columns.clear();
+          for (const std::string& k : key) columns += (columns.empty() ? "" : ", ") + k;
+          columns = unicode_lower(columns);
         }
         findings.push_back(finding(
             context,
             fmt::format("GROUP BY on primary key column '{}' in table '{}' — each group has "
                         "exactly one row",
-                        column, table),
+                        columns, table),
             "GROUP BY on a primary key is a no-op — remove it or group by a different column",
             "GROUP BY", context.at(*select)));
       }

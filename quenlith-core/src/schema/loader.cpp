@@ -71,6 +71,11 @@ Result<std::string> read_text_file(const std::filesystem::path& path) {
   return text;
 }
 
+// A read failure names the file: "/data/schema.yaml: No such file or directory".
+std::string read_failure(const std::filesystem::path& path, const std::string& reason) {
+  return path.string() + ": " + reason;
+}
+
 using TextLoader = SchemaResult<SchemaDefinition> (*)(std::string_view);
 using FileLoader = SchemaResult<SchemaDefinition> (*)(const std::filesystem::path&);
 
@@ -78,7 +83,7 @@ using FileLoader = SchemaResult<SchemaDefinition> (*)(const std::filesystem::pat
 template <TextLoader load_text>
 SchemaResult<SchemaDefinition> load_text_file(const std::filesystem::path& path) {
   Result<std::string> text = read_text_file(path);
-  if (!text) return failure(Kind::Read, std::move(text.error()));
+  if (!text) return failure(Kind::Read, read_failure(path, text.error()));
   return load_text(*text);
 }
 
@@ -168,7 +173,7 @@ SchemaResult<SchemaDefinition> load_schema_file(const std::filesystem::path& pat
 SchemaResult<SchemaDefinition> load_schema_sql_file(const std::filesystem::path& path,
                                                     SqlDialect dialect) {
   Result<std::string> text = read_text_file(path);
-  if (!text) return failure(Kind::Read, std::move(text.error()));
+  if (!text) return failure(Kind::Read, read_failure(path, text.error()));
   return schema_from_ddl(*text, dialect);
 }
 

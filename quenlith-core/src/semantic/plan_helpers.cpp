@@ -51,12 +51,16 @@ bool is_null_literal(const Expr& e) {
   return e.kind == ExprKind::Literal && e.type.id == planner::TypeId::Null;
 }
 
-bool is_primary_key_column(const SchemaDefinition& schema, const std::string& table,
-                           const std::string& column) {
+bool covers_primary_key(const SchemaDefinition& schema, const std::string& table,
+                        const std::string& column, const std::vector<std::string>& columns) {
   auto found = schema.tables.find(table);
   if (found == schema.tables.end() || !found->second.primary_key) return false;
   const auto& key = *found->second.primary_key;
-  return std::find(key.begin(), key.end(), column) != key.end();
+  auto has = [](const std::vector<std::string>& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+  };
+  return has(key, column) &&
+         std::all_of(key.begin(), key.end(), [&](const std::string& k) { return has(columns, k); });
 }
 
 }  // namespace quenlith::semantic

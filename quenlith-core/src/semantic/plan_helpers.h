@@ -21,7 +21,9 @@ bool contains_aggregate(const planner::Expr& e);
 bool plan_contains(const planner::LogicalPlan& plan, planner::PlanKind kind);
 const planner::Expr& without_aliases(const planner::Expr& e);
 bool is_null_literal(const planner::Expr& e);
-bool is_primary_key_column(const SchemaDefinition& schema, const std::string& table,
-                           const std::string& column);
+// `column` belongs to `table`'s primary key and `columns` hold the whole key: only the whole of a
+// composite key names one row.
+bool covers_primary_key(const SchemaDefinition& schema, const std::string& table,
+                        const std::string& column, const std::vector<std::string>& columns);
 
 }  // namespace quenlith::semantic

@@ -93,12 +93,18 @@ void wrong_join_key(const LogicalPlan& plan, const SchemaDefinition& schema, con
       if (lc && rc) pairs.emplace_back(*lc, *rc);
     }
     if (join.filter()) filter_equalities(*join.filter(), pairs);
+    std::vector<std::string> left_columns;
+    std::vector<std::string> right_columns;
+    for (const auto& [lc, rc] : pairs) {
+      left_columns.push_back(lc);
+      right_columns.push_back(rc);
+    }
     for (const auto& [lc, rc] : pairs) {
       const bool linked = std::any_of(edges.begin(), edges.end(), [&](const ForeignKeyEdge& e) {
         return links(e, *lt, lc, *rt, rc) || links(e, *rt, rc, *lt, lc);
       });
-      if (linked || is_primary_key_column(schema, *lt, lc) ||
-          is_primary_key_column(schema, *rt, rc))
+      if (linked || covers_primary_key(schema, *lt, lc, left_columns) ||
+          covers_primary_key(schema, *rt, rc, right_columns))
         continue;
       std::optional<std::string> suggestion;
       for (const auto& e : edges) {

@@ -26,6 +26,13 @@ TranspileResult transpile_thread_main(const std::string& sql, SqlDialect source,
   return result;
 }
 
+// The library's error text under `prefix`, written once: its own parse and generation errors
+// already begin with the same words.
+std::string with_prefix(std::string_view prefix, std::string text) {
+  if (text.starts_with(prefix)) return text;
+  return std::string(prefix) + text;
+}
+
 FormatResult format_thread_main(const std::string& sql, SqlDialect dialect) {
   FormatResult result{sql, {}, std::string(write_name(dialect))};
   const tessoran::DialectType type = to_dialect_type(dialect);
@@ -33,14 +40,14 @@ FormatResult format_thread_main(const std::string& sql, SqlDialect dialect) {
   std::vector<std::vector<std::string>> comments;
   auto statements = tessoran::dialect_parse_with_comments(library_dialect, sql, comments);
   if (!statements) {
-    result.error = "Parse error: " + statements.error().to_string();
+    result.error = with_prefix("Parse error: ", statements.error().to_string());
     return result;
   }
   std::string joined;
   for (std::size_t i = 0; i < statements->size(); ++i) {
     auto text = tessoran::try_generate_sql((*statements)[i], type);
     if (!text) {
-      result.error = "Generation error: " + text.error().to_string();
+      result.error = with_prefix("Generation error: ", text.error().to_string());
       return result;
     }
     tessoran::keep_comments(*text, comments[i], library_dialect);

@@ -98,7 +98,9 @@ TEST(DbtProject, ProjectFileErrors) {
   Scratch missing;
   auto no_file = parse_dbt_project_dir(missing.root().string());
   ASSERT_FALSE(no_file);
-  EXPECT_EQ(no_file.error(), "Failed to read dbt_project.yml: No such file or directory");
+  EXPECT_EQ(no_file.error(),
+            "Failed to read dbt_project.yml: " + (missing.root() / "dbt_project.yml").string() +
+                ": No such file or directory");
 
   auto nul = parse_dbt_project_dir(std::string(kShop.string()) + std::string("\0/x", 3));
   ASSERT_FALSE(nul);
@@ -237,7 +239,8 @@ TEST(DbtProject, SeedsVersionsAndControlFlow) {
   dir.write("models/c.sql", "select * from {{ ref('raw_people') }}");
   dir.write("models/a.sql",
             "select\n{%- for x in [1, 2] %}\n {{ x }} as c,\n{% endfor %}\n"
-            "{# {% if commented %} #}{% if true %}1{% endif %}\nfrom {{ ref('c') }}");
+            "{# {% if commented %} #}{% if true %}1{% endif %}\nfrom {{ ref('c') }}\n"
+            "{% set n = 3 %}{%- set cols -%}\nx, y\n{%- endset %}");
   auto project = parse_dbt_project_dir(dir.root().string());
   ASSERT_TRUE(project) << project.error();
   EXPECT_EQ(project->build_order, (Names{"c", "a", "b"}));
@@ -245,6 +248,8 @@ TEST(DbtProject, SeedsVersionsAndControlFlow) {
             (Names{"Model 'a' line 2: the {% for %} block is kept once with its tags removed, so "
                    "the SQL is not what dbt would run",
                    "Model 'a' line 5: the {% if %} block is kept once with its tags removed, so "
+                   "the SQL is not what dbt would run",
+                   "Model 'a' line 7: the {% set %} block is kept once with its tags removed, so "
                    "the SQL is not what dbt would run"}));
 }
 

@@ -172,6 +172,44 @@ TEST(TrackLineage, RecordsOfOneStatement) {
   EXPECT_EQ(aliased->queries[5].output_columns, Names{"*"});
 }
 
+// CTEs, and views an earlier statement defines, are read through to the tables they read.
+TEST(TrackLineage, ReadsThroughCtesAndViews) {
+  SchemaDefinition schema;
+  TableDef orders;
+  for (const char* column : {"id", "user_id", "total"})
+    orders.columns.push_back({.name = column, .type = "INT"});
+  schema.tables.emplace("orders", std::move(orders));
+  auto result = track_query_lineage(
+      {"WITH x AS (SELECT id FROM orders) SELECT id FROM x",
+       "WITH s AS (SELECT user_id, SUM(total) AS spent FROM orders GROUP BY user_id), "
+       "t AS (SELECT s.spent FROM s) SELECT t.spent * 2 AS twice, y.user_id FROM t, s AS y",
+       "WITH x (a) AS (SELECT id FROM orders) SELECT * FROM x",
+       "WITH RECURSIVE r AS (SELECT id FROM orders UNION ALL SELECT id + 1 FROM r) "
+       "SELECT id FROM r",
+       "CREATE VIEW big (k, total) AS SELECT id, total FROM orders WHERE total > 100",
+       "INSERT INTO archive SELECT b.k FROM big b"},
+      schema);
+  ASSERT_TRUE(result) << result.error();
+  ASSERT_EQ(result->queries.size(), 6u);
+  using Edges = std::vector<TrackEdge>;
+  const auto& q = result->queries;
+  EXPECT_EQ(q[0].source_tables, Names{"orders"});
+  EXPECT_EQ(q[0].edges, (Edges{{{"orders", "id"}, {"_output", "id"}, "direct"}}));
+  EXPECT_EQ(q[1].source_tables, Names{"orders"});
+  EXPECT_EQ(q[1].edges, (Edges{{{"orders", "total"}, {"_output", "twice"}, "aggregate"},
+                               {{"orders", "user_id"}, {"_output", "user_id"}, "direct"}}));
+  EXPECT_EQ(q[2].output_columns, Names{"a"});
+  EXPECT_EQ(q[2].edges, (Edges{{{"orders", "id"}, {"_output", "a"}, "direct"}}));
+  EXPECT_EQ(q[3].source_tables, Names{"orders"});
+  EXPECT_EQ(q[3].edges, (Edges{{{"orders", "id"}, {"_output", "id"}, "direct"}}));
+  EXPECT_EQ(q[4].target_tables, Names{"big"});
+  EXPECT_EQ(q[4].output_columns, (Names{"k", "total"}));
+  EXPECT_EQ(q[4].edges.at(0), (TrackEdge{{"orders", "id"}, {"big", "k"}, "direct"}));
+  EXPECT_EQ(q[5].source_tables, Names{"orders"});
+  EXPECT_EQ(q[5].edges, (Edges{{{"orders", "id"}, {"archive", "k"}, "direct"}}));
+  EXPECT_EQ(result->dependency_order, (Names{"orders", "archive", "big"}));
+}
+
 TEST(TrackLineage, ImpactAndDependencyOrder) {
   // Plain queries write nothing: every table read stands alone, in name order.
   auto result = track_query_lineage(
@@ -179,7 +217,7 @@ TEST(TrackLineage, ImpactAndDependencyOrder) {
   ASSERT_TRUE(result) << result.error();
   EXPECT_EQ(result->dependency_order, (Names{"a", "t"}));
   ASSERT_EQ(result->impact_map.size(), 2u);
-  EXPECT_EQ(result->impact_map[0].source, (ColumnRef{"_unknown", "x"}));
+  EXPECT_EQ(result->impact_map[0].source, (ColumnRef{"a", "x"}));  // the one table with x
   EXPECT_EQ(result->impact_map[0].affected, (std::vector<ColumnRef>{{"_output", "v"}}));
   EXPECT_EQ(result->impact_map[1].source, (ColumnRef{"t", "x"}));
   auto failed = track_query_lineage({"SELECT 1", "SELEC x"}, track_schema());

@@ -22,6 +22,9 @@ SchemaDefinition test_schema() {
       TableDef{.columns = {column("id", "VARCHAR"), column("email", "TEXT"),
                            column("created_at", "TIMESTAMPTZ"), column("score", "NUMBER")},
                .primary_key = std::vector<std::string>{"id"}};
+  schema.tables["order_items"] = TableDef{
+      .columns = {column("order_id", "INT"), column("line_no", "INT"), column("qty", "INT")},
+      .primary_key = std::vector<std::string>{"order_id", "line_no"}};
   schema.tables["events"] = TableDef{
       .columns = {column("user_id", "BIGINT"), column("event_date", "DATE")},
       .statistics = TableStatistics{.partitioned = true, .partition_columns = {"event_date"}}};
@@ -456,6 +459,20 @@ TEST(LintRules, L026GroupByPrimaryKey) {
                          {"SELECT id FROM accounts GROUP BY id", {}},
                          {"SELECT id FROM users GROUP BY ALL", {}},
                      });
+  // Only the whole of a composite key is unique.
+  const std::string whole =
+      "info|GROUP BY on primary key column 'order_id, line_no' in table 'order_items' — each "
+      "group has exactly one row|1";
+  check_rule("L026",
+             {
+                 {"SELECT order_id, COUNT(*) FROM order_items GROUP BY order_id", {}},
+                 {"SELECT 1 FROM order_items i GROUP BY i.line_no, qty", {}},
+                 {"SELECT 1 FROM order_items GROUP BY line_no, order_id", {whole}},
+                 {"SELECT 1 FROM order_items i GROUP BY i.order_id, i.line_no, qty", {whole}},
+                 {"SELECT 1 FROM order_items i JOIN users u ON u.id = i.qty "
+                  "GROUP BY i.order_id, u.line_no",
+                  {}},
+             });
 }
 
 TEST(LintRules, TextThatDoesNotParseIsAnError) {

@@ -273,7 +273,8 @@ TEST(DdlImport, LoaderErrorsForSqlFiles) {
   std::ofstream(dir / "latin1.SQL", std::ios::binary) << "CREATE TABLE caf\xe9 (a INT)";
   std::ofstream(dir / "ok.Sql", std::ios::binary) << "CREATE TABLE t (a INT)";
   EXPECT_EQ(load_schema_file(dir / "missing.sql").error().message(),
-            "Failed to read schema file: No such file or directory");
+            "Failed to read schema file: " + (dir / "missing.sql").string() +
+                ": No such file or directory");
   EXPECT_EQ(load_schema_file(dir / "latin1.SQL").error().kind(), SchemaLoadError::Kind::Read);
   EXPECT_EQ(load_schema_file(dir / "folder.sql").error().kind(), SchemaLoadError::Kind::Read);
   auto ok = load_schema_file(dir / "ok.Sql");

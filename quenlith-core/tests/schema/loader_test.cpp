@@ -65,7 +65,9 @@ TEST_F(SchemaFiles, RefusesUnsupportedExtensionsWithoutOpeningTheFile) {
 TEST_F(SchemaFiles, ReportsReadFailures) {
   const auto missing = load_schema_file(dir_ / "missing.yaml");
   ASSERT_FALSE(missing);
-  EXPECT_EQ(missing.error().message(), "Failed to read schema file: No such file or directory");
+  EXPECT_EQ(missing.error().message(),
+            "Failed to read schema file: " + (dir_ / "missing.yaml").string() +
+                ": No such file or directory");
 
   const auto binary = load_schema_file(write("latin1.json", "{\"tables\": \"caf\xe9\"}"));
   ASSERT_FALSE(binary);

@@ -60,6 +60,35 @@ TEST(Semantic, RulesFireAndStaySilent) {
   }
 }
 
+// A join on one column of a composite key is not a join on the key.
+TEST(Semantic, CompositeKeyJoinsNeedTheWholeKey) {
+  auto schema = load_schema_yaml(R"yaml(
+tables:
+  order_lines:
+    primary_key: [order_id, line_no]
+    columns:
+      - { name: order_id, type: INTEGER }
+      - { name: line_no, type: INTEGER }
+  shipments:
+    columns:
+      - { name: order_id, type: INTEGER }
+      - { name: line_no, type: INTEGER }
+)yaml");
+  ASSERT_TRUE(schema.has_value());
+  struct Case {
+    const char* sql;
+    Rules rules;
+  } cases[] = {
+      {"SELECT 1 FROM order_lines l JOIN shipments s ON l.order_id = s.order_id",
+       {"wrong_join_key"}},
+      {"SELECT 1 FROM order_lines l JOIN shipments s ON l.order_id = s.order_id AND l.line_no = "
+       "s.line_no",
+       {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(rules_fired(check_query_semantics(c.sql, *schema)), c.rules) << c.sql;
+}
+
 TEST(Semantic, FindingTexts) {
   const auto cartesian =
       check_query_semantics("SELECT users.name FROM users, orders", shop_schema());

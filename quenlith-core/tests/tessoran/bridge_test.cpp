@@ -95,7 +95,7 @@ TEST(Format, JoinsStatementsAndPrefixesFailures) {
   EXPECT_FALSE(parse->success);
   EXPECT_EQ(parse->formatted_sql, "");
   EXPECT_EQ(parse->original_sql, "SELECT (");
-  EXPECT_TRUE(parse->error->starts_with("Parse error: Parse error: ")) << *parse->error;
+  EXPECT_EQ(*parse->error, "Parse error: Unexpected token: LParen");  // the prefix written once
   auto tokenize = format_query("SELECT 'open", SqlDialect::generic);
   ASSERT_TRUE(tokenize);
   EXPECT_TRUE(tokenize->error->starts_with("Parse error: Tokenization error at line 1, column "))
@@ -119,8 +119,7 @@ TEST(Bridge, HostileInputIsAnErrorRecord) {
   EXPECT_EQ(long_chain->error, "Generation error: Nesting too deep to write");
   auto formatted_chain = format_query(chain, SqlDialect::generic);
   ASSERT_TRUE(formatted_chain);
-  EXPECT_EQ(formatted_chain->error,
-            "Generation error: Generation error: Nesting too deep to write");
+  EXPECT_EQ(formatted_chain->error, "Generation error: Nesting too deep to write");
   auto broken =
       transpile_query(std::string("SELECT '\xED\xA0\x80'"), SqlDialect::generic, SqlDialect::mysql);
   ASSERT_TRUE(broken);  // a lone surrogate's bytes read as replacement characters

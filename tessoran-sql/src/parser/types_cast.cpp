@@ -8,6 +8,7 @@
 #include "parser/text_case.h"
 #include "parser/token_text.h"
 #include "parser/try.h"
+#include "parser/type_sizes.h"
 
 namespace tessoran {
 
@@ -16,8 +17,6 @@ using ast::DataType;
 using ast::OptU32;
 using T = TokenType;
 using D = DialectType;
-
-std::uint32_t low32(std::int64_t n) { return static_cast<std::uint32_t>(n); }
 
 DataType data_type_from_name(std::string_view name) {
   std::string upper = upper_text(name);

@@ -14,6 +14,7 @@
 #include "parser/token_set.h"
 #include "parser/token_text.h"
 #include "parser/try.h"
+#include "parser/type_sizes.h"
 
 namespace tessoran {
 
@@ -22,9 +23,6 @@ using ast::DataType;
 using ast::OptU32;
 using T = TokenType;
 using D = DialectType;
-
-// A size read as a number, kept in 32 bits (types_cast.cpp).
-std::uint32_t low32(std::int64_t n);
 
 namespace {
 
