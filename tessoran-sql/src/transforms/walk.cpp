@@ -261,9 +261,12 @@ Status Walker<Step>::visit_node(Expression& node) {
       return rest_of(node);
     }
     case Kind::With: return cte_list_lenient(node.as<With>().ctes);
+    // The aggregate is shown with its WITHIN GROUP, whose rules read the two together: only its
+    // arguments are walked first.
     case Kind::WithinGroup: {
       WithinGroup& w = node.as<WithinGroup>();
-      if (Status s = rebuild(w.this_); !s) return s;
+      if (!w.this_.empty())
+        if (Status s = rest_of(w.this_); !s) return s;
       return ordered_list_lenient(w.order_by);
     }
     case Kind::Table: return table(node);

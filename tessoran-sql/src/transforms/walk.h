@@ -7,12 +7,14 @@
 // child visitor of the tree lists them (`ast::KindOps::each_child`); a few kinds name their
 // commonest fields for speed, and a few order their parts or show them to the step as nodes of
 // their own (a SELECT's joins and ORDER BY items, a cast's type), and leave the rest of their
-// record to the child visitor. A lateral view's call is the one node not shown to the step: only
-// its arguments are. Lists go through the list transforms below; some are strict (the first error
-// fails the owning node), others lenient (an element whose rebuild fails is put back as it was and
-// the error dropped). Keeping an element as it was costs a deep copy of it before its rebuild; a
-// caller whose step never fails (the dialect node transforms) walks without those copies, and a
-// failure inside a lenient list (then only the nesting guard) fails the walk like any other.
+// record to the child visitor. Two calls are not shown to the step apart from their holder, only
+// their arguments: a lateral view's (its writer picks the target's form by it) and the aggregate
+// of a WITHIN GROUP (whose rules read the two together). Lists go through the list transforms
+// below; some are strict (the first error fails the owning node), others lenient (an element whose
+// rebuild fails is put back as it was and the error dropped). Keeping an element as it was costs a
+// deep copy of it before its rebuild; a caller whose step never fails (the dialect node transforms)
+// walks without those copies, and a failure inside a lenient list (then only the nesting guard)
+// fails the walk like any other.
 //
 // It recurses once per level of nesting (long left-deep operator chains are rebuilt in a loop)
 // and fails with "Nesting too deep to transform" before the thread's stack runs out.

@@ -124,15 +124,16 @@ void count_unseen(Expression& e, int& unseen) {
   ast::for_each_child(e, [&](Expression& child) { count_unseen(child, unseen); });
 }
 
-// Every node a record holds reaches the step once, before the node that holds it. The call of a
-// lateral view is the one exception: the view writer picks the target's form by it.
+// Every node a record holds reaches the step once, before the node that holds it. The calls of a
+// lateral view and of a WITHIN GROUP are shown only with their holder (a marker in their place
+// stays as it was).
 TEST(TransformRecursive, EveryChildOfEveryKindReachesTheStep) {
-  const std::set<std::string> lateral_view_holders = {"Select", "JoinedTable"};
+  const std::set<std::string> call_holders = {"Select", "JoinedTable", "WithinGroup"};
   std::vector<std::string> unreached, late;
   for (auto build : kFilledNodes) {
     Expression node = build();
     const std::string kind(ast::kind_name(node.kind()));
-    const bool holds_lateral_view = lateral_view_holders.contains(kind);
+    const bool holds_call = call_holders.contains(kind);
     std::set<const void*> shown;
     bool shown_twice = false;
     TransformFn step = [&](Expression e) -> Result<Expression> {
@@ -147,7 +148,7 @@ TEST(TransformRecursive, EveryChildOfEveryKindReachesTheStep) {
       int unseen_children = 0;
       ast::for_each_child(e,
                           [&](Expression& child) { unseen_children += is_unseen_marker(child); });
-      const bool is_holder = holds_lateral_view && ast::kind_name(e.kind()) == kind;
+      const bool is_holder = holds_call && ast::kind_name(e.kind()) == kind;
       if (unseen_children > (is_holder ? 1 : 0)) late.push_back(kind);
       return e;
     };
@@ -156,7 +157,7 @@ TEST(TransformRecursive, EveryChildOfEveryKindReachesTheStep) {
     EXPECT_FALSE(shown_twice) << kind;
     int unseen = 0;
     count_unseen(*out, unseen);
-    if (unseen != (holds_lateral_view ? 1 : 0)) unreached.push_back(kind);
+    if (unseen != (holds_call ? 1 : 0)) unreached.push_back(kind);
   }
   EXPECT_EQ(unreached, std::vector<std::string>{});
   EXPECT_EQ(late, std::vector<std::string>{});
