@@ -143,6 +143,22 @@ const CASES = [
     sql: "SELECT DATEDIFF('day', d1, d2) FROM w ORDER BY id",
     rows: [[32], [1], [0], [366]],
   },
+  // Rewrites reach the arguments of aggregates as they reach the select list.
+  {
+    read: 'postgres',
+    sql: "SELECT COUNT(DISTINCT name || '-' || tag), MAX(name || grp) FROM w",
+    rows: [[3, 'datey']],
+  },
+  {
+    read: 'oracle',
+    sql: 'SELECT SUM(NVL2(a, 1, 0)), SUM(NVL2(b, 10, 1)) FROM w',
+    rows: [[3, 31]],
+  },
+  {
+    read: 'postgres',
+    sql: "SELECT SUM(CASE WHEN name ILIKE 'A%' OR tag ILIKE 'c_' THEN 1 ELSE 0 END) FROM w",
+    rows: [[2]],
+  },
 ];
 
 const refusedOn = (c, engine) => (c.refused ?? []).includes(engine.name);

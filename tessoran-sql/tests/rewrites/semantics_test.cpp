@@ -28,7 +28,7 @@ TEST(SourceMeaning, DivisionKeepsTheSourceQuotient) {
        "COUNT(*), "
        "SUM(CAST(x AS INT)) // COUNT(*) FROM t"},
       {"SELECT 7 / 2, SUM(CAST(x AS INT)) / COUNT(*), (a + 1) / 2.0 FROM t", D::Postgres, D::MySql,
-       "SELECT 7 DIV 2, SUM(CAST(x AS INT)) DIV COUNT(*), (a + 1) / 2.0 FROM t"},
+       "SELECT 7 DIV 2, SUM(CAST(x AS SIGNED)) DIV COUNT(*), (a + 1) / 2.0 FROM t"},
       {"SELECT (1 + 2) / 2, ROW_NUMBER() OVER (ORDER BY a) / 2 FROM t", D::TSql, D::BigQuery,
        "SELECT DIV((1 + 2), 2), DIV(ROW_NUMBER() OVER (ORDER BY a), 2) FROM t"},
       {"SELECT 7 / 2 FROM t", D::Redshift, D::Snowflake, "SELECT TRUNC(7 / 2) FROM t"},
