@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "parser/expressions.h"
+#include "parser/low32.h"
 #include "parser/parser.h"
 #include "parser/text_case.h"
 #include "parser/token_text.h"
@@ -16,12 +17,6 @@ using ast::DataType;
 using ast::OptU32;
 using T = TokenType;
 using D = DialectType;
-
-namespace {
-
-std::uint32_t low32(std::int64_t n) { return static_cast<std::uint32_t>(n); }
-
-}  // namespace
 
 DataType data_type_from_name(std::string_view name) {
   std::string upper = upper_text(name);

@@ -47,8 +47,8 @@ TEST(PostgresRuleInventory, TransformNodes) {
        "SELECT (x -> '$.a') = 1, NOT (x -> 'b'), (x -> 'c') IN (1, 2), x -> 'a' || 'b' FROM t"},
       {"SELECT a ^ b, a XOR b, a DIV b", D::MySql, D::Postgres, "SELECT a # b, a <> b, DIV(a, b)"},
       {"SELECT a <@ b, a @> b FROM t", D::Postgres, D::Postgres, "SELECT b @> a, a @> b FROM t"},
-      {"SELECT SAFE_CAST(x AS INT64), b'abc'", D::BigQuery, D::Postgres,
-       "SELECT CAST(x AS BIGINT), CAST(e'abc' AS BYTEA)"},
+      {"SELECT SAFE_CAST(x AS STRING), b'abc'", D::BigQuery, D::Postgres,
+       "SELECT CAST(x AS TEXT), CAST(e'abc' AS BYTEA)"},
       {"SELECT COALESCE(a, b), IFNULL(a, b), NVL(a, b)", D::Snowflake, D::Postgres,
        "SELECT COALESCE(a, b), COALESCE(a, b), COALESCE(a, b)"},
       {"SELECT TRIM(BOTH 'x' FROM s), TRIM(s)", D::Spark, D::Postgres,
@@ -260,6 +260,11 @@ TEST(RedshiftRuleInventory, TransformAndCalls) {
   const Refusal refused[] = {
       {"SELECT TRY_CAST(x AS INT)", D::Generic, D::Redshift,
        "Unsupported: TRY_CAST or SAFE_CAST is not supported in redshift"},
+      // A value PostgreSQL cannot convert fails the cast where the source gives NULL.
+      {"SELECT SAFE_CAST(x AS INT64)", D::BigQuery, D::Postgres,
+       "Unsupported: TRY_CAST or SAFE_CAST is not supported in postgres"},
+      {"SELECT TRY_CAST(x AS DATE)", D::DuckDb, D::CockroachDb,
+       "Unsupported: TRY_CAST or SAFE_CAST is not supported in cockroachdb"},
       {"SELECT TOP 5 PERCENT a FROM t", D::TSql, D::Redshift,
        "Unsupported: TOP with PERCENT or WITH TIES is not supported in redshift"},
   };
@@ -345,14 +350,14 @@ TEST(PostgresFamilyRuleInventory, SharedRulesAndDifferences) {
       "SELECT NVL(a, b), IFNULL(a, b), ISNULL(a, b), ISNULL(a), NVL(a, b, c), NOW(3), GETDATE(), "
       "RAND(5), LEN(s), LEN(s, t), SIZE(a), SIZE(a, 1), SUBSTR(s, 1), INSTR(s, 'a'), "
       "LOCATE('a', s, 3), CHARINDEX('a', s), STRFTIME('%Y', d), DATE_FORMAT(d, '%Y'), "
-      "LISTAGG(x, ','), GROUP_CONCAT(x), COUNT_IF(x), TRY_CAST(x AS INT), COALESCE(a, b)";
+      "LISTAGG(x, ','), GROUP_CONCAT(x), COUNT_IF(x), TRY_CAST(x AS TEXT), COALESCE(a, b)";
   const char* common =
       "SELECT COALESCE(a, b), COALESCE(a, b), COALESCE(a, b), ISNULL(a), COALESCE(a, b, c), "
       "CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, RANDOM(), LENGTH(s), LEN(s, t), CARDINALITY(a), "
       "SIZE(a, 1), SUBSTRING(s, 1), STRPOS(s, 'a'), CASE WHEN STRPOS(SUBSTRING(s, 3), 'a') > 0 "
       "THEN STRPOS(SUBSTRING(s, 3), 'a') + 3 - 1 ELSE 0 END, STRPOS(s, 'a'), TO_CHAR(d, 'YYYY'), "
       "TO_CHAR(d, 'YYYY'), STRING_AGG(x, ','), STRING_AGG(CAST(x AS TEXT), ','), SUM(CASE WHEN x "
-      "THEN 1 ELSE 0 END), CAST(x AS INT), COALESCE(a, b)";
+      "THEN 1 ELSE 0 END), CAST(x AS TEXT), COALESCE(a, b)";
   const Case cases[] = {
       {sql, D::Generic, D::RisingWave, common},
       {sql, D::Generic, D::Materialize, common},
