@@ -9,6 +9,7 @@
 #include "parser/text_case.h"
 #include "parser/token_text.h"
 #include "parser/try.h"
+#include "parser/type_sizes.h"
 
 namespace tessoran {
 

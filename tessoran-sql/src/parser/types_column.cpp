@@ -15,6 +15,7 @@
 #include "parser/token_set.h"
 #include "parser/token_text.h"
 #include "parser/try.h"
+#include "parser/type_sizes.h"
 
 namespace tessoran {
 
