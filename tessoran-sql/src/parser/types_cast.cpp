@@ -4,7 +4,6 @@
 #include <fmt/format.h>
 
 #include "parser/expressions.h"
-#include "parser/low32.h"
 #include "parser/parser.h"
 #include "parser/text_case.h"
 #include "parser/token_text.h"

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "parser/expressions.h"
-#include "parser/low32.h"
 #include "parser/parser.h"
 #include "parser/text_case.h"
 #include "parser/token_set.h"
