@@ -220,7 +220,7 @@ TEST(SourceMeanings, DatesAndSubstrings) {
   check_all(cases);
   const Refusal refused[] = {
       {"SELECT DATEDIFF(week, a, b) FROM t", D::Snowflake, D::Sqlite,
-       "Unsupported: DATEDIFF by this unit is not supported in sqlite"},
+       "Unsupported: DATEDIFF by week is not supported in sqlite"},
       {"SELECT TO_DATE(s, f) FROM t", D::Oracle, D::MySql,
        "Unsupported: TO_DATE with this format is not supported in mysql"},
   };

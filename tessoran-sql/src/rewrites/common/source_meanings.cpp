@@ -170,6 +170,8 @@ constexpr Meanings meanings_of(D dialect) {
               .extract_weekday = Weekday::SundayZero,
               .extract_group = ExtractGroup::Whole,
               .extract_no_match = NoMatch::Empty,
+              // As written here: DATE_DIFF between the values cut to their ISO weeks.
+              .datediff_week = WeekStart::Monday,
               .text_cast = TextCast::Keeps};
     case D::MySql:
     case D::SingleStore:
@@ -188,6 +190,8 @@ constexpr Meanings meanings_of(D dialect) {
               .day_name = DayName::Full,
               .bare_float = FloatWidth::Single,
               .extract_weekday = Weekday::SundayZero,
+              // As written here: the days between the two values' Sundays.
+              .datediff_week = WeekStart::Sunday,
               .text_cast = TextCast::Cuts};
     case D::BigQuery:
       return {.like_backslash_escape = true,

@@ -168,6 +168,16 @@ Out datediff(std::string_view, ast::Function& c) {
   const std::optional<ast::IntervalUnit> unit = unit_of_argument(a[0]);
   if (unit == ast::IntervalUnit::Day)
     return make_call("DATEDIFF", std::move(a[2]), std::move(a[1]));
+  // Weeks starting on Sunday: the days between the two values' Sundays, a whole number of weeks.
+  if (unit == ast::IntervalUnit::Week) {
+    Expression start_day = make_call("DAYOFWEEK", a[1].clone());
+    Expression end_day = make_call("DAYOFWEEK", a[2].clone());
+    Expression days = make_call("DATEDIFF", std::move(a[2]), std::move(a[1]));
+    Expression sundays =
+        make_binary(Kind::Sub, make_binary(Kind::Add, std::move(days), std::move(start_day)),
+                    std::move(end_day));
+    return make_paren(make_binary(Kind::IntDiv, make_paren(std::move(sundays)), make_number("7")));
+  }
   std::string_view cut;
   if (unit == ast::IntervalUnit::Hour) cut = "%Y-%m-%d %H:00:00";
   if (unit == ast::IntervalUnit::Minute) cut = "%Y-%m-%d %H:%i:00";
