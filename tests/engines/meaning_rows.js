@@ -177,6 +177,8 @@ const DATEDIFFS = {
     { sql: `DATEDIFF(hour, ${ts('2024-01-01 10:59:00')}, ${ts('2024-01-01 11:01:00')})`, value: 1 },
     { sql: `DATEDIFF(day, ${ts('2024-01-01 23:59:00')}, ${ts('2024-01-02 00:01:00')})`, value: 1 },
     { sql: "DATEDIFF(week, CAST('2024-03-02' AS DATE), CAST('2024-03-03' AS DATE))", value: 1 },
+    { sql: "DATEDIFF(week, CAST('2024-03-03' AS DATE), CAST('2024-03-02' AS DATE))", value: -1 },
+    { sql: "DATEDIFF(week, CAST('2024-03-09' AS DATE), CAST('2024-03-17' AS DATE))", value: 2 },
   ],
   spark: [{ sql: "datediff(DATE '2024-03-05', DATE '2024-02-28')", value: 6 }],
 };
