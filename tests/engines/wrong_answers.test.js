@@ -25,7 +25,6 @@ const FIXTURE = [
 ];
 
 const NO_GREATEST = 'SQLite has GREATEST only as MAX of several arguments';
-const NO_TRY_CAST = 'PostgreSQL has no TRY_CAST';
 
 // {read, sql, rows, refused: [engine], known: {engine: reason}}; every query orders its rows.
 const CASES = [
@@ -124,8 +123,7 @@ const CASES = [
     read: 'duckdb',
     sql: 'SELECT TRY_CAST(tag AS INTEGER) FROM w ORDER BY id',
     rows: [[null], [null], [null], [null]],
-    refused: ['mariadb', 'sqlite'],
-    known: { postgres: NO_TRY_CAST },
+    refused: ['mariadb', 'sqlite', 'postgres'],
   },
   {
     read: 'duckdb',
@@ -136,7 +134,7 @@ const CASES = [
     read: 'duckdb',
     sql: 'SELECT TRY_CAST(tag AS DATE) FROM w WHERE id = 1',
     rows: [[null]],
-    known: { postgres: NO_TRY_CAST },
+    refused: ['postgres', 'sqlite'],
   },
   {
     read: 'snowflake',

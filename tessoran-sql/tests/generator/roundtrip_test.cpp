@@ -605,7 +605,7 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"SELECT CONVERT(VARCHAR(10), d), CONVERT(INT, x, 0) FROM t", D::TSql, D::Generic,
        "SELECT CAST(d AS VARCHAR(10)), CAST(x AS INT) FROM t"},
       {"SELECT CONVERT(VARCHAR(10), d, 112) FROM t", D::TSql, D::DuckDb,
-       "SELECT STRFTIME(d, '%Y%m%d') FROM t"},
+       "SELECT SUBSTRING(STRFTIME(d, '%Y%m%d'), 1, 10) FROM t"},
       // PostgreSQL's distance operator; DuckDB's list distance.
       {"SELECT a <-> b FROM t ORDER BY a <-> '(0,0)'", D::Postgres, D::Postgres,
        "SELECT a <-> b FROM t ORDER BY a <-> '(0,0)'"},

@@ -92,7 +92,8 @@ TEST(MySqlRewrites, Calls) {
        D::MySql, D::Postgres,
        "SELECT CAST(a AS TEXT), CAST(b AS BIGINT), CAST(c AS BIGINT), CAST(d AS TEXT) FROM t"},
       {"SELECT CAST(a AS CHAR(3)), CAST(b AS SIGNED INTEGER), CAST(c AS UNSIGNED) FROM t", D::MySql,
-       D::DuckDb, "SELECT CAST(a AS TEXT), CAST(b AS BIGINT), CAST(c AS UBIGINT) FROM t"},
+       D::DuckDb,
+       "SELECT SUBSTRING(CAST(a AS TEXT), 1, 3), CAST(b AS BIGINT), CAST(c AS UBIGINT) FROM t"},
       // Elsewhere a bare CHAR is one character.
       {"SELECT CAST(a AS CHAR), CAST(b AS TEXT)", D::Postgres, D::MySql,
        "SELECT CAST(a AS CHAR(1)), CAST(b AS CHAR)"},
@@ -125,7 +126,7 @@ TEST(MySqlRewrites, Calls) {
 
 TEST(MySqlRewrites, Casts) {
   const Case cases[] = {
-      {"SELECT CAST(x AS VARCHAR(20))", D::Generic, D::MySql, "SELECT CAST(x AS CHAR)"},
+      {"SELECT CAST(x AS VARCHAR(20))", D::Generic, D::MySql, "SELECT CAST(x AS CHAR(20))"},
       {"SELECT CAST(x AS DECIMAL(10, 2))", D::Generic, D::MySql,
        "SELECT CAST(x AS DECIMAL(10, 2))"},
       {"SELECT CAST(x AS BIGINT)", D::Generic, D::MySql, "SELECT CAST(x AS SIGNED)"},
