@@ -47,7 +47,9 @@ for (const call of ['transpile', 'formatSql']) {
       // The tokens of the whole text take about 17 bytes per byte of this text, the copies of the
       // text and the results a few more; a tree kept per statement would take several times that.
       assert.ok(peak < 64 * bytes, `${mb} MB: the call added ${(peak / MB).toFixed(0)} MB`);
-      assert.ok(after < 8 * bytes, `${mb} MB: ${(after / MB).toFixed(0)} MB still held after the call`);
+      // What stays is the allocator's free lists and the JavaScript heap (8 to 12 bytes per byte
+      // for transpile); a tree kept after the call would hold well over a hundred.
+      assert.ok(after < 16 * bytes, `${mb} MB: ${(after / MB).toFixed(0)} MB still held after the call`);
     }
   });
 }
