@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 'use strict';
-// Longer differential runs than the test's:
+// Differential runs (the CI stage waits on the known list being worked through):
 //   node scripts/differential.js [--seed S] [--count N] [--engines duckdb,postgres,...] [--all]
 // N expressions per source dialect (each evaluated on every other engine). Prints each pair's
 // tallies and, for each difference, the smallest expression that shows it with both texts and
