@@ -306,7 +306,10 @@ Status Walker<Step>::rest_of(Kind kind, void* record) {
       record,
       [](void* raw, Expression& child) {
         Context& c = *static_cast<Context*>(raw);
-        if (c.status) c.status = c.walker.rebuild(child);
+        // Records hold their flags as TRUE and FALSE literals (WHEN NOT MATCHED, an option's ON),
+        // which their writers read as such: a target's spelling of truth values must not reach
+        // them.
+        if (c.status && !child.is(Kind::Boolean)) c.status = c.walker.rebuild(child);
       },
       &context);
   return context.status;
