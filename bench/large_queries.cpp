@@ -5,12 +5,7 @@
 // Growth from one size to the next shows what is linear; a run past the time limit is cut off.
 //   bench_large_queries [engine-substring] [shape-substring] [max-KB]
 #include <fmt/format.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -18,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "child_run.h"
 #include "quenlith/completer/completer.h"
 #include "quenlith/context/prompt_context.h"
 #include "quenlith/context/prune.h"
@@ -186,7 +182,12 @@ std::vector<Engine> engines() {
          return check_policy_task(q, s, R"({"cost_control":{"max_joins":3,"require_limit":true}})",
                                   policy_facts);
        }},
-      {"lint", [](auto& q, auto& s) { return Answer(serialize_lint_result(lint_query(q, s))); }},
+      {"lint",
+       [](auto& q, auto& s) -> Answer {
+         auto r = lint_query(q, s);
+         if (!r) return std::unexpected(r.error());
+         return serialize_lint_result(*r);
+       }},
       {"scanSql",
        [](auto& q, auto&) { return Answer(Json(scan_query_safety(q, default_safety_config()))); }},
       {"isSafe", [](auto& q, auto&) { return Answer(Json(is_query_safe(q))); }},
@@ -227,10 +228,10 @@ std::vector<Engine> engines() {
        [](auto& q, auto& s) {
          return Answer(Json(optimize_context_for_query(q, s, ContextOptions{})));
        }},
-      {"rewrite", [](auto& q, auto& s) { return Answer(Json(rewrite_query(q, s))); }},
+      {"rewrite", [](auto& q, auto& s) { return json_of(rewrite_query(q, s)); }},
       {"complete", [](auto& q, auto& s) { return Answer(Json(complete_query(q, q.size(), s))); }},
-      {"generateTests", [](auto& q, auto& s) { return Answer(Json(generate_query_tests(q, s))); }},
-      {"analyzeMigration", [](auto& q, auto&) { return Answer(Json(analyze_migration_sql(q))); }},
+      {"generateTests", [](auto& q, auto& s) { return json_of(generate_query_tests(q, s)); }},
+      {"analyzeMigration", [](auto& q, auto&) { return json_of(analyze_migration_sql(q)); }},
   };
 }
 
@@ -247,43 +248,6 @@ std::string run_child(const Engine& engine, const std::string& sql,
   }
   if (!*answer) return "error " + answer->error().substr(0, 90);
   return fmt::format("ok, {} KB of JSON", (*answer)->dump().size() / 1024);
-}
-
-struct Measurement {
-  double seconds = 0;
-  long peak_mb = 0;
-  std::string outcome;
-};
-
-Measurement measure(const Engine& engine, const std::string& sql, const SchemaDefinition& schema) {
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) return {0, 0, "no pipe"};
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipe_ends[0]);
-    alarm(kTimeLimitSeconds);
-    const std::string report = run_child(engine, sql, schema);
-    (void)!write(pipe_ends[1], report.data(), report.size());
-    _exit(0);
-  }
-  close(pipe_ends[1]);
-  std::string report;
-  char buffer[256];
-  for (ssize_t n; (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
-  close(pipe_ends[0]);
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  Measurement m;
-  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  m.peak_mb = usage.ru_maxrss / 1024;
-  if (WIFSIGNALED(status))
-    m.outcome = WTERMSIG(status) == SIGALRM ? fmt::format("cut off after {} s", kTimeLimitSeconds)
-                                            : fmt::format("killed by signal {}", WTERMSIG(status));
-  else
-    m.outcome = report;
-  return m;
 }
 
 }  // namespace
@@ -306,7 +270,8 @@ int main(int argc, char** argv) {
       fmt::print("\n{}, {} KB\n", shape.name, sql.size() / 1024);
       for (const Engine& engine : engines()) {
         if (std::string_view(engine.name).find(engine_filter) == std::string_view::npos) continue;
-        const Measurement m = measure(engine, sql, *schema);
+        const bench::Measurement m = bench::measure_in_child(
+            [&] { return run_child(engine, sql, *schema); }, kTimeLimitSeconds);
         fmt::print("  {:<21} {:>8.2f} s {:>6} MB  {}\n", engine.name, m.seconds, m.peak_mb,
                    m.outcome);
         std::fflush(stdout);

@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     const double process_start = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID);
     const double caller_start = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
     for (const Query& q : corpus)
-      findings += quenlith::lint_query(q.sql, *q.schema).findings.size();
+      findings += quenlith::lint_query(q.sql, *q.schema).value().findings.size();
     const double caller = cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - caller_start;
     const double process = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID) - process_start;
     best_wall = std::min(

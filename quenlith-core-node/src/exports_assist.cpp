@@ -18,8 +18,9 @@ BindingResult<napi_value> rewrite_call(const CallArgs& args) {
   if (!sql) return std::unexpected(sql.error());
   auto schema = schema_from_js(args, 1);
   if (!schema) return std::unexpected(schema.error());
-  const RewriteResult result = rewrite_query(*sql, **schema);
-  return record_to_js(args.env, [&] { return nlohmann::json(result); });
+  const auto result = rewrite_query(*sql, **schema);
+  if (!result) return generic_failure(result.error());
+  return record_to_js(args.env, [&] { return nlohmann::json(*result); });
 }
 
 BindingResult<napi_value> generate_tests_call(const CallArgs& args) {
@@ -27,10 +28,11 @@ BindingResult<napi_value> generate_tests_call(const CallArgs& args) {
   if (!sql) return std::unexpected(sql.error());
   auto schema = schema_from_js(args, 1);
   if (!schema) return std::unexpected(schema.error());
-  const TestGenerationResult result = generate_query_tests(*sql, **schema);
+  const auto result = generate_query_tests(*sql, **schema);
+  if (!result) return generic_failure(result.error());
   // Built into JavaScript values directly, with no JSON value in between.
   JsRecordWriter writer(args.env);
-  write_test_generation_result(writer, result);
+  write_test_generation_result(writer, *result);
   return writer.take();
 }
 
@@ -40,8 +42,9 @@ BindingResult<napi_value> analyze_migration_call(const CallArgs& args) {
   if (!sql) return std::unexpected(sql.error());
   auto schema = schema_from_js(args, 1);
   if (!schema) return std::unexpected(schema.error());
-  const MigrationAnalysis result = analyze_migration_sql(*sql);
-  return record_to_js(args.env, [&] { return nlohmann::json(result); });
+  const auto result = analyze_migration_sql(*sql);
+  if (!result) return generic_failure(result.error());
+  return record_to_js(args.env, [&] { return nlohmann::json(*result); });
 }
 
 BindingResult<napi_value> complete_call(const CallArgs& args) {

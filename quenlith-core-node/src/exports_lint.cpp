@@ -12,10 +12,11 @@ BindingResult<napi_value> lint_call(const CallArgs& args) {
   if (!sql) return std::unexpected(sql.error());
   auto schema = schema_from_js(args, 1);
   if (!schema) return std::unexpected(schema.error());
-  const LintResult result = lint_query(*sql, **schema);
+  const auto result = lint_query(*sql, **schema);
+  if (!result) return generic_failure(result.error());
   // Built into JavaScript values directly, with no JSON value in between.
   JsRecordWriter writer(args.env);
-  write_lint_result(writer, result);
+  write_lint_result(writer, *result);
   return writer.take();
 }
 

@@ -2,6 +2,7 @@
 // extractOutputColumns.
 #include "convert.h"
 #include "export_registry.h"
+#include "js_record_writer.h"
 #include "quenlith/tessoran/bridge.h"
 #include "quenlith/tessoran/compare.h"
 #include "quenlith/tessoran/extract.h"
@@ -17,6 +18,16 @@ BindingResult<napi_value> engine_record_to_js(napi_env env, const Result<T>& res
   return record_to_js(env, [&] { return nlohmann::json(*result); });
 }
 
+// Engine results written straight into JavaScript values, with no JSON value in between.
+template <class T>
+BindingResult<napi_value> written_record_to_js(napi_env env, const Result<T>& result,
+                                               void (*write)(RecordWriter&, const T&)) {
+  if (!result) return generic_failure(result.error());
+  JsRecordWriter writer(env);
+  write(writer, *result);
+  return writer.take();
+}
+
 BindingResult<napi_value> transpile_call(const CallArgs& args) {
   auto sql = text_from_js(args, 0);
   if (!sql) return std::unexpected(sql.error());
@@ -24,7 +35,8 @@ BindingResult<napi_value> transpile_call(const CallArgs& args) {
   if (!source) return std::unexpected(source.error());
   auto target = dialect_from_js(args, 2);
   if (!target) return std::unexpected(target.error());
-  return engine_record_to_js(args.env, transpile_query(*sql, *source, *target));
+  return written_record_to_js(args.env, transpile_query(*sql, *source, *target),
+                              write_transpile_result);
 }
 
 BindingResult<napi_value> format_sql_call(const CallArgs& args) {
@@ -32,7 +44,7 @@ BindingResult<napi_value> format_sql_call(const CallArgs& args) {
   if (!sql) return std::unexpected(sql.error());
   auto dialect = optional_dialect_from_js(args, 1);
   if (!dialect) return std::unexpected(dialect.error());
-  return engine_record_to_js(args.env, format_query(*sql, *dialect));
+  return written_record_to_js(args.env, format_query(*sql, *dialect), write_format_result);
 }
 
 BindingResult<napi_value> compare_queries_call(const CallArgs& args) {

@@ -4,7 +4,6 @@
 #include <deque>
 #include <new>
 #include <shared_mutex>
-#include <system_error>
 #include <thread>
 
 #include "memory_reserve.h"
@@ -86,61 +85,93 @@ struct TaskRuntime::Pool {
     std::function<void()> task;
     std::shared_ptr<JoinHandle::State> state;
   };
+  explicit Pool(unsigned capacity) : capacity(capacity) {}
+
   std::mutex mutex;
   std::condition_variable wake;
   std::deque<Job> queue;
   bool stopping = false;
+  const unsigned capacity;  // the most workers the pool starts
+  unsigned started = 0;     // workers started (or being started)
+  unsigned idle = 0;        // workers waiting for a task
 
   // Workers are detached threads with a big stack of their own, so tasks call the SQL library
   // directly instead of handing their work to another thread. They own a share of the pool, so a
   // worker still busy at shutdown outlives its runtime safely.
+  // A worker counts itself idle before it reports a task's end, so a caller that awaited the task
+  // and spawns the next finds it free instead of starting another.
   static void work(const std::shared_ptr<Pool>& pool) {
+    std::unique_lock lock(pool->mutex);
+    ++pool->idle;
     for (;;) {
-      Job job;
-      {
-        std::unique_lock lock(pool->mutex);
-        pool->wake.wait(lock, [&] { return pool->stopping || !pool->queue.empty(); });
-        if (pool->stopping) return;
-        job = std::move(pool->queue.front());
-        pool->queue.pop_front();
-      }
+      pool->wake.wait(lock, [&] { return pool->stopping || !pool->queue.empty(); });
+      if (pool->stopping) return;
+      Job job = std::move(pool->queue.front());
+      pool->queue.pop_front();
+      --pool->idle;
+      lock.unlock();
       TaskExit exit = run_guarded(job.task);
       job.task = nullptr;  // the task's captured inputs go before anyone learns it has ended
+      lock.lock();
+      ++pool->idle;
+      lock.unlock();
       finish(*job.state, std::move(exit));
+      job.state.reset();
+      lock.lock();
+    }
+  }
+
+  // Called with the lock held after a job was queued: whether one more worker should start,
+  // counted as started if so. Workers start only when tasks wait with no worker free to take
+  // them, so a process that never runs a task has no worker and none of their stacks.
+  bool claim_new_worker() {
+    if (started >= capacity || idle >= queue.size()) return false;
+    ++started;
+    return true;
+  }
+
+  // Starts the worker claimed by `claim_new_worker`. When it cannot start and no other worker
+  // exists to take them, the waiting tasks fail with the system's reason.
+  static void start_worker(const std::shared_ptr<Pool>& pool) {
+    auto started = tessoran::start_big_stack_thread("quenlith-task", tessoran::kBigStackBytes,
+                                                    [pool] { work(pool); });
+    if (started) return;
+    std::deque<Job> stranded;
+    {
+      std::lock_guard lock(pool->mutex);
+      if (--pool->started == 0) stranded.swap(pool->queue);
+    }
+    for (auto& job : stranded) {
+      job.task = nullptr;
+      finish(*job.state, {TaskEnd::faulted, started.error()});
     }
   }
 };
 
-TaskRuntime::TaskRuntime(unsigned workers) : pool_(std::make_shared<Pool>()) {
-  if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
-  for (unsigned i = 0; i < workers; ++i) {
-    auto started = tessoran::start_big_stack_thread("quenlith-task", tessoran::kBigStackBytes,
-                                                    [pool = pool_] { Pool::work(pool); });
-    if (!started) {
-      shutdown();
-      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
-                              started.error());
-    }
-  }
-}
+TaskRuntime::TaskRuntime(unsigned workers)
+    : pool_(std::make_shared<Pool>(
+          workers != 0 ? workers : std::max(1u, std::thread::hardware_concurrency()))) {}
 
 TaskRuntime::~TaskRuntime() { shutdown(); }
 
 JoinHandle TaskRuntime::spawn(std::function<void()> task) {
   auto state = std::make_shared<JoinHandle::State>();
   bool cancelled = false;
+  bool grow = false;
   {
     std::lock_guard lock(pool_->mutex);
     if (pool_->stopping) {
       cancelled = true;
     } else {
       pool_->queue.push_back({std::move(task), state});
+      grow = pool_->claim_new_worker();
     }
   }
   if (cancelled) {
     finish(*state, {TaskEnd::cancelled, std::nullopt});
   } else {
     pool_->wake.notify_one();
+    if (grow) Pool::start_worker(pool_);
   }
   return JoinHandle(state);
 }

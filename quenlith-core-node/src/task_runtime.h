@@ -1,8 +1,9 @@
 #pragma once
 // The process-wide task runtime that runs the Promise exports' work off the JavaScript thread.
 //
-// A small pool of workers (one per processor core, each on a 32 MiB stack so tasks may call the
-// SQL library directly) takes tasks from a FIFO queue.
+// A small pool of workers (at most one per processor core, each on a 32 MiB stack so tasks may
+// call the SQL library directly) takes tasks from a FIFO queue. Workers start when tasks are
+// waiting and every worker is busy, so a runtime that has run no task holds no thread.
 // Spawning returns a JoinHandle that reports how the task ended: completed, faulted (an
 // exception escaped it) or cancelled (the runtime was shut down before the task started).
 // Shutting down never waits: queued tasks are cancelled, running ones finish on their own
@@ -47,12 +48,13 @@ class JoinHandle {
 
 class TaskRuntime {
  public:
-  // `workers` == 0 picks one worker per available processor core.
+  // `workers` is the most workers it starts; 0 picks one per available processor core.
   explicit TaskRuntime(unsigned workers = 0);
   ~TaskRuntime();
   TaskRuntime(const TaskRuntime&) = delete;
   TaskRuntime& operator=(const TaskRuntime&) = delete;
 
+  // A task that no worker could be started for ends faulted, with the system's reason.
   JoinHandle spawn(std::function<void()> task);
   // Cancels the queued tasks and lets the workers go without waiting for running ones.
   void shutdown();

@@ -66,7 +66,7 @@ test('deep nesting is reported in the result or as the error', () => {
   assert.equal(addon.formatSql(DEEP).success, false);
   assert.throws(() => addon.extractMetadata(DEEP), { code: 'GenericFailure', message: /Nesting too deep/ });
   assert.equal(addon.analyzeMigration(DEEP, SCHEMA).findings[0].operation, 'PARSE ERROR');
-  assert.deepEqual(addon.rewrite(DEEP, SCHEMA).suggestions, []);
+  assert.throws(() => addon.rewrite(DEEP, SCHEMA), { code: 'GenericFailure', message: /recursion limit exceeded/ });
 });
 
 test('lone surrogates arrive as replacement characters', () => {

@@ -47,7 +47,8 @@ test('rewrite: suggestions and index suggestions', () => {
   assert.deepEqual(result.index_suggestions, [
     { columns: ['name'], ddl: 'CREATE INDEX idx_users_name ON users (name);', reason: "Column 'name' is used in ORDER BY", table: 'users' },
   ]);
-  assert.deepEqual(rewrite('not sql at all (', SCHEMA), { index_suggestions: [], original_sql: 'not sql at all (', suggestions: [] });
+  // Text that does not parse is an error, not an answer that it needs no rewrite.
+  assert.throws(() => rewrite('not sql at all (', SCHEMA), { message: /^Parse error: /, code: 'GenericFailure' });
   assert.throws(() => rewrite('SELECT 1'), { message: RECOVER });
 });
 
@@ -90,7 +91,7 @@ test('generateTests: cases in order, expected outcomes as texts', () => {
   });
   assert.equal(result.test_cases.at(-1).expected, 'returns_empty');
   assert.deepEqual(result.test_cases.at(-1).inputs, []);
-  assert.deepEqual(generateTests('SELECT (', SCHEMA).test_cases, []);
+  assert.throws(() => generateTests('SELECT (', SCHEMA), { message: /^Parse error: /, code: 'GenericFailure' });
   assert.throws(() => generateTests('SELECT 1', 'schema'), { message: RECOVER });
 });
 

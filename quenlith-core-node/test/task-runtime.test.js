@@ -1,6 +1,7 @@
 'use strict';
-// The shared task runtime lives exactly as long as some environment has the module loaded.
-// Checked in a fresh process by counting its threads (Linux only).
+// The shared task runtime lives exactly as long as some environment has the module loaded, and
+// starts its workers only when tasks need them. Checked in a fresh process by counting its
+// threads (Linux only).
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -21,33 +22,52 @@ async function settle(predicate) {
   return threads();
 }
 
-async function workerLifetime() {
-  const worker = new Worker("require(" + JSON.stringify(${JSON.stringify(INDEX)}) + ");" +
-    "require('node:worker_threads').parentPort.postMessage('loaded'); setInterval(() => {}, 1000);", { eval: true });
+// A worker that loads the module, reports, then starts as many validations at once as there are
+// cores and reports again.
+const SCHEMA = JSON.stringify({ tables: { t: { columns: [{ name: 'a', type: 'INTEGER' }] } } });
+const WORKER = "const { parentPort } = require('node:worker_threads');" +
+  "const { Schema, validate } = require(" + JSON.stringify(${JSON.stringify(INDEX)}) + ");" +
+  "parentPort.postMessage('loaded');" +
+  "parentPort.once('message', async (cores) => {" +
+  "  const schema = Schema.fromJson(" + JSON.stringify(SCHEMA) + ");" +
+  "  await Promise.all(Array.from({ length: cores }, () => validate('SELECT a FROM t', schema)));" +
+  "  parentPort.postMessage('validated');" +
+  "}); setInterval(() => {}, 1000);";
+
+async function workerLifetime(cores) {
+  const worker = new Worker(WORKER, { eval: true });
   await new Promise((resolve) => worker.once('message', resolve));
-  const during = threads();
+  const loaded = threads();
+  worker.postMessage(cores);
+  await new Promise((resolve) => worker.once('message', resolve));
+  const busy = threads();
   await worker.terminate();
-  return during;
+  return { loaded, busy };
 }
 
 (async () => {
   const cores = os.availableParallelism ? os.availableParallelism() : os.cpus().length;
   const before = threads();
-  const during = await workerLifetime();
+  const during = await workerLifetime(cores);
   const after = await settle(() => threads() <= before);
-  const duringAgain = await workerLifetime();
+  const duringAgain = await workerLifetime(cores);
   const afterAgain = await settle(() => threads() <= before);
   process.stdout.write(JSON.stringify({ cores, before, during, after, duringAgain, afterAgain }));
 })();
 `;
 
-test('the runtime starts with the first environment and stops with the last', { skip: !fs.existsSync('/proc/self/task') }, () => {
+test('the runtime starts its workers with the first tasks and stops with the last environment', { skip: !fs.existsSync('/proc/self/task') }, () => {
   const out = JSON.parse(execFileSync(process.execPath, ['-e', CHILD], { encoding: 'utf8', timeout: 30000 }));
-  // The worker brings its own thread plus one runtime worker per core.
-  assert.ok(out.during - out.before >= out.cores + 1, JSON.stringify(out));
-  assert.ok(out.after <= out.before, `runtime stopped after the worker: ${JSON.stringify(out)}`);
-  assert.ok(out.duringAgain - out.before >= out.cores + 1, `a fresh runtime: ${JSON.stringify(out)}`);
-  assert.ok(out.afterAgain <= out.before, JSON.stringify(out));
+  const text = JSON.stringify(out);
+  for (const during of [out.during, out.duringAgain]) {
+    // Loading starts no runtime worker: only the Node worker's own thread is new.
+    assert.ok(during.loaded - out.before <= 2, `no runtime worker at load: ${text}`);
+    // Tasks started together bring up workers, at most one per core.
+    assert.ok(during.busy > during.loaded, `workers for the tasks: ${text}`);
+    assert.ok(during.busy - during.loaded <= out.cores, text);
+  }
+  assert.ok(out.after <= out.before, `runtime stopped after the worker: ${text}`);
+  assert.ok(out.afterAgain <= out.before, text);
 });
 
 test('a process that loaded the module exits normally', () => {

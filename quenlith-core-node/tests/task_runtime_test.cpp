@@ -4,8 +4,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -53,6 +56,47 @@ TEST(TaskRuntime, RunsTasksInParallelAndAllFinish) {
   EXPECT_EQ(done.load(), 64);
   EXPECT_GT(peak.load(), 1);
   EXPECT_LE(peak.load(), 4);
+}
+
+// The runtime workers of this process, by their thread name in /proc (Linux).
+std::size_t task_workers() {
+  std::size_t count = 0;
+  for (const auto& thread : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(thread.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name) && name == "quenlith-task") ++count;
+  }
+  return count;
+}
+
+TEST(TaskRuntime, StartsWorkersOnlyWhenTasksWaitForOne) {
+  // The workers of the runtimes of earlier tests leave on their own after those shut down.
+  for (int i = 0; i < 500 && task_workers() > 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(task_workers(), 0u);
+  TaskRuntime runtime(4);
+  EXPECT_EQ(task_workers(), 0u);
+  // Tasks awaited one at a time are all taken by the first worker.
+  for (int i = 0; i < 8; ++i) ASSERT_EQ(runtime.spawn([] {}).wait().end, TaskEnd::completed);
+  EXPECT_EQ(task_workers(), 1u);
+  // Tasks that wait together bring up more workers, never more than the runtime's size.
+  std::promise<void> release;
+  auto gate = release.get_future().share();
+  std::atomic<int> running{0};
+  std::vector<JoinHandle> blocked;
+  for (int i = 0; i < 6; ++i) {
+    blocked.push_back(runtime.spawn([gate, &running] {
+      ++running;
+      gate.wait();
+    }));
+  }
+  // A worker names itself before it takes a task: count once four tasks run.
+  for (int i = 0; i < 500 && running.load() < 4; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(running.load(), 4);
+  EXPECT_EQ(task_workers(), 4u);
+  release.set_value();
+  for (const auto& handle : blocked) EXPECT_EQ(handle.wait().end, TaskEnd::completed);
 }
 
 TEST(TaskRuntime, TasksRunOnABigStackAndNeedNoHandOver) {

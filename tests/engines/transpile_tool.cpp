@@ -2,6 +2,8 @@
 // for WRITE, on a thread with a large stack. Output, per file: one line "-- FILE", then each
 // statement followed by ";". A file that fails gives "-- FILE\n-- error: MESSAGE" and the tool
 // goes on; the exit status is 0 unless the arguments are wrong. Used by the engine tests.
+// tessoran_transpile READ WRITE --lines: each line of standard input is one statement; each gives
+// one line of output, the statement written (without its ";") or "-- error: MESSAGE".
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -11,6 +13,43 @@
 #include "tessoran/big_stack.h"
 #include "tessoran/dialect_type.h"
 #include "tessoran/generate.h"
+
+namespace {
+
+std::string one_line(std::string text) {
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  return text;
+}
+
+// The statements of `text` written for WRITE, each followed by `end`, or "-- error: MESSAGE".
+std::string transpile_text(const std::string& text, tessoran::DialectType read,
+                           tessoran::DialectType write, std::string_view end) {
+  std::string out;
+  auto ran = tessoran::run_on_big_stack("transpile", tessoran::kBigStackBytes, [&] {
+    auto result = tessoran::transpile_sql(text, read, write);
+    if (!result) {
+      out = "-- error: " + one_line(result.error().to_string());
+      return;
+    }
+    for (const std::string& statement : *result) (out += statement) += end;
+  });
+  if (!ran) out = "-- error: " + one_line(ran.error());
+  return out;
+}
+
+int transpile_lines(tessoran::DialectType read, tessoran::DialectType write) {
+  std::string line, out;
+  while (std::getline(std::cin, line)) {
+    std::string written = one_line(transpile_text(line, read, write, "; "));
+    if (written.ends_with("; ")) written.resize(written.size() - 2);
+    (out += written) += '\n';
+  }
+  std::cout << out;
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -23,26 +62,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "unknown dialect\n");
     return 2;
   }
+  if (argc == 4 && std::string(argv[3]) == "--lines") return transpile_lines(*read, *write);
   std::string out;
   for (int i = 3; i < argc; ++i) {
     std::ifstream in(argv[i], std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    out += "-- ";
-    out += argv[i];
-    out += '\n';
-    auto ran = tessoran::run_on_big_stack("transpile", tessoran::kBigStackBytes, [&] {
-      auto result = tessoran::transpile_sql(text.str(), *read, *write);
-      if (!result) {
-        std::string message = result.error().to_string();
-        for (char& c : message)
-          if (c == '\n') c = ' ';
-        out += "-- error: " + message + '\n';
-        return;
-      }
-      for (const std::string& statement : *result) out += statement + ";\n";
-    });
-    if (!ran) out += "-- error: " + ran.error() + '\n';
+    std::string written = transpile_text(text.str(), *read, *write, ";\n");
+    if (written.starts_with("-- error: ")) written += '\n';
+    out += "-- " + std::string(argv[i]) + '\n' + written;
   }
   std::cout << out;
   return 0;

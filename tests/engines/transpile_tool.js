@@ -54,6 +54,15 @@ function transpileMany(read, write, statements) {
   }
 }
 
+// Each of `lines` (one statement each, no line breaks) read as `read` and written for `write`, in
+// one run of the tool: a list of {sql} | {error} in the same order.
+function transpileLines(read, write, lines) {
+  const out = execFileSync(TOOL, [read, write, '--lines'],
+    { input: lines.map((l) => `${l}\n`).join(''), encoding: 'utf8', maxBuffer: 1 << 28 });
+  return out.split('\n').slice(0, lines.length)
+    .map((l) => (l.startsWith('-- error: ') ? { error: l.slice(10) } : { sql: l }));
+}
+
 // The statement written for `write`; a test fails on a statement the tool refuses.
 function transpileOrFail(read, write, sql) {
   const { sql: written, error } = transpileOne(read, write, sql);
@@ -61,4 +70,4 @@ function transpileOrFail(read, write, sql) {
   return written;
 }
 
-module.exports = { TOOL, transpileOne, transpileFiles, transpileMany, transpileOrFail };
+module.exports = { TOOL, transpileOne, transpileFiles, transpileMany, transpileLines, transpileOrFail };

@@ -25,7 +25,6 @@ const FIXTURE = [
 ];
 
 const NO_GREATEST = 'SQLite has GREATEST only as MAX of several arguments';
-const NO_TRY_CAST = 'PostgreSQL has no TRY_CAST';
 
 // {read, sql, rows, refused: [engine], known: {engine: reason}}; every query orders its rows.
 const CASES = [
@@ -124,8 +123,7 @@ const CASES = [
     read: 'duckdb',
     sql: 'SELECT TRY_CAST(tag AS INTEGER) FROM w ORDER BY id',
     rows: [[null], [null], [null], [null]],
-    refused: ['mariadb', 'sqlite'],
-    known: { postgres: NO_TRY_CAST },
+    refused: ['mariadb', 'sqlite', 'postgres'],
   },
   {
     read: 'duckdb',
@@ -136,12 +134,28 @@ const CASES = [
     read: 'duckdb',
     sql: 'SELECT TRY_CAST(tag AS DATE) FROM w WHERE id = 1',
     rows: [[null]],
-    known: { postgres: NO_TRY_CAST },
+    refused: ['postgres', 'sqlite'],
   },
   {
     read: 'snowflake',
     sql: "SELECT DATEDIFF('day', d1, d2) FROM w ORDER BY id",
     rows: [[32], [1], [0], [366]],
+  },
+  // Rewrites reach the arguments of aggregates as they reach the select list.
+  {
+    read: 'postgres',
+    sql: "SELECT COUNT(DISTINCT name || '-' || tag), MAX(name || grp) FROM w",
+    rows: [[3, 'datey']],
+  },
+  {
+    read: 'oracle',
+    sql: 'SELECT SUM(NVL2(a, 1, 0)), SUM(NVL2(b, 10, 1)) FROM w',
+    rows: [[3, 31]],
+  },
+  {
+    read: 'postgres',
+    sql: "SELECT SUM(CASE WHEN name ILIKE 'A%' OR tag ILIKE 'c_' THEN 1 ELSE 0 END) FROM w",
+    rows: [[2]],
   },
 ];
 

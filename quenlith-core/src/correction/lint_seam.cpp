@@ -2,12 +2,18 @@
 // each finding and the result's JSON form.
 #include "quenlith/correction/lint_seam.h"
 
+#include <stdexcept>
+
 #include "quenlith/linter/lint.h"
 
 namespace quenlith {
 
 LintSummary lint_for_scores(std::string_view sql, const SchemaDefinition& schema) {
-  LintResult result = lint_query(sql, schema);
+  auto linted = lint_query(sql, schema);
+  // A lint that could not run has no score to give: the scoring call fails with it rather than
+  // count the missing findings as a clean text.
+  if (!linted) throw std::runtime_error(linted.error());
+  LintResult& result = *linted;
   LintSummary summary;
   summary.severities.reserve(result.findings.size());
   // LintSeverity and LintLevel list the same levels in the same order.

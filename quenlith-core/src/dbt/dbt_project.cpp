@@ -8,8 +8,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <unordered_map>
 
 #include "project_files.h"
+#include "quenlith/common/text_file.h"
 #include "quenlith/common/utf8.h"
 #include "quenlith/schema/sql_names.h"
 #include "schema/document.h"
@@ -76,7 +78,7 @@ bool is_property_file(const path& file) {
 }
 
 void read_model_properties(const path& file, PropertyMap& properties) {
-  auto text = dbt::read_utf8_file(file);
+  auto text = read_text_file(file, dbt::kMaxProjectFileBytes);
   if (!text) return;
   auto document = schema_io::parse_yaml_document(*text);
   if (!document) return;
@@ -254,47 +256,59 @@ DbtModel build_model(const path& file, std::string display_path, std::string raw
 }
 
 // `seeds`: the names of the project's seed files, which references may name besides models.
+// Models are numbered by their distinct names, and each knows the models that wait on it, so the
+// ordering grows with the models and references, not with their square.
 void order_models(DbtProject& project, const std::set<std::string, std::less<>>& seeds) {
-  std::set<std::string, std::less<>> known;
-  std::vector<std::string> names;  // distinct names in model order
+  std::unordered_map<std::string_view, std::size_t> number;  // a name's place in `names`
+  std::vector<std::string_view> names;                       // distinct names in model order
   for (const DbtModel& model : project.models) {
-    if (known.insert(model.name).second) names.push_back(model.name);
+    if (number.try_emplace(model.name, names.size()).second) names.push_back(model.name);
   }
-  std::map<std::string, std::set<std::string, std::less<>>, std::less<>> dependencies;
+  // A model's dependencies: the distinct known names among its refs (the refs of two models of
+  // one name merged under it).
+  std::vector<std::vector<std::size_t>> dependencies(names.size());
   for (const DbtModel& model : project.models) {
-    auto& deps = dependencies[model.name];
+    auto& deps = dependencies[number.at(model.name)];
     for (const std::string& ref : model.refs) {
-      if (known.contains(ref)) {
-        deps.insert(ref);
+      if (auto found = number.find(ref); found != number.end()) {
+        deps.push_back(found->second);
       } else if (!seeds.contains(ref)) {
         project.warnings.push_back(fmt::format(
             "Model '{}' references '{}' which is not found in the project", model.name, ref));
       }
     }
   }
-  std::map<std::string, std::size_t, std::less<>> waiting;
-  std::deque<std::string> queue;
-  for (const std::string& name : names) {
-    waiting[name] = dependencies[name].size();
-    if (waiting[name] == 0) queue.push_back(name);
+  std::vector<std::vector<std::size_t>> dependents(names.size());  // each list in model order
+  std::vector<std::size_t> waiting(names.size());
+  std::deque<std::size_t> queue;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::sort(dependencies[i].begin(), dependencies[i].end());
+    dependencies[i].erase(std::unique(dependencies[i].begin(), dependencies[i].end()),
+                          dependencies[i].end());
+    waiting[i] = dependencies[i].size();
+    for (std::size_t dependency : dependencies[i]) dependents[dependency].push_back(i);
+    if (waiting[i] == 0) queue.push_back(i);
   }
-  std::set<std::string, std::less<>> ordered;
+  std::vector<bool> ordered(names.size(), false);
+  std::vector<std::string> build_order;
   while (!queue.empty()) {
-    std::string next = std::move(queue.front());
+    const std::size_t next = queue.front();
     queue.pop_front();
-    for (const std::string& name : names) {
-      if (name == next || !dependencies[name].contains(next) || waiting[name] == 0) continue;
-      if (--waiting[name] == 0) queue.push_back(name);
+    // A model that waits on itself never comes free.
+    for (std::size_t dependent : dependents[next]) {
+      if (dependent == next || waiting[dependent] == 0) continue;
+      if (--waiting[dependent] == 0) queue.push_back(dependent);
     }
-    ordered.insert(next);
-    project.build_order.push_back(std::move(next));
+    ordered[next] = true;
+    build_order.emplace_back(names[next]);
   }
-  if (project.build_order.size() != project.models.size()) {
+  if (build_order.size() != project.models.size()) {
     project.warnings.emplace_back("Circular dependency detected in model refs");
-    for (const DbtModel& model : project.models) {
-      if (ordered.insert(model.name).second) project.build_order.push_back(model.name);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (!ordered[i]) build_order.emplace_back(names[i]);
     }
   }
+  project.build_order = std::move(build_order);
 }
 
 }  // namespace
@@ -309,7 +323,7 @@ Result<DbtProject> parse_dbt_project_dir(std::string_view project_dir) {
   if (std::error_code ec; dbt::fs::exists(project_file, ec) && !root.resolve_inside(project_file)) {
     return error("Failed to read dbt_project.yml: the file resolves outside the project directory");
   }
-  auto text = dbt::read_utf8_file(project_file);
+  auto text = read_text_file(project_file, dbt::kMaxProjectFileBytes);
   if (!text) {
     return error(
         fmt::format("Failed to read dbt_project.yml: {}: {}", project_file.string(), text.error()));
@@ -343,9 +357,8 @@ Result<DbtProject> parse_dbt_project_dir(std::string_view project_dir) {
     return project;
   }
 
-  const auto skip_outside = [&](const path& entry) {
-    project.warnings.push_back(fmt::format("Skipped {}: it resolves outside the project directory",
-                                           root.display_path(entry)));
+  const auto skip = [&](const path& entry, std::string_view reason) {
+    project.warnings.push_back(fmt::format("Skipped {}: {}", root.display_path(entry), reason));
   };
   std::vector<path> model_files;
   std::vector<path> property_files;
@@ -356,7 +369,7 @@ Result<DbtProject> parse_dbt_project_dir(std::string_view project_dir) {
           if (is_model_file(file)) model_files.push_back(file);
           if (is_property_file(file)) property_files.push_back(file);
         },
-        skip_outside);
+        skip);
   }
   PropertyMap properties;
   for (const path& file : property_files) read_model_properties(file, properties);
@@ -370,14 +383,14 @@ Result<DbtProject> parse_dbt_project_dir(std::string_view project_dir) {
         [&](const path& file) {
           if (is_seed_file(file)) seeds.insert(model_name(file));
         },
-        skip_outside);
+        skip);
   }
 
   const ReferencePatterns patterns;
   if (!patterns.ref.ok()) return error(fmt::format("Regex error: {}", patterns.ref.error()));
   if (!patterns.source.ok()) return error(fmt::format("Regex error: {}", patterns.source.error()));
   for (const path& file : model_files) {
-    auto raw = dbt::read_utf8_file(file);
+    auto raw = read_text_file(file, dbt::kMaxProjectFileBytes);
     if (!raw) {
       project.warnings.push_back(
           fmt::format("Failed to read {}: {}", root.display_path(file), raw.error()));

@@ -1,20 +1,12 @@
 #include "project_files.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <unordered_set>
 
 #include "quenlith/common/utf8.h"
 
 namespace quenlith::dbt {
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 bool starts_with_path(const fs::path& path, const fs::path& prefix) {
   auto [prefix_end, path_it] =
@@ -59,20 +51,6 @@ std::optional<fs::path> resolve_entry(const ProjectRoot& root, const fs::directo
 
 }  // namespace
 
-Result<std::string> read_utf8_file(const fs::path& path) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) return error(std::strerror(EISDIR));
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return error(std::strerror(errno));
-  std::string text;
-  char buffer[1 << 16];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, n);
-  if (std::ferror(file.get())) return error(std::strerror(errno));
-  if (find_invalid_utf8(text)) return error("stream did not contain valid UTF-8");
-  return text;
-}
-
 ProjectRoot::ProjectRoot(fs::path root) : root_(std::move(root)) {
   std::error_code ec;
   canonical_root_ = fs::weakly_canonical(fs::absolute(root_, ec), ec);
@@ -93,7 +71,7 @@ std::string ProjectRoot::display_path(const fs::path& path) const {
 
 void walk_files(const ProjectRoot& root, const fs::path& dir,
                 const std::function<void(const fs::path&)>& visit,
-                const std::function<void(const fs::path&)>& skipped) {
+                const std::function<void(const fs::path&, std::string_view)>& skipped) {
   const auto resolved_dir = root.resolve_inside(dir);
   if (!resolved_dir) return;
   // Resolved directories already listed: a link back to one of them would walk it again.
@@ -112,6 +90,9 @@ void walk_files(const ProjectRoot& root, const fs::path& dir,
     std::vector<fs::directory_entry> entries;
     for (fs::directory_iterator it(listed, ec), end; !ec && it != end; it.increment(ec))
       entries.push_back(*it);
+    // A directory that cannot be listed (its path too long for the system, say) hides its files:
+    // said, not passed over in silence.
+    if (ec) skipped(listed, ec.message());
     std::sort(entries.begin(), entries.end());
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
       const auto resolved = resolve_entry(root, *it, listed_resolved);
@@ -130,7 +111,7 @@ void walk_files(const ProjectRoot& root, const fs::path& dir,
     stack.pop_back();
     switch (next.what) {
       case What::file: visit(next.path); break;
-      case What::outside: skipped(next.path); break;
+      case What::outside: skipped(next.path, "it resolves outside the project directory"); break;
       case What::directory:
         if (seen.insert(next.resolved.native()).second) push_entries(next.path, next.resolved);
         break;

@@ -1,21 +1,20 @@
 #pragma once
-// The file side of the dbt reader: reading text files and walking model directories without
-// leaving the project directory.
+// The file side of the dbt reader: walking model directories without leaving the project
+// directory.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include "quenlith/common/result.h"
 
 namespace quenlith::dbt {
 
 namespace fs = std::filesystem;
 
-// The whole file as text; the error is the system's reason, or a note that the bytes are not
-// UTF-8.
-Result<std::string> read_utf8_file(const fs::path& path);
+// The largest project, model or property file read.
+inline constexpr std::uint64_t kMaxProjectFileBytes = 64ull << 20;
 
 // Confines reads to one directory tree, links resolved.
 class ProjectRoot {
@@ -35,11 +34,12 @@ class ProjectRoot {
 
 // Visits every file under `dir`, depth first, entries of a directory in name order; directories
 // and files that resolve outside the root, unreadable entries and directories seen before (link
-// cycles) are passed over. `skipped` receives entries that lead outside the root. Each directory
+// cycles) are passed over. `skipped` receives, with the reason, entries that lead outside the
+// root and directories that cannot be listed. Each directory
 // is resolved once and its entries from it, so the work grows with the number of entries, not
 // with their depth.
 void walk_files(const ProjectRoot& root, const fs::path& dir,
                 const std::function<void(const fs::path&)>& visit,
-                const std::function<void(const fs::path&)>& skipped);
+                const std::function<void(const fs::path&, std::string_view)>& skipped);
 
 }  // namespace quenlith::dbt

@@ -383,14 +383,7 @@ Result<ColumnLineageResult> resolve_complete_lineage(
     lineage::prune_intermediate_sources(sources, lineage::intermediate_names_of(*picked.query),
                                         tables);
   });
-  if (!walked) {  // the tree walk failed part way: keep none of it, only the library's reading
-    sources.clear();
-    const std::vector<Expression> none;
-    const lineage::QueryScope scope;
-    lineage::StatementSearch search(none, nullptr, scope, tables, dialect);
-    LibraryNodePlacer placer(search, scope, tables, dialect, false);
-    for (const auto& node : library->nodes) placer.add(node, sources);
-  }
+  if (!walked) return error(std::move(walked.error()));
 
   if (!tables.empty()) {
     place_on_only_catalog_table(sources, tables, cte_names, dialect);

@@ -148,11 +148,11 @@ LintFinding parse_failure(const std::string& error, bool dialect_parsed, SqlDial
 
 }  // namespace
 
-LintResult lint_query(std::string_view sql, const SchemaDefinition& schema) {
+Result<LintResult> lint_query(std::string_view sql, const SchemaDefinition& schema) {
   LintResult result;
   result.sql = std::string(sql);
   // Parsing, the rules and the tag analysis recurse over the tree, so they run on the calling
-  // thread's reusable big-stack helper. A failure there leaves the findings empty.
+  // thread's reusable big-stack helper. A failure there fails the call: no findings is no verdict.
   auto ran = general_parser::run_on_big_stack("lint", [&] {
     // A text that does not parse gives the rules no statement.
     tessoran::TokenList tokens;
@@ -169,7 +169,7 @@ LintResult lint_query(std::string_view sql, const SchemaDefinition& schema) {
       result.findings.push_back(parse_failure(statements.error(), tagger_parsed, schema.dialect));
     }
   });
-  if (!ran) result.findings.clear();
+  if (!ran) return error(std::move(ran.error()));
   std::stable_sort(result.findings.begin(), result.findings.end(),
                    [](const LintFinding& a, const LintFinding& b) {
                      if (a.line.has_value() != b.line.has_value()) return a.line.has_value();

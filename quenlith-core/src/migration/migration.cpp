@@ -339,7 +339,7 @@ void classify_migration_statement(const Expression& statement,
   classify_statement(statement, recorder);
 }
 
-MigrationAnalysis analyze_migration_sql(std::string_view sql) {
+Result<MigrationAnalysis> analyze_migration_sql(std::string_view sql) {
   MigrationAnalysis analysis{std::string(sql), {}, std::nullopt, true, MigrationRisk::safe};
   std::vector<MigrationFinding> findings;
   std::vector<std::string> rollback_lines;
@@ -353,8 +353,8 @@ MigrationAnalysis analyze_migration_sql(std::string_view sql) {
     for (const Expression& statement : *statements)
       classify_migration_statement(statement, findings, rollback_lines);
   });
-  if (!ran) parse_error = ran.error();
-  if (!parse_error.empty() || !ran) {
+  if (!ran) return error(std::move(ran.error()));
+  if (!parse_error.empty()) {
     analysis.findings.push_back(
         {"PARSE ERROR", fmt::format("Failed to parse migration SQL: {}", parse_error),
          "Fix the SQL syntax before analyzing", std::nullopt, MigrationRisk::destructive});

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 
 #include "ast/all.h"
@@ -485,18 +486,19 @@ void rewrite_statement(const Expression& statement, const SchemaDefinition& sche
 
 }  // namespace
 
-RewriteResult rewrite_query(std::string_view sql, const SchemaDefinition& schema) {
+Result<RewriteResult> rewrite_query(std::string_view sql, const SchemaDefinition& schema) {
   RewriteResult result{std::string(sql), {}, {}};
-  RewriteResult found;
+  std::optional<std::string> parse_error;
   auto ran = general_parser::run_on_big_stack("rewrite", [&] {
     auto statements = general_parser::parse_statements(sql, kAssistParseOptions);
-    if (!statements) return;
-    for (const Expression& statement : *statements) rewrite_statement(statement, schema, found);
+    if (!statements) {
+      parse_error = std::move(statements.error());
+      return;
+    }
+    for (const Expression& statement : *statements) rewrite_statement(statement, schema, result);
   });
-  if (ran) {
-    result.suggestions = std::move(found.suggestions);
-    result.index_suggestions = std::move(found.index_suggestions);
-  }
+  if (!ran) return error(std::move(ran.error()));
+  if (parse_error) return error(std::move(*parse_error));
   return result;
 }
 

@@ -1,16 +1,12 @@
 #include "quenlith/schema/loader.h"
 
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
 
 #include "document.h"
+#include "quenlith/common/text_file.h"
 #include "quenlith/common/unicode_case.h"
 #include "quenlith/common/utf8.h"
 #include "quenlith/schema/ddl_import.h"
@@ -37,38 +33,8 @@ std::string file_extension(const std::filesystem::path& path) {
   return extension;
 }
 
-// Opened without blocking (a FIFO would wait for a writer) and read only when it is a regular
-// file of at most kMaxSchemaFileBytes: a device or a pipe could feed bytes forever.
-Result<std::string> read_text_file(const std::filesystem::path& path) {
-  struct Descriptor {
-    int fd;
-    ~Descriptor() {
-      if (fd >= 0) ::close(fd);
-    }
-  };
-  const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-  const int fd = file.fd;
-  if (fd < 0) return error(std::strerror(errno));
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return error(std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) return error("not a regular file");
-  const std::string too_large =
-      fmt::format("the file is larger than the limit of {} bytes", kMaxSchemaFileBytes);
-  if (static_cast<std::uint64_t>(info.st_size) > kMaxSchemaFileBytes) return error(too_large);
-  std::string text;
-  text.reserve(static_cast<std::size_t>(info.st_size));
-  std::array<char, 1 << 16> chunk;
-  while (true) {
-    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return error(std::strerror(errno));
-    if (got == 0) break;
-    // The file may grow while it is read.
-    if (text.size() + static_cast<std::size_t>(got) > kMaxSchemaFileBytes) return error(too_large);
-    text.append(chunk.data(), static_cast<std::size_t>(got));
-  }
-  if (find_invalid_utf8(text)) return error("stream did not contain valid UTF-8");
-  return text;
+Result<std::string> read_schema_file_text(const std::filesystem::path& path) {
+  return read_text_file(path, kMaxSchemaFileBytes);
 }
 
 // A read failure names the file: "/data/schema.yaml: No such file or directory".
@@ -82,7 +48,7 @@ using FileLoader = SchemaResult<SchemaDefinition> (*)(const std::filesystem::pat
 // A read failure, unreadable bytes included, is reported before any parsing.
 template <TextLoader load_text>
 SchemaResult<SchemaDefinition> load_text_file(const std::filesystem::path& path) {
-  Result<std::string> text = read_text_file(path);
+  Result<std::string> text = read_schema_file_text(path);
   if (!text) return failure(Kind::Read, read_failure(path, text.error()));
   return load_text(*text);
 }
@@ -172,7 +138,7 @@ SchemaResult<SchemaDefinition> load_schema_file(const std::filesystem::path& pat
 
 SchemaResult<SchemaDefinition> load_schema_sql_file(const std::filesystem::path& path,
                                                     SqlDialect dialect) {
-  Result<std::string> text = read_text_file(path);
+  Result<std::string> text = read_schema_file_text(path);
   if (!text) return failure(Kind::Read, read_failure(path, text.error()));
   return schema_from_ddl(*text, dialect);
 }

@@ -19,7 +19,9 @@ std::string describe_node(const DocNode& node, bool yaml) {
     if (parse_yaml_integer(node.text)) return fmt::format("integer `{}`", node.text);
     if (parse_yaml_float(node.text)) return fmt::format("floating point `{}`", node.text);
   }
-  return fmt::format("string \"{}\"", node.text);
+  // A string is never quoted: a text that is not a schema (notes, a key file) reads as one long
+  // string, and the message must not carry it. The position says where it is.
+  return "string";
 }
 
 bool read_unsigned(const DocNode& node, std::uint64_t limit, std::string_view expected,

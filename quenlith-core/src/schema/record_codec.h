@@ -49,7 +49,7 @@ class ReadContext {
   std::optional<std::string> error_;
 };
 
-// What a document node holds, for type errors ("string \"x\"", "integer `5`", "map").
+// What a document node holds, for type errors ("string", "integer `5`", "map").
 std::string describe_node(const DocNode& node, bool yaml);
 
 inline bool ReadContext::invalid_type(const DocNode& at, std::string_view expected) {

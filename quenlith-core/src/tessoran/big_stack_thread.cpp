@@ -1,5 +1,6 @@
 #include "quenlith/tessoran/big_stack_thread.h"
 
+#include <new>
 #include <string_view>
 
 #include "general_parser/parse.h"
@@ -10,11 +11,15 @@ namespace quenlith {
 std::expected<void, ThreadFailure> run_thread_with_stack(std::size_t stack_bytes, const char* name,
                                                          std::function<void()> body) {
   // The body's own exceptions are caught here, so an error from the runner below can only mean
-  // the thread did not start.
+  // the thread did not start. Running out of memory is the caller's failure too, not a fault of
+  // the body: it is thrown again on the calling thread.
   bool panicked = false;
+  bool out_of_memory = false;
   auto guarded = [&] {
     try {
       body();
+    } catch (const std::bad_alloc&) {
+      out_of_memory = true;
     } catch (...) {
       panicked = true;
     }
@@ -25,6 +30,7 @@ std::expected<void, ThreadFailure> run_thread_with_stack(std::size_t stack_bytes
                  : tessoran::run_on_big_stack(thread_name, stack_bytes, guarded);
   if (!ran)
     return std::unexpected(ThreadFailure{ThreadFailure::Kind::spawn, std::move(ran.error())});
+  if (out_of_memory) throw std::bad_alloc();
   if (panicked) return std::unexpected(ThreadFailure{ThreadFailure::Kind::panic, {}});
   return {};
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ast/expression.h"
+#include "quenlith/common/json_record_writer.h"
 #include "quenlith/schema/sql_names.h"
 #include "quenlith/tessoran/big_stack_thread.h"
 #include "tessoran/generate.h"
@@ -37,25 +38,31 @@ FormatResult format_thread_main(const std::string& sql, SqlDialect dialect) {
   FormatResult result{sql, {}, std::string(write_name(dialect))};
   const tessoran::DialectType type = to_dialect_type(dialect);
   const tessoran::Dialect& library_dialect = tessoran::Dialect::get(type);
-  std::vector<std::vector<std::string>> comments;
-  auto statements = tessoran::dialect_parse_with_comments(library_dialect, sql, comments);
-  if (!statements) {
-    result.error = with_prefix("Parse error: ", statements.error().to_string());
-    return result;
-  }
+  // Each statement is written as soon as it is read, so a long script holds one tree at a time.
   std::string joined;
-  for (std::size_t i = 0; i < statements->size(); ++i) {
-    auto text = tessoran::try_generate_sql((*statements)[i], type);
-    if (!text) {
-      result.error = with_prefix("Generation error: ", text.error().to_string());
-      return result;
-    }
-    tessoran::keep_comments(*text, comments[i], library_dialect);
-    if (i > 0) joined += ";\n";
-    joined += *text;
+  std::size_t written = 0;
+  std::optional<std::string> generation_error;
+  auto parsed = tessoran::dialect_parse_each(
+      library_dialect, sql,
+      [&](tessoran::ast::Expression statement, std::vector<std::string> comments) {
+        auto text = tessoran::try_generate_sql(statement, type);
+        if (!text) {
+          generation_error = with_prefix("Generation error: ", text.error().to_string());
+          return false;
+        }
+        tessoran::keep_comments(*text, comments, library_dialect);
+        if (written++ > 0) joined += ";\n";
+        joined += *text;
+        return true;
+      });
+  if (!parsed) {
+    result.error = with_prefix("Parse error: ", parsed.error().to_string());
+  } else if (generation_error) {
+    result.error = std::move(generation_error);
+  } else {
+    result.formatted_sql = std::move(joined);
+    result.success = true;
   }
-  result.formatted_sql = std::move(joined);
-  result.success = true;
   return result;
 }
 
@@ -88,21 +95,34 @@ Result<FormatResult> format_query(std::string_view sql, SqlDialect dialect) {
       {}, {}, std::string(write_name(dialect)), false, "formatting thread panicked"};
 }
 
+void write_transpile_result(RecordWriter& w, const TranspileResult& result) {
+  w.begin_object();
+  w.field("original_sql", result.original_sql);
+  w.field("source_dialect", result.source_dialect);
+  w.field("target_dialect", result.target_dialect);
+  w.key("transpiled_sql");
+  w.text_list(result.transpiled_sql);
+  w.field("success", result.success);
+  if (result.error) w.field("error", *result.error);
+  w.end_object();
+}
+
+void write_format_result(RecordWriter& w, const FormatResult& result) {
+  w.begin_object();
+  w.field("original_sql", result.original_sql);
+  w.field("formatted_sql", result.formatted_sql);
+  w.field("dialect", result.dialect);
+  w.field("success", result.success);
+  if (result.error) w.field("error", *result.error);
+  w.end_object();
+}
+
 void to_json(nlohmann::json& out, const TranspileResult& result) {
-  out = nlohmann::json{{"original_sql", result.original_sql},
-                       {"source_dialect", result.source_dialect},
-                       {"target_dialect", result.target_dialect},
-                       {"transpiled_sql", result.transpiled_sql},
-                       {"success", result.success}};
-  if (result.error) out["error"] = *result.error;
+  out = record_json([&](RecordWriter& w) { write_transpile_result(w, result); });
 }
 
 void to_json(nlohmann::json& out, const FormatResult& result) {
-  out = nlohmann::json{{"original_sql", result.original_sql},
-                       {"formatted_sql", result.formatted_sql},
-                       {"dialect", result.dialect},
-                       {"success", result.success}};
-  if (result.error) out["error"] = *result.error;
+  out = record_json([&](RecordWriter& w) { write_format_result(w, result); });
 }
 
 }  // namespace quenlith

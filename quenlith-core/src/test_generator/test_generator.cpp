@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "ast/all.h"
 #include "comparison_values.h"
@@ -45,29 +48,41 @@ std::string replace_all(std::string_view text, std::string_view from, std::strin
   return out.append(text.substr(start));
 }
 
-// The first schema column of that name (ASCII case ignored) among the listed tables.
-const schema::ColumnDef* find_column(std::string_view column, const SchemaDefinition& schema,
-                                     const std::vector<std::string>& tables) {
-  const std::string wanted = ascii_lower(column);
-  for (const std::string& name : tables) {
-    auto table = schema.tables.find(name);
-    if (table == schema.tables.end()) continue;
-    for (const auto& def : table->second.columns) {
-      if (ascii_lower(def.name) == wanted) return &def;
+// The schema columns of a statement's tables by name, ASCII case ignored: the first column of
+// that name in the first listed table that has one. Built once per statement, so that a lookup
+// costs the same however many tables and columns the statement has.
+class ColumnIndex {
+ public:
+  ColumnIndex(const SchemaDefinition& schema, const std::vector<std::string>& tables) {
+    std::unordered_set<std::string_view> indexed;
+    for (const std::string& name : tables) {
+      auto table = schema.tables.find(name);
+      if (table == schema.tables.end() || !indexed.insert(table->first).second) continue;
+      for (const auto& def : table->second.columns)
+        by_name_.try_emplace(ascii_lower(def.name), &def);
     }
   }
-  return nullptr;
-}
+  const schema::ColumnDef* find(std::string_view column) const {
+    auto found = by_name_.find(ascii_lower(column));
+    return found == by_name_.end() ? nullptr : found->second;
+  }
 
-std::optional<std::string> find_column_type(std::string_view column, const SchemaDefinition& schema,
-                                            const std::vector<std::string>& tables) {
-  if (const auto* def = find_column(column, schema, tables)) return def->type;
-  return std::nullopt;
-}
+ private:
+  std::unordered_map<std::string, const schema::ColumnDef*> by_name_;
+};
 
-void add_unique(std::vector<std::string>& list, std::string name) {
-  if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(std::move(name));
-}
+// Names in the order first found, each once.
+class UniqueNames {
+ public:
+  void add(std::string name) {
+    if (seen_.insert(name).second) list_.push_back(std::move(name));
+  }
+  const std::vector<std::string>& list() const { return list_; }
+
+ private:
+  std::vector<std::string> list_;
+  std::unordered_set<std::string> seen_;
+};
 
 // The nodes collect_column_refs looks into, in order.
 void column_ref_operands(const Expression& node, std::vector<const Expression*>& out) {
@@ -91,10 +106,10 @@ void column_ref_operands(const Expression& node, std::vector<const Expression*>&
   }
 }
 
-// Appends each column the expression refers to that the list does not hold yet.
-void collect_column_refs(const Expression& expression, std::vector<std::string>& columns) {
+// Adds each column the expression refers to.
+void collect_column_refs(const Expression& expression, UniqueNames& columns) {
   walk_preorder(expression, column_ref_operands, [&](const Expression& node) {
-    if (auto name = identifier_column_name(node)) add_unique(columns, std::move(*name));
+    if (auto name = identifier_column_name(node)) columns.add(std::move(*name));
     return false;
   });
 }
@@ -107,19 +122,24 @@ const Expression& without_parens(const Expression& node) {
 
 class CaseWriter {
  public:
-  CaseWriter(const SchemaDefinition& schema, const std::vector<std::string>& tables,
-             std::vector<TestCase>& out)
-      : schema_(schema), tables_(tables), out_(out) {}
+  CaseWriter(const ColumnIndex& columns, std::vector<TestCase>& out)
+      : columns_(columns), out_(out) {}
 
+  const schema::ColumnDef* find_column(std::string_view column) const {
+    return columns_.find(column);
+  }
   std::optional<std::string> type_of(std::string_view column) const {
-    return find_column_type(column, schema_, tables_);
+    if (const auto* def = columns_.find(column)) return def->type;
+    return std::nullopt;
   }
   std::string type_or_unknown(std::string_view column) const {
     return type_of(column).value_or("UNKNOWN");
   }
 
+  // Past kMaxTestCases the list stops growing; the caller reports the overflow.
   void add(std::string name, std::string_view category, std::string description,
            std::vector<TestInput> inputs, ExpectedOutcome expected) {
+    if (out_.size() > kMaxTestCases) return;
     out_.push_back({std::move(name), std::string(category), std::move(description),
                     std::move(inputs), expected});
   }
@@ -137,8 +157,7 @@ class CaseWriter {
   void predicate_tests(const Expression& predicate);
   void comparison_tests(const std::string& column, std::string_view op, const Expression& right);
 
-  const SchemaDefinition& schema_;
-  const std::vector<std::string>& tables_;
+  const ColumnIndex& columns_;
   std::vector<TestCase>& out_;
 };
 
@@ -289,10 +308,14 @@ void type_edge_cases(CaseWriter& writer, const std::string& column, const std::s
   }
 }
 
+// The cases of one SELECT, from its own tables and columns: each statement's cases grow with the
+// statement, not with the text before it. `all_tables` and `all_columns` gather the names of the
+// whole text.
 void select_tests(const tessoran::ast::Select& select, const SchemaDefinition& schema,
-                  std::vector<std::string>& tables, std::vector<std::string>& columns,
+                  std::vector<std::string>& all_tables, std::vector<std::string>& all_columns,
                   std::vector<TestCase>& cases) {
-  for (std::string& name : from_table_names(select)) tables.push_back(std::move(name));
+  const std::vector<std::string> tables = from_table_names(select);
+  UniqueNames columns;
   for (const Expression& item : select.expressions) {
     if (const auto* alias = item.try_get<Kind::Alias>()) {
       collect_column_refs(alias->this_, columns);
@@ -301,23 +324,24 @@ void select_tests(const tessoran::ast::Select& select, const SchemaDefinition& s
       for (const std::string& table : tables) {
         for (std::string_view column :
              schema.column_names(table).value_or(std::vector<std::string_view>{})) {
-          add_unique(columns, std::string(column));
+          columns.add(std::string(column));
         }
       }
     } else {
       collect_column_refs(item, columns);
     }
   }
-  CaseWriter writer(schema, tables, cases);
+  const ColumnIndex index(schema, tables);
+  CaseWriter writer(index, cases);
   if (select.where_clause) {
     collect_column_refs(select.where_clause->this_, columns);
     writer.where_predicate_tests(select.where_clause->this_);
   }
-  for (const std::string& column : columns) {
+  for (const std::string& column : columns.list()) {
     if (auto type = writer.type_of(column)) value_cases(writer, column, *type);
   }
-  for (const std::string& column : columns) {
-    const auto* def = find_column(column, schema, tables);
+  for (const std::string& column : columns.list()) {
+    const auto* def = writer.find_column(column);
     if (def != nullptr && !def->nullable) continue;
     writer.add_input_case(fmt::format("null_{}", column), "null",
                           fmt::format("Test query when {} is NULL", column), column, "NULL",
@@ -327,7 +351,7 @@ void select_tests(const tessoran::ast::Select& select, const SchemaDefinition& s
     writer.add(fmt::format("empty_table_{}", table), "empty",
                fmt::format("Test query when {} is empty (no rows)", table), {}, ReturnsEmpty{});
   }
-  for (const std::string& column : columns) {
+  for (const std::string& column : columns.list()) {
     if (auto type = writer.type_of(column)) type_edge_cases(writer, column, *type);
   }
   if (!select.joins.empty() && tables.size() >= 2) {
@@ -339,6 +363,8 @@ void select_tests(const tessoran::ast::Select& select, const SchemaDefinition& s
                "Test JOIN with multiple matching rows (one-to-many relationship)", {},
                ReturnsRows{});
   }
+  all_tables.insert(all_tables.end(), tables.begin(), tables.end());
+  all_columns.insert(all_columns.end(), columns.list().begin(), columns.list().end());
 }
 
 void write_outcome(RecordWriter& w, const ExpectedOutcome& outcome) {
@@ -369,20 +395,33 @@ bool is_temporal_type(std::string_view type) {
   return contains_any(ascii_upper(type), {"TIMESTAMP", "DATETIME", "DATE"});
 }
 
-TestGenerationResult generate_query_tests(std::string_view sql, const SchemaDefinition& schema) {
+Result<TestGenerationResult> generate_query_tests(std::string_view sql,
+                                                  const SchemaDefinition& schema) {
   TestGenerationResult result{std::string(sql), {}, {}, {}};
   std::vector<std::string> tables;
   std::vector<std::string> columns;
   std::vector<TestCase> cases;
+  std::optional<std::string> failure;
   auto ran = general_parser::run_on_big_stack("test-generator", [&] {
     auto statements = general_parser::parse_statements(sql, kAssistParseOptions);
-    if (!statements) return;
+    if (!statements) {
+      failure = std::move(statements.error());
+      return;
+    }
     for (const Expression& statement : *statements) {
-      if (const auto* select = statement.try_get<Kind::Select>())
-        select_tests(*select, schema, tables, columns, cases);
+      const auto* select = statement.try_get<Kind::Select>();
+      if (select == nullptr) continue;
+      select_tests(*select, schema, tables, columns, cases);
+      if (cases.size() > kMaxTestCases) {
+        failure = fmt::format(
+            "The SQL gives more than {} test cases: generate tests for fewer statements at a time",
+            kMaxTestCases);
+        return;
+      }
     }
   });
-  if (!ran) return result;
+  if (!ran) return error(std::move(ran.error()));
+  if (failure) return error(std::move(*failure));
   result.test_cases = std::move(cases);
   sort_unique(columns);
   sort_unique(tables);

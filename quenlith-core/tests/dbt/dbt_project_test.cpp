@@ -1,6 +1,8 @@
 #include "quenlith/dbt/dbt_project.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -290,6 +292,88 @@ TEST(DbtProject, NeverReadsOutsideTheProject) {
   for (const DbtModel& model : project->models)
     EXPECT_EQ(model.raw_sql.find("secret"), std::string::npos);
   EXPECT_EQ(project->warnings.size(), 4u);  // two model paths, two links
+}
+
+// What is not a regular file is never opened for reading: a FIFO would wait for a writer forever.
+// A model file is skipped with a warning; a project file fails the call.
+TEST(DbtProject, OnlyRegularFilesAreRead) {
+  Scratch dir;
+  dir.write("dbt_project.yml", "name: p\n");
+  dir.write("models/a.sql", "select 1");
+  ASSERT_EQ(::mkfifo((dir.root() / "models" / "pipe.sql").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir.root() / "models" / "schema.yml").c_str(), 0600), 0);
+  auto project = parse_dbt_project_dir(dir.root().string());
+  ASSERT_TRUE(project) << project.error();
+  ASSERT_EQ(project->models.size(), 1u);
+  EXPECT_EQ(project->warnings, Names{"Failed to read models/pipe.sql: not a regular file"});
+
+  Scratch piped;
+  ASSERT_EQ(::mkfifo((piped.root() / "dbt_project.yml").c_str(), 0600), 0);
+  auto refused = parse_dbt_project_dir(piped.root().string());
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(),
+            "Failed to read dbt_project.yml: " + (piped.root() / "dbt_project.yml").string() +
+                ": not a regular file");
+}
+
+// A model below a directory whose path is longer than the system takes cannot be read; it is
+// reported, never dropped in silence. The folders are made relative to their parents.
+TEST(DbtProject, ModelsPastThePathLimitAreReported) {
+  Scratch dir;
+  dir.write("dbt_project.yml", "name: p\n");
+  dir.write("models/a.sql", "select 1");
+  const std::string component(200, 'd');
+  int parent = ::open((dir.root() / "models").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(parent, 0);
+  for (int level = 0; level < 25; ++level) {  // about 5,000 bytes of path
+    ASSERT_EQ(::mkdirat(parent, component.c_str(), 0700), 0);
+    const int child = ::openat(parent, component.c_str(), O_RDONLY | O_DIRECTORY);
+    ::close(parent);
+    parent = child;
+    ASSERT_GE(parent, 0);
+  }
+  const int model = ::openat(parent, "deep.sql", O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(model, 0);
+  ::close(model);
+  ::close(parent);
+  auto project = parse_dbt_project_dir(dir.root().string());
+  ASSERT_TRUE(project) << project.error();
+  ASSERT_EQ(project->models.size(), 1u);
+  ASSERT_EQ(project->warnings.size(), 1u);
+  EXPECT_TRUE(project->warnings[0].starts_with("Skipped models/" + component + "/"))
+      << project->warnings[0].substr(0, 300);
+  EXPECT_TRUE(project->warnings[0].ends_with(": File name too long")) << project->warnings[0];
+  // The scratch folder's removal goes through the same long paths: shortened from the top.
+  fs::rename(dir.root() / "models" / component, dir.root() / "cut");
+  for (fs::path at = dir.root() / "cut"; fs::exists(at / component);) {
+    fs::rename(at / component, dir.root() / "next");
+    fs::remove(at);
+    fs::rename(dir.root() / "next", at);
+  }
+}
+
+// The build order of a chain of models, each on the one before it, listed last first: the
+// ordering's work grows with the models and references (no timing is asserted; a square would
+// show as a run that does not end).
+TEST(DbtProject, BuildOrderOfLongChains) {
+  for (const int models : {10, 100, 1000, 5000}) {
+    Scratch dir;
+    dir.write("dbt_project.yml", "name: chain\n");
+    fs::create_directories(dir.root() / "models");
+    for (int i = 0; i < models; ++i) {
+      // Names sort last first: the walk meets the chain's end before its start.
+      const std::string name = "m" + std::to_string(1000000 - i);
+      std::ofstream(dir.root() / "models" / (name + ".sql"))
+          << (i == 0 ? std::string("select 1")
+                     : "select * from {{ ref('m" + std::to_string(1000000 - i + 1) + "') }}");
+    }
+    auto project = parse_dbt_project_dir(dir.root().string());
+    ASSERT_TRUE(project) << project.error();
+    ASSERT_EQ(project->build_order.size(), static_cast<std::size_t>(models));
+    for (int i = 0; i < models; ++i)
+      ASSERT_EQ(project->build_order[i], "m" + std::to_string(1000000 - i)) << models;
+    EXPECT_TRUE(project->warnings.empty()) << models;
+  }
 }
 
 }  // namespace dbt_project_test

@@ -15,6 +15,11 @@
 namespace quenlith {
 namespace corpus_test {
 
+// The call's result; a failed call fails the test.
+LintResult linted(std::string_view sql, const SchemaDefinition& schema) {
+  return lint_query(sql, schema).value();
+}
+
 namespace fs = std::filesystem;
 
 std::vector<std::string> corpus_queries(const char* name) {
@@ -45,7 +50,7 @@ using Counts = std::map<std::string, int>;
 Counts count_findings(const std::vector<std::string>& queries, const SchemaDefinition& schema) {
   Counts counts;
   for (const std::string& sql : queries) {
-    for (const LintFinding& f : lint_query(sql, schema).findings) ++counts[f.code];
+    for (const LintFinding& f : linted(sql, schema).findings) ++counts[f.code];
   }
   return counts;
 }
@@ -70,16 +75,17 @@ void expect_corpus(const char* name, const Counts& expected) {
 
 TEST(LintCorpus, Tpch) {
   // The rules see nested queries, and match names as names.
-  expect_corpus("tpch", {{"L008", 3},
-                         {"L010", 1},
-                         {"L012", 20},
-                         {"L013", 2},
-                         {"L018", 19},
-                         {"L019", 4},
-                         {"L024", 1},
-                         {"L026", 7},
-                         {"L027", 1},
-                         {"L030", 17}});
+  expect_corpus("tpch",
+                {{"L008", 3},
+                 {"L010", 1},
+                 {"L012", 20},
+                 {"L013", 2},
+                 {"L018", 19},
+                 {"L019", 4},
+                 {"L024", 1},
+                 {"L026", 4},  // grouping by l_orderkey alone: lineitem's key has two columns
+                 {"L027", 1},
+                 {"L030", 17}});
 }
 
 TEST(LintCorpus, Tpcds) {

@@ -10,6 +10,11 @@
 namespace quenlith {
 namespace engine_test {
 
+// The call's result; a failed call fails the test.
+LintResult linted(std::string_view sql, const SchemaDefinition& schema) {
+  return lint_query(sql, schema).value();
+}
+
 std::vector<std::string> codes(const LintResult& result) {
   std::vector<std::string> out;
   for (const LintFinding& f : result.findings)
@@ -19,7 +24,7 @@ std::vector<std::string> codes(const LintResult& result) {
 
 TEST(LintEngine, EmptyAndBlankTextsAreClean) {
   for (const char* sql : {"", "   \n\t", ";", "-- only a comment"}) {
-    const LintResult result = lint_query(sql, SchemaDefinition{});
+    const LintResult result = linted(sql, SchemaDefinition{});
     EXPECT_TRUE(result.findings.empty()) << sql;
     EXPECT_TRUE(result.clean);
     EXPECT_EQ(result.error_count, 0u);
@@ -29,8 +34,8 @@ TEST(LintEngine, EmptyAndBlankTextsAreClean) {
 }
 
 TEST(LintEngine, FindingsSortByLineThenCode) {
-  const LintResult result = lint_query(
-      "SELECT *\nFROM a, b\nWHERE UPPER(a.name) = 'X'\nAND a.id = b.id", SchemaDefinition{});
+  const LintResult result =
+      linted("SELECT *\nFROM a, b\nWHERE UPPER(a.name) = 'X'\nAND a.id = b.id", SchemaDefinition{});
   // L001 and the missing LIMIT on line 1; L012 and L018 on line 2 (FROM); the function on line 3.
   EXPECT_EQ(codes(result),
             (std::vector<std::string>{"L001@1", "L030@1", "L012@2", "L018@2", "L014@3", "L027@3"}));
@@ -40,7 +45,7 @@ TEST(LintEngine, FindingsSortByLineThenCode) {
 }
 
 TEST(LintEngine, InfoFindingsMakeAResultNotClean) {
-  const LintResult result = lint_query("SELECT COUNT(id) FROM t LIMIT 1", SchemaDefinition{});
+  const LintResult result = linted("SELECT COUNT(id) FROM t LIMIT 1", SchemaDefinition{});
   EXPECT_EQ(codes(result), (std::vector<std::string>{"L010@1"}));
   EXPECT_FALSE(result.clean);
   EXPECT_EQ(result.error_count, 0u);
@@ -50,7 +55,7 @@ TEST(LintEngine, InfoFindingsMakeAResultNotClean) {
 TEST(LintEngine, TagFindings) {
   const SchemaDefinition schema;
   const LintResult filter =
-      lint_query("SELECT a FROM t WHERE LOWER(a) = 'x' AND CAST(b AS INT) = 1 LIMIT 5", schema);
+      linted("SELECT a FROM t WHERE LOWER(a) = 'x' AND CAST(b AS INT) = 1 LIMIT 5", schema);
   ASSERT_FALSE(filter.findings.empty());
   const LintFinding& l027 = filter.findings.back();
   EXPECT_EQ(l027.code, "L027");
@@ -59,8 +64,8 @@ TEST(LintEngine, TagFindings) {
       l027.message,
       "Function applied to column in WHERE clause prevents index usage: LOWER(a), CAST(b AS INT)");
 
-  const LintResult aggregated = lint_query(
-      "SELECT x.a FROM (SELECT a FROM t GROUP BY a) x JOIN u ON x.a = u.a LIMIT 1", schema);
+  const LintResult aggregated =
+      linted("SELECT x.a FROM (SELECT a FROM t GROUP BY a) x JOIN u ON x.a = u.a LIMIT 1", schema);
   ASSERT_FALSE(aggregated.findings.empty());
   EXPECT_EQ(aggregated.findings.back().code, "L029");
   EXPECT_EQ(aggregated.findings.back().message,
@@ -68,34 +73,34 @@ TEST(LintEngine, TagFindings) {
   EXPECT_EQ(aggregated.error_count, 1u);
 
   // The phrase is found in text the parsers reject, too, besides the parse failure.
-  const LintResult replace = lint_query("SELECT 1;\nCREATE OR REPLACE TABLE t AS SELEC", schema);
+  const LintResult replace = linted("SELECT 1;\nCREATE OR REPLACE TABLE t AS SELEC", schema);
   EXPECT_EQ(codes(replace), (std::vector<std::string>{"L031@2", "L000@-"}));
   EXPECT_EQ(replace.findings[0].severity, LintSeverity::Info);
 
   // EXISTS tests a subquery; it wraps no column.
   const LintResult exists =
-      lint_query("SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u WHERE u.a = t.a) LIMIT 1", schema);
+      linted("SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u WHERE u.a = t.a) LIMIT 1", schema);
   for (const LintFinding& f : exists.findings) EXPECT_NE(f.code, "L027") << f.message;
 }
 
 TEST(LintEngine, TagsComeFromTheSqlLibrarysOwnReading) {
   // The rules' parse drops the stray semicolon; the SQL library refuses it, so no tree tag.
-  EXPECT_EQ(codes(lint_query("SELECT a FROM t WHERE UPPER(a) = 'x';;", SchemaDefinition{})),
+  EXPECT_EQ(codes(linted("SELECT a FROM t WHERE UPPER(a) = 'x';;", SchemaDefinition{})),
             (std::vector<std::string>{"L014@1"}));
-  EXPECT_EQ(codes(lint_query("SELECT a FROM t WHERE UPPER(a) = 'x';", SchemaDefinition{})),
+  EXPECT_EQ(codes(linted("SELECT a FROM t WHERE UPPER(a) = 'x';", SchemaDefinition{})),
             (std::vector<std::string>{"L014@1", "L027@1", "L030@1"}));
   // The tagger reads in the schema's dialect: T-SQL TOP is no row limit.
   SchemaDefinition tsql;
   tsql.dialect = SqlDialect::tsql;
-  EXPECT_EQ(codes(lint_query("SELECT TOP 5 a FROM t", tsql)), (std::vector<std::string>{"L030@1"}));
+  EXPECT_EQ(codes(linted("SELECT TOP 5 a FROM t", tsql)), (std::vector<std::string>{"L030@1"}));
   SchemaDefinition mysql;
   mysql.dialect = SqlDialect::mysql;
-  EXPECT_EQ(codes(lint_query("SELECT a FROM t WHERE LOWER(`a`) = 'x' LIMIT 1", mysql)),
+  EXPECT_EQ(codes(linted("SELECT a FROM t WHERE LOWER(`a`) = 'x' LIMIT 1", mysql)),
             (std::vector<std::string>{"L014@1", "L027@1"}));
 }
 
 TEST(LintEngine, JsonForm) {
-  const LintResult result = lint_query("SELECT * FROM t", SchemaDefinition{});
+  const LintResult result = linted("SELECT * FROM t", SchemaDefinition{});
   const nlohmann::json json = serialize_lint_result(result);
   EXPECT_EQ(json["sql"], "SELECT * FROM t");
   EXPECT_EQ(json["error_count"], 0);
@@ -120,11 +125,11 @@ TEST(LintEngine, JsonForm) {
 
 TEST(LintEngine, KeywordPlacement) {
   // CRLF line ends count once; a keyword is placed where it stands as a word (not in joins_table).
-  const LintResult crlf = lint_query("SELECT a\r\nFROM joins_table\r\nJOIN b", SchemaDefinition{});
+  const LintResult crlf = linted("SELECT a\r\nFROM joins_table\r\nJOIN b", SchemaDefinition{});
   std::vector<std::string> found = codes(crlf);
   EXPECT_NE(std::find(found.begin(), found.end(), "L004@3"), found.end());
   // Upper-casing that changes byte lengths before the keyword does not move it to another line.
-  const LintResult wide = lint_query("SELECT 'ﬀﬀﬀ' AS x,\n'ß' AS y\nFROM t, u", SchemaDefinition{});
+  const LintResult wide = linted("SELECT 'ﬀﬀﬀ' AS x,\n'ß' AS y\nFROM t, u", SchemaDefinition{});
   found = codes(wide);
   EXPECT_NE(std::find(found.begin(), found.end(), "L018@3"), found.end());
 }
@@ -152,7 +157,7 @@ TEST(LintEngine, HostileInputNeverFails) {
   for (int i = 0; i < 20000; ++i) unions += " UNION SELECT 1";
   inputs.push_back(unions);
   for (const std::string& sql : inputs) {
-    const LintResult result = lint_query(sql, schema);
+    const LintResult result = linted(sql, schema);
     EXPECT_EQ(result.sql.size(), sql.size());
     // Ill-formed UTF-8 can only come from C++ callers; the writer replaces it.
     (void)serialize_lint_result(result).dump(-1, ' ', false,

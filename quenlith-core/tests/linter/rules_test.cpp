@@ -10,6 +10,11 @@
 namespace quenlith {
 namespace rules_test {
 
+// The call's result; a failed call fails the test.
+LintResult linted(std::string_view sql, const SchemaDefinition& schema) {
+  return lint_query(sql, schema).value();
+}
+
 SchemaDefinition test_schema() {
   SchemaDefinition schema;
   auto column = [](std::string name, std::string type) {
@@ -35,7 +40,7 @@ SchemaDefinition test_schema() {
 std::vector<std::string> findings_of(const char* sql, std::string_view code) {
   static const SchemaDefinition schema = test_schema();
   std::vector<std::string> out;
-  for (const LintFinding& f : lint_query(sql, schema).findings) {
+  for (const LintFinding& f : linted(sql, schema).findings) {
     if (f.code != code) continue;
     EXPECT_FALSE(f.column.has_value());
     EXPECT_TRUE(f.suggestion.has_value());
@@ -236,7 +241,7 @@ TEST(LintRules, L009NullComparisonInDml) {
   };
   for (const auto& [sql, expected] : cases) {
     std::vector<std::string> got;
-    for (const LintFinding& f : lint_query(sql, schema).findings) {
+    for (const LintFinding& f : linted(sql, schema).findings) {
       if (f.code != "L009") continue;
       EXPECT_EQ(f.severity, LintSeverity::Error);
       EXPECT_EQ(f.message, "Comparison with NULL using = or != always yields NULL");
@@ -478,7 +483,7 @@ TEST(LintRules, L026GroupByPrimaryKey) {
 TEST(LintRules, TextThatDoesNotParseIsAnError) {
   const SchemaDefinition schema = test_schema();
   for (const char* sql : {"SELEC * FROM x", "SELECT * FROM (", "SELECT 'unterminated"}) {
-    const LintResult result = lint_query(sql, schema);
+    const LintResult result = linted(sql, schema);
     EXPECT_FALSE(result.clean) << sql;
     ASSERT_FALSE(result.findings.empty()) << sql;
     EXPECT_EQ(result.findings[0].code, "L000") << sql;
@@ -489,12 +494,12 @@ TEST(LintRules, TextThatDoesNotParseIsAnError) {
       EXPECT_TRUE(f.code == "L000" || f.code >= "L027") << sql << " gave " << f.code;
   }
   // A tokenizer error names its line.
-  EXPECT_EQ(lint_query("SELECT 1;\nSELECT 'open", schema).findings[0].line, 2u);
+  EXPECT_EQ(linted("SELECT 1;\nSELECT 'open", schema).findings[0].line, 2u);
   // What only the schema's dialect reads (# is PostgreSQL's XOR) is a note: the tag checks ran,
   // the rules could not.
   SchemaDefinition postgres = schema;
   postgres.dialect = SqlDialect::postgres;
-  const LintResult dialect_only = lint_query("SELECT a # 3 FROM t LIMIT 1", postgres);
+  const LintResult dialect_only = linted("SELECT a # 3 FROM t LIMIT 1", postgres);
   ASSERT_EQ(dialect_only.findings.size(), 1u);
   EXPECT_EQ(dialect_only.findings[0].code, "L000");
   EXPECT_EQ(dialect_only.findings[0].severity, LintSeverity::Info);
@@ -533,7 +538,7 @@ TEST(LintRules, NestedQueriesAndPlaces) {
   schema.tables["orders"].columns[0].nullable = false;
   for (const Row& row : rows) {
     std::vector<std::string> lines;
-    for (const LintFinding& f : lint_query(row.sql, schema).findings) {
+    for (const LintFinding& f : linted(row.sql, schema).findings) {
       if (f.code == row.code) lines.push_back(f.line ? std::to_string(*f.line) : "-");
     }
     EXPECT_EQ(lines, row.lines) << row.code << ": " << row.sql;

@@ -9,6 +9,9 @@
 namespace quenlith {
 namespace migration_test {
 
+// The call's result; a failed call fails the test.
+MigrationAnalysis analyzed(std::string_view sql) { return analyze_migration_sql(sql).value(); }
+
 namespace ast = tessoran::ast;
 using ast::AlterColumnAction;
 using ast::AlterTableAction;
@@ -75,7 +78,7 @@ struct ScriptCase {
 
 void expect_scripts(const std::vector<ScriptCase>& cases) {
   for (const ScriptCase& c : cases) {
-    const MigrationAnalysis analysis = analyze_migration_sql(c.sql);
+    const MigrationAnalysis analysis = analyzed(c.sql);
     EXPECT_EQ(describe(analysis), c.findings) << c.sql;
     EXPECT_EQ(migration_risk_word(analysis.overall_risk), c.overall) << c.sql;
     EXPECT_EQ(analysis.safe, analysis.overall_risk < MigrationRisk::dangerous) << c.sql;
@@ -292,15 +295,15 @@ TEST(Migration, DeeplyParenthesisedDdl) {
            std::string(depth, ')');
   };
   EXPECT_EQ(
-      describe(analyze_migration_sql(nested(60))),
+      describe(analyzed(nested(60))),
       std::vector<std::string>{"safe|ADD CONSTRAINT on t|Adding constraint to table 't'|-|-"});
-  const MigrationAnalysis deep = analyze_migration_sql(nested(100000));
+  const MigrationAnalysis deep = analyzed(nested(100000));
   ASSERT_EQ(deep.findings.size(), 1u);
   EXPECT_EQ(deep.findings[0].operation, "PARSE ERROR");
 }
 
 TEST(Migration, ParseFailureIsOneDestructiveFinding) {
-  const MigrationAnalysis analysis = analyze_migration_sql("SELECT (; SELECT 1");
+  const MigrationAnalysis analysis = analyzed("SELECT (; SELECT 1");
   ASSERT_EQ(analysis.findings.size(), 1u);
   EXPECT_EQ(analysis.findings[0].operation, "PARSE ERROR");
   EXPECT_TRUE(analysis.findings[0].message.starts_with("Failed to parse migration SQL: "))
@@ -312,7 +315,7 @@ TEST(Migration, ParseFailureIsOneDestructiveFinding) {
 }
 
 TEST(Migration, NoStatementsIsSafe) {
-  const MigrationAnalysis analysis = analyze_migration_sql(" ; ");
+  const MigrationAnalysis analysis = analyzed(" ; ");
   EXPECT_TRUE(analysis.findings.empty());
   EXPECT_TRUE(analysis.safe);
   const nlohmann::json json(analysis);
@@ -321,7 +324,7 @@ TEST(Migration, NoStatementsIsSafe) {
 }
 
 TEST(Migration, UnclassifiedStatementsByTheirLeadWords) {
-  const MigrationAnalysis analysis = analyze_migration_sql("SELECT a, b FROM t");
+  const MigrationAnalysis analysis = analyzed("SELECT a, b FROM t");
   ASSERT_EQ(analysis.findings.size(), 1u);
   EXPECT_EQ(analysis.findings[0].operation, "SELECT a, b");
   EXPECT_EQ(analysis.findings[0].message, "Unrecognized migration statement: SELECT a, b");

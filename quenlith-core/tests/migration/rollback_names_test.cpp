@@ -11,6 +11,9 @@
 namespace quenlith {
 namespace rollback_names_test {
 
+// The call's result; a failed call fails the test.
+MigrationAnalysis analyzed(std::string_view sql) { return analyze_migration_sql(sql).value(); }
+
 std::vector<std::string> operations(const MigrationAnalysis& analysis) {
   std::vector<std::string> out;
   for (const MigrationFinding& finding : analysis.findings) out.push_back(finding.operation);
@@ -44,12 +47,12 @@ TEST(RollbackNames, ScriptReadsBackAsTheSameStatements) {
     const std::string quoted = write_sql_name(name, SqlDialect::generic).value();
     for (const Case& c : cases) {
       const std::string script = fmt::format(fmt::runtime(c.script), quoted);
-      const MigrationAnalysis analysis = analyze_migration_sql(script);
+      const MigrationAnalysis analysis = analyzed(script);
       if (!analysis.rollback_sql) {
         ADD_FAILURE() << script << "\n" << analysis.findings[0].message;
         continue;
       }
-      const MigrationAnalysis undo = analyze_migration_sql(*analysis.rollback_sql);
+      const MigrationAnalysis undo = analyzed(*analysis.rollback_sql);
       std::vector<std::string> expected;
       for (const char* operation : c.rollback_operations)
         expected.push_back(fmt::format(fmt::runtime(operation), name));
@@ -59,8 +62,8 @@ TEST(RollbackNames, ScriptReadsBackAsTheSameStatements) {
 }
 
 TEST(RollbackNames, PlainNamesStayBare) {
-  const MigrationAnalysis analysis = analyze_migration_sql(
-      "CREATE TABLE s.t (a INT); ALTER TABLE t RENAME COLUMN a TO b; DROP TABLE u");
+  const MigrationAnalysis analysis =
+      analyzed("CREATE TABLE s.t (a INT); ALTER TABLE t RENAME COLUMN a TO b; DROP TABLE u");
   EXPECT_EQ(analysis.rollback_sql,
             "DROP TABLE IF EXISTS s.t;\nALTER TABLE t RENAME COLUMN b TO a;\n"
             "-- DROP TABLE u: irreversible, data is lost");

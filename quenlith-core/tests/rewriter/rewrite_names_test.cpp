@@ -13,6 +13,11 @@
 namespace quenlith {
 namespace rewrite_names_test {
 
+// The call's result; a failed call fails the test.
+RewriteResult rewritten(std::string_view sql, const SchemaDefinition& schema) {
+  return rewrite_query(sql, schema).value();
+}
+
 namespace ast = tessoran::ast;
 using ast::Kind;
 
@@ -36,8 +41,8 @@ TEST(RewriteNames, IndexStatementsNameTheTableAndColumn) {
   for (const std::string& name : testing::hostile_names()) {
     const std::string table = name + " t";
     const RewriteResult result =
-        rewrite_query(fmt::format("SELECT id FROM {} WHERE {} = 1", quoted(table), quoted(name)),
-                      schema_with(table, name));
+        rewritten(fmt::format("SELECT id FROM {} WHERE {} = 1", quoted(table), quoted(name)),
+                  schema_with(table, name));
     ASSERT_EQ(result.index_suggestions.size(), 1u) << name;
     const std::string& ddl = result.index_suggestions[0].ddl;
     const ast::Expression statement = one_statement(ddl);
@@ -53,7 +58,7 @@ TEST(RewriteNames, IndexStatementsNameTheTableAndColumn) {
 TEST(RewriteNames, ExpandedColumnsAndJoinsKeepTheirNames) {
   for (const std::string& name : testing::hostile_names()) {
     const SchemaDefinition schema = schema_with(name, name);
-    const RewriteResult star = rewrite_query(fmt::format("SELECT * FROM {}", quoted(name)), schema);
+    const RewriteResult star = rewritten(fmt::format("SELECT * FROM {}", quoted(name)), schema);
     ASSERT_EQ(star.suggestions.size(), 1u) << name;
     const ast::Expression expanded = one_statement(star.suggestions[0].rewritten_sql);
     ASSERT_TRUE(expanded.is(Kind::Select)) << star.suggestions[0].rewritten_sql;
@@ -61,7 +66,7 @@ TEST(RewriteNames, ExpandedColumnsAndJoinsKeepTheirNames) {
     ASSERT_EQ(items.size(), 2u) << star.suggestions[0].rewritten_sql;
     EXPECT_EQ(items[0].get<Kind::Column>().name.name, name);
 
-    const RewriteResult join = rewrite_query(
+    const RewriteResult join = rewritten(
         fmt::format("SELECT id FROM t WHERE {0} IN (SELECT {0} FROM {0})", quoted(name)), schema);
     ASSERT_FALSE(join.suggestions.empty()) << name;
     EXPECT_EQ(join.suggestions[0].rule, "subquery_to_join");
@@ -72,7 +77,7 @@ TEST(RewriteNames, ExpandedColumnsAndJoinsKeepTheirNames) {
 TEST(RewriteNames, PlainNamesStayBare) {
   SchemaDefinition schema = schema_with("orders", "status");
   const RewriteResult result =
-      rewrite_query("SELECT * FROM orders WHERE status = 'x' ORDER BY id", schema);
+      rewritten("SELECT * FROM orders WHERE status = 'x' ORDER BY id", schema);
   ASSERT_EQ(result.index_suggestions.size(), 2u);
   EXPECT_EQ(result.index_suggestions[0].ddl, "CREATE INDEX idx_orders_status ON orders (status);");
   EXPECT_EQ(result.suggestions[0].rewritten_sql,

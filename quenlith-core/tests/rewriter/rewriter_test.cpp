@@ -5,6 +5,11 @@
 namespace quenlith {
 namespace rewriter_test {
 
+// The call's result; a failed call fails the test.
+RewriteResult rewritten(std::string_view sql, const SchemaDefinition& schema) {
+  return rewrite_query(sql, schema).value();
+}
+
 schema::ColumnDef column(std::string name) {
   schema::ColumnDef def;
   def.name = std::move(name);
@@ -22,7 +27,7 @@ SchemaDefinition shop() {
 }
 
 std::vector<RewriteSuggestion> suggestions(std::string_view sql) {
-  return rewrite_query(sql, shop()).suggestions;
+  return rewritten(sql, shop()).suggestions;
 }
 
 const RewriteSuggestion* rule(const std::vector<RewriteSuggestion>& list, std::string_view name) {
@@ -32,24 +37,33 @@ const RewriteSuggestion* rule(const std::vector<RewriteSuggestion>& list, std::s
   return nullptr;
 }
 
-TEST(Rewriter, NothingForEmptyNonQueryOrUnparsableText) {
-  for (const char* sql : {"", "SELEC 1", "SELECT (", "SELECT a FROM t"}) {
-    const RewriteResult result = rewrite_query(sql, shop());
+TEST(Rewriter, NothingForEmptyOrPlainText) {
+  for (const char* sql : {"", "SELECT a FROM t"}) {
+    const RewriteResult result = rewritten(sql, shop());
     EXPECT_EQ(result.original_sql, sql);
     EXPECT_TRUE(result.suggestions.empty()) << sql;
     EXPECT_TRUE(result.index_suggestions.empty()) << sql;
   }
 }
 
-// Parentheses nested deeper than the planner's limit of 50 still read; far deeper ones give
-// nothing.
+// Text that does not parse has no suggestions to give: the call fails with the parser's error
+// rather than answer that the query needs none.
+TEST(Rewriter, UnparsableTextIsAnError) {
+  for (const char* sql : {"SELEC 1", "SELECT (", "SELECT 1; SELECT ("}) {
+    const auto result = rewrite_query(sql, shop());
+    ASSERT_FALSE(result) << sql;
+    EXPECT_TRUE(result.error().starts_with("Parse error: ")) << result.error();
+  }
+}
+
+// Parentheses nested deeper than the planner's limit of 50 still read; far deeper ones fail.
 TEST(Rewriter, DeeplyParenthesisedQueries) {
   auto nested = [](int depth) {
     return "SELECT * FROM users WHERE id = " + std::string(depth, '(') + "1" +
            std::string(depth, ')');
   };
   EXPECT_NE(rule(suggestions(nested(60)), "star_to_columns"), nullptr);
-  EXPECT_TRUE(suggestions(nested(100000)).empty());
+  EXPECT_FALSE(rewrite_query(nested(100000), shop()));
 }
 
 TEST(Rewriter, StarToColumns) {
@@ -161,7 +175,7 @@ TEST(Rewriter, UnionToUnionAll) {
 
 TEST(Rewriter, IndexSuggestions) {
   const auto where =
-      rewrite_query("SELECT id FROM orders WHERE status = 'x' AND status IS NOT NULL", shop());
+      rewritten("SELECT id FROM orders WHERE status = 'x' AND status IS NOT NULL", shop());
   ASSERT_EQ(where.index_suggestions.size(), 1u);
   EXPECT_EQ(where.index_suggestions[0].table, "orders");
   EXPECT_EQ(where.index_suggestions[0].columns, std::vector<std::string>{"status"});
@@ -169,19 +183,19 @@ TEST(Rewriter, IndexSuggestions) {
   EXPECT_EQ(where.index_suggestions[0].ddl, "CREATE INDEX idx_orders_status ON orders (status);");
 
   const auto unknown =
-      rewrite_query("SELECT 1 FROM users JOIN orders ON 1 = 1 WHERE mystery = 1", shop());
+      rewritten("SELECT 1 FROM users JOIN orders ON 1 = 1 WHERE mystery = 1", shop());
   ASSERT_FALSE(unknown.index_suggestions.empty());
   EXPECT_EQ(unknown.index_suggestions[0].table, "users");  // the first FROM table
 
-  const auto inner = rewrite_query("SELECT 1 FROM a INNER JOIN b ON a.id = b.a_id", shop());
+  const auto inner = rewritten("SELECT 1 FROM a INNER JOIN b ON a.id = b.a_id", shop());
   ASSERT_EQ(inner.index_suggestions.size(), 1u);
   EXPECT_EQ(inner.index_suggestions[0].table, "b");
   EXPECT_EQ(inner.index_suggestions[0].reason, "Column 'a_id' is used in JOIN condition with 'id'");
   EXPECT_TRUE(
-      rewrite_query("SELECT 1 FROM a JOIN b ON a.id = b.a_id", shop()).index_suggestions.empty());
+      rewritten("SELECT 1 FROM a JOIN b ON a.id = b.a_id", shop()).index_suggestions.empty());
 
   const auto ordered =
-      rewrite_query("SELECT id FROM orders WHERE created_at > 1 ORDER BY created_at, id", shop());
+      rewritten("SELECT id FROM orders WHERE created_at > 1 ORDER BY created_at, id", shop());
   ASSERT_EQ(ordered.index_suggestions.size(), 2u);
   EXPECT_EQ(ordered.index_suggestions[1].reason, "Column 'id' is used in ORDER BY");
 }

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"tables_as_list", Form::json, R"({"tables":[]})",
                     "invalid type: sequence, expected a map"},
         RefusedCase{"table_as_text", Form::yaml, "tables:\n  t: hello\n",
-                    "invalid type: string \"hello\", expected struct TableDef"},
+                    "invalid type: string, expected struct TableDef"},
         RefusedCase{"root_as_list", Form::json, "[]",
                     "invalid type: sequence, expected struct SchemaDefinition"},
         RefusedCase{"term_without_definition", Form::json,

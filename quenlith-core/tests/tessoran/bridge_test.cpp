@@ -32,6 +32,10 @@ TEST(BigStackThread, TellsValuePanicAndStackSizeApart) {
   ASSERT_FALSE(panic);
   EXPECT_EQ(panic.error().kind, ThreadFailure::Kind::panic);
   EXPECT_EQ(panic.error().reason, "");
+  // Running out of memory is no panic: the caller meets it as its own.
+  EXPECT_THROW(run_on_big_stack_thread<int>(kBridgeStackBytes, nullptr,
+                                            []() -> int { throw std::bad_alloc(); }),
+               std::bad_alloc);
   // A recursion far deeper than a default thread stack would allow.
   std::function<int(int)> recurse = [&](int depth) -> int {
     volatile char frame[1024];
@@ -120,6 +124,16 @@ TEST(Bridge, HostileInputIsAnErrorRecord) {
   auto formatted_chain = format_query(chain, SqlDialect::generic);
   ASSERT_TRUE(formatted_chain);
   EXPECT_EQ(formatted_chain->error, "Generation error: Nesting too deep to write");
+  // Statements are written as they are read; a later statement that does not parse still makes
+  // the text's error a parse error.
+  auto then_broken =
+      transpile_query(chain + "; SELECT (", SqlDialect::generic, SqlDialect::postgres);
+  ASSERT_TRUE(then_broken);
+  EXPECT_TRUE(then_broken->error->starts_with("Parse error: ")) << *then_broken->error;
+  auto formatted_then_broken = format_query(chain + "; SELECT (", SqlDialect::generic);
+  ASSERT_TRUE(formatted_then_broken);
+  EXPECT_TRUE(formatted_then_broken->error->starts_with("Parse error: "))
+      << *formatted_then_broken->error;
   auto broken =
       transpile_query(std::string("SELECT '\xED\xA0\x80'"), SqlDialect::generic, SqlDialect::mysql);
   ASSERT_TRUE(broken);  // a lone surrogate's bytes read as replacement characters

@@ -8,6 +8,11 @@
 namespace quenlith {
 namespace test_generator_test {
 
+// The call's result; a failed call fails the test.
+TestGenerationResult generated(std::string_view sql, const SchemaDefinition& schema) {
+  return generate_query_tests(sql, schema).value();
+}
+
 using Names = std::vector<std::string>;
 
 schema::ColumnDef column(std::string name, std::string type, bool nullable = true) {
@@ -36,7 +41,7 @@ Names case_names(const TestGenerationResult& result) {
 }
 
 TEST(TestGenerator, ComparisonOnOneIntColumn) {
-  const auto result = generate_query_tests("SELECT amount FROM orders WHERE amount > 100", shop());
+  const auto result = generated("SELECT amount FROM orders WHERE amount > 100", shop());
   EXPECT_EQ(case_names(result),
             (Names{"where_amount_match", "where_amount_no_match", "where_amount_boundary",
                    "boundary_amount_0", "boundary_amount_1", "boundary_amount_neg1",
@@ -59,15 +64,14 @@ TEST(TestGenerator, ComparisonOnOneIntColumn) {
   EXPECT_TRUE(std::holds_alternative<ReturnsEmpty>(result.test_cases.back().expected));
 }
 
-// Parentheses nested deeper than the planner's limit of 50 still read; far deeper ones give
-// nothing.
+// Parentheses nested deeper than the planner's limit of 50 still read; far deeper ones fail.
 TEST(TestGenerator, DeeplyParenthesisedQueries) {
   auto nested = [](int depth) {
     return "SELECT amount FROM orders WHERE amount > " + std::string(depth, '(') + "100" +
            std::string(depth, ')');
   };
-  EXPECT_EQ(generate_query_tests(nested(60), shop()).tables_referenced, Names{"orders"});
-  EXPECT_TRUE(generate_query_tests(nested(100000), shop()).test_cases.empty());
+  EXPECT_EQ(generated(nested(60), shop()).tables_referenced, Names{"orders"});
+  EXPECT_FALSE(generate_query_tests(nested(100000), shop()));
 }
 
 // Each operator's kept value satisfies it, its rejected value does not, and the exact boundary
@@ -106,8 +110,7 @@ TEST(TestGenerator, ComparisonValuesFollowTheOperator) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.where);
-    const auto result =
-        generate_query_tests(std::string("SELECT 1 FROM orders WHERE ") + row.where, shop());
+    const auto result = generated(std::string("SELECT 1 FROM orders WHERE ") + row.where, shop());
     const std::string column = row.column;
     const TestCase* match = nullptr;
     const TestCase* no_match = nullptr;
@@ -131,8 +134,7 @@ TEST(TestGenerator, ComparisonValuesFollowTheOperator) {
 }
 
 TEST(TestGenerator, TypeFamilies) {
-  const auto result =
-      generate_query_tests("SELECT id, price, placed_at, note, paid FROM orders", shop());
+  const auto result = generated("SELECT id, price, placed_at, note, paid FROM orders", shop());
   const Names names = case_names(result);
   const auto has = [&](const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -155,7 +157,7 @@ TEST(TestGenerator, TypeFamilies) {
 }
 
 TEST(TestGenerator, WherePredicates) {
-  const auto result = generate_query_tests(
+  const auto result = generated(
       "SELECT 1 FROM orders WHERE (note = 'abc' OR placed_at = '2024-01-01') AND amount = 10.5 AND "
       "customer_id NOT BETWEEN 1 AND 5 AND missing IS NULL AND note LIKE 'x%'",
       shop());
@@ -187,23 +189,69 @@ TEST(TestGenerator, WherePredicates) {
 }
 
 TEST(TestGenerator, StarsJoinsAndEmptyResults) {
-  const auto star = generate_query_tests("SELECT * FROM customers", shop());
+  const auto star = generated("SELECT * FROM customers", shop());
   EXPECT_EQ(star.columns_analyzed, (Names{"id", "name"}));
-  EXPECT_TRUE(
-      generate_query_tests("SELECT customers.* FROM customers", shop()).columns_analyzed.empty());
+  EXPECT_TRUE(generated("SELECT customers.* FROM customers", shop()).columns_analyzed.empty());
 
-  const auto joined = generate_query_tests(
-      "SELECT o.amount FROM orders o JOIN orders p ON o.id = p.customer_id", shop());
+  const auto joined =
+      generated("SELECT o.amount FROM orders o JOIN orders p ON o.id = p.customer_id", shop());
   const Names names = case_names(joined);
   EXPECT_EQ(std::count(names.begin(), names.end(), "empty_table_orders"), 2);
   EXPECT_EQ(Names(names.end() - 3, names.end()),
             (Names{"join_matching_rows", "join_no_matching_rows", "join_multiple_matches"}));
 
-  for (const char* sql : {"", "SELECT (", "INSERT INTO t VALUES (1)", "SELECT 1 UNION SELECT 2"}) {
-    const auto result = generate_query_tests(sql, shop());
+  for (const char* sql : {"", "INSERT INTO t VALUES (1)", "SELECT 1 UNION SELECT 2"}) {
+    const auto result = generated(sql, shop());
     EXPECT_EQ(result.sql, sql);
     EXPECT_TRUE(result.test_cases.empty() && result.columns_analyzed.empty() &&
                 result.tables_referenced.empty());
+  }
+  // Text that does not parse gives the parser's error, not an empty list of cases.
+  for (const char* sql : {"SELECT (", "SELEC 1", "SELECT a FROM t; SELECT ("}) {
+    const auto failed = generate_query_tests(sql, shop());
+    ASSERT_FALSE(failed) << sql;
+    EXPECT_TRUE(failed.error().starts_with("Parse error: ")) << failed.error();
+  }
+}
+
+// Each SELECT gets the cases of its own columns and tables: n statements give n times the
+// cases of one, not a count that grows with the statements before them.
+TEST(TestGenerator, CasesGrowWithTheStatements) {
+  const auto one = generated("SELECT amount FROM orders WHERE amount > 1", shop());
+  for (const std::size_t statements : {1u, 10u, 100u, 1000u}) {
+    std::string sql;
+    for (std::size_t i = 0; i < statements; ++i)
+      sql += "SELECT amount FROM orders WHERE amount > 1;\n";
+    const auto result = generated(sql, shop());
+    EXPECT_EQ(result.test_cases.size(), statements * one.test_cases.size()) << statements;
+    EXPECT_EQ(result.columns_analyzed, Names{"amount"});
+    EXPECT_EQ(result.tables_referenced, Names{"orders"});
+  }
+  // A statement's columns are typed from its own tables only.
+  const auto two = generated("SELECT name FROM customers; SELECT amount FROM orders", shop());
+  EXPECT_EQ(case_names(two),
+            (Names{"boundary_name_empty", "boundary_name_long", "null_name",
+                   "empty_table_customers", "boundary_amount_0", "boundary_amount_1",
+                   "boundary_amount_neg1", "boundary_amount_2147483647",
+                   "boundary_amount_neg2147483648", "null_amount", "empty_table_orders"}));
+}
+
+// A result past the bound would take gigabytes to hand back: a clear error instead, however the
+// cases arise (many statements, or one wide one).
+TEST(TestGenerator, TooManyCasesIsAnError) {
+  const std::size_t per_statement =
+      generated("SELECT amount FROM orders", shop()).test_cases.size();
+  std::string many;
+  for (std::size_t i = 0; i <= kMaxTestCases / per_statement; ++i)
+    many += "SELECT amount FROM orders;";
+  std::string wide = "SELECT c0";
+  for (std::size_t i = 1; i <= kMaxTestCases; ++i) wide += ", c" + std::to_string(i);
+  wide += " FROM t";
+  for (const std::string& sql : {many, wide}) {
+    const auto result = generate_query_tests(sql, shop());
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.error().find("more than 100000 test cases"), std::string::npos)
+        << result.error();
   }
 }
 

@@ -4,6 +4,7 @@
 // Parsing recurses once per nesting level; call these on a thread with a large stack (the
 // library's callers use 32 MiB). Input nested deeper than the parser accepts fails with a parse
 // error instead of exhausting the stack.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,11 +27,18 @@ Result<ast::Expression> parse_one(std::string_view sql, DialectType dialect);
 // Tokenizes with the dialect's settings and parses under its grammar.
 Result<std::vector<ast::Expression>> dialect_parse(const Dialect& dialect, std::string_view sql);
 
-// As `dialect_parse`, and sets `comments` to the comments each statement's text held, one list
-// per statement in source order. A tree keeps a comment only where its node has a place for it;
+// Takes one statement, read from a text, with the comments its text held in source order, and
+// answers whether to go on. A tree keeps a comment only where its node has a place for it;
 // writers that must lose none pass these to `keep_comments` (generate.h).
-Result<std::vector<ast::Expression>> dialect_parse_with_comments(
-    const Dialect& dialect, std::string_view sql, std::vector<std::vector<std::string>>& comments);
+using StatementVisitor =
+    std::function<bool(ast::Expression statement, std::vector<std::string> comments)>;
+
+// As `dialect_parse`, handing each statement to `visit` as soon as it is read instead of keeping
+// them all: a long script then holds one statement's tree at a time. Once `visit` says stop, no
+// further statement is handed on, but the text is still read to its end, so that a text that
+// does not parse gives its parse error wherever the caller's work stopped.
+Result<void> dialect_parse_each(const Dialect& dialect, std::string_view sql,
+                                const StatementVisitor& visit);
 
 // The first statement of a template text (default settings, no dialect) as a subquery;
 // "Failed to parse template SQL" when the text holds no statement.

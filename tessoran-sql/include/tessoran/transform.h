@@ -19,10 +19,9 @@ struct Expression;
 // A per-node rewrite: takes one node by value and returns the node that replaces it, or an error.
 using TransformFn = std::function<Result<ast::Expression>(ast::Expression)>;
 
-// Rebuilds the tree bottom-up: the visited children of each node first, then the node through
-// `fn`. Only the kinds and fields the walk knows are entered; everything else reaches `fn`
-// unchanged. The first error of `fn` (or of a strict child list) ends the walk and is the result;
-// the tree is consumed either way.
+// Rebuilds the tree bottom-up: the children of each node first (every node its record holds),
+// then the node through `fn`. The first error of `fn` (or of a strict child list) ends the walk and
+// is the result; the tree is consumed either way.
 Result<ast::Expression> transform_recursive(ast::Expression expression, const TransformFn& fn);
 
 // Prepares one statement for `dialect`: its preprocess hook when it has one, otherwise the

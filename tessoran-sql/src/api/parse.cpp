@@ -19,12 +19,11 @@ Result<std::vector<Expression>> dialect_parse(const Dialect& dialect, std::strin
   return parser.parse();
 }
 
-Result<std::vector<Expression>> dialect_parse_with_comments(
-    const Dialect& dialect, std::string_view sql, std::vector<std::vector<std::string>>& comments) {
-  comments.clear();
+Result<void> dialect_parse_each(const Dialect& dialect, std::string_view sql,
+                                const StatementVisitor& visit) {
   TESSORAN_TRY(TokenList tokens, tokens::tokenize_viewing(dialect.tokenizer_config, sql));
   Parser parser(std::move(tokens), sql, dialect.dialect_type);
-  return parser.parse(&comments);
+  return parser.parse_each(visit);
 }
 
 Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dialect) {

@@ -1,5 +1,6 @@
 #include "ast/expression.h"
 #include "dialects/registry_slots.h"
+#include "parser/try.h"
 #include "rewrites/common/source_meaning.h"
 #include "rewrites/node_transforms.h"
 #include "rewrites/tsql/json_query_meaning.h"
@@ -26,25 +27,30 @@ const Dialect& writer_dialect(DialectType type) {
 Result<std::vector<std::string>> transpile_sql(std::string_view sql, DialectType read,
                                                DialectType write) {
   const Dialect& writer = writer_dialect(write);
-
-  std::vector<std::vector<std::string>> comments;
-  Result<std::vector<ast::Expression>> statements =
-      dialect_parse_with_comments(Dialect::get(read), sql, comments);
-  if (!statements) return std::unexpected(std::move(statements).error());
-
+  auto rewrite = [&](ast::Expression statement,
+                     std::vector<std::string> comments) -> Result<std::string> {
+    TESSORAN_TRY_VOID(rewrites::keep_source_meaning(statement, read, write));
+    rewrites::keep_json_query_scalars(statement, read, write);
+    TESSORAN_TRY(ast::Expression tree, dialect_transform(writer, std::move(statement)));
+    TESSORAN_TRY(std::string text, dialect_generate(writer, tree));
+    keep_comments(text, comments, writer);
+    return text;
+  };
+  // Each statement is written as soon as it is read, so a long script holds one statement's tree
+  // at a time.
   std::vector<std::string> texts;
-  texts.reserve(statements->size());
-  for (std::size_t i = 0; i < statements->size(); ++i) {
-    if (Result<void> kept = rewrites::keep_source_meaning((*statements)[i], read, write); !kept)
-      return std::unexpected(std::move(kept).error());
-    rewrites::keep_json_query_scalars((*statements)[i], read, write);
-    Result<ast::Expression> tree = dialect_transform(writer, std::move((*statements)[i]));
-    if (!tree) return std::unexpected(std::move(tree).error());
-    Result<std::string> text = dialect_generate(writer, *tree);
-    if (!text) return std::unexpected(std::move(text).error());
-    keep_comments(*text, comments[i], writer);
-    texts.push_back(std::move(*text));
-  }
+  Result<void> written;
+  TESSORAN_TRY_VOID(dialect_parse_each(
+      Dialect::get(read), sql, [&](ast::Expression statement, std::vector<std::string> comments) {
+        Result<std::string> text = rewrite(std::move(statement), std::move(comments));
+        if (!text) {
+          written = std::unexpected(std::move(text).error());
+          return false;
+        }
+        texts.push_back(std::move(*text));
+        return true;
+      }));
+  if (!written) return std::unexpected(std::move(written).error());
   return texts;
 }
 

@@ -8,6 +8,8 @@
 #include "ast/names.h"
 #include "ast/reflect_impl.h"
 #include "ast/utf8.h"
+#include "ast/walk.h"
+#include "tessoran/excerpt.h"
 #include "tessoran/stack_guard.h"
 
 namespace tessoran::ast {
@@ -66,6 +68,15 @@ void append_identifier(std::string& out, const Identifier& id) {
   } else {
     out += id.name;
   }
+}
+
+// Whether the subtree holds at most `limit` nodes; stops counting past it.
+bool at_most_nodes(const Expression& e, std::size_t limit) {
+  DfsIter it(e);
+  for (std::size_t n = 0; it.next(); ++n) {
+    if (n == limit) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -130,11 +141,15 @@ std::string debug_text(const Expression& e) {
 
 void short_display(const Expression& e, std::string& out) {
   if (!e) return debug_expression(out, e);
+  // A message quotes a node, never the whole input: a large subtree shows as its kind, and every
+  // display is cut to an excerpt.
+  static constexpr std::size_t kDebugNodes = 16;
+  const std::size_t start = out.size();
   switch (e.kind()) {
-    case Kind::Literal: e.get<Kind::Literal>().to_sql(out); return;
-    case Kind::Boolean: out += e.get<Kind::Boolean>().value ? "TRUE" : "FALSE"; return;
-    case Kind::Null: out += "NULL"; return;
-    case Kind::Identifier: append_identifier(out, e.get<Kind::Identifier>()); return;
+    case Kind::Literal: e.get<Kind::Literal>().to_sql(out); break;
+    case Kind::Boolean: out += e.get<Kind::Boolean>().value ? "TRUE" : "FALSE"; break;
+    case Kind::Null: out += "NULL"; break;
+    case Kind::Identifier: append_identifier(out, e.get<Kind::Identifier>()); break;
     case Kind::Column: {
       const Column& c = e.get<Kind::Column>();
       if (c.table) {
@@ -142,12 +157,20 @@ void short_display(const Expression& e, std::string& out) {
         out += '.';
       }
       append_identifier(out, c.name);
-      return;
+      break;
     }
-    case Kind::Star: out += '*'; return;
-    case Kind::Select: out += "SELECT ..."; return;
-    default: debug_expression(out, e); return;
+    case Kind::Star: out += '*'; break;
+    case Kind::Select: out += "SELECT ..."; break;
+    default:
+      if (at_most_nodes(e, kDebugNodes)) {
+        debug_expression(out, e);
+      } else {
+        out += kind_name(e.kind());
+        out += "(...)";
+      }
+      break;
   }
+  bound_excerpt(out, start);
 }
 
 std::string short_text(const Expression& e) {

@@ -13,7 +13,9 @@ std::string debug_text(const Expression& e);
 void debug_text(const Expression& e, std::string& out);
 
 // Literals as SQL, identifiers and columns by name, "*", "SELECT ...", NULL,
-// TRUE and FALSE; the debug text for every other kind.
+// TRUE and FALSE; the debug text for every other kind of a small subtree, the
+// kind name and "(...)" for a larger one. At most an excerpt's length
+// (tessoran/excerpt.h), cut with "...".
 void short_display(const Expression& e, std::string& out);
 std::string short_text(const Expression& e);
 

@@ -114,14 +114,23 @@ class PropertyWriter : DdlWriter {
   Status merge_tree_ttl(const ast::MergeTreeTTL& t);
   Status ttl_item(const Expression& item);
   Status system_versioning(const ast::WithSystemVersioningProperty& v);
-  // The word in front of a key = value list: OPTIONS, TBLPROPERTIES or PROPERTIES.
+  // The word in front of a table's key = value list: OPTIONS, TBLPROPERTIES or PROPERTIES;
+  // empty where the target's tables have no such list.
   std::string_view properties_word() const {
     using D = DialectType;
     if (g_.is_any(D::Doris, D::StarRocks)) return "PROPERTIES";
     if (g_.is_any(D::Hive, D::Spark, D::Databricks, D::Athena)) return "TBLPROPERTIES";
-    return "OPTIONS";
+    if (!g_.config.dialect || g_.is_any(D::Generic, D::BigQuery)) return "OPTIONS";
+    return {};
   }
 };
+
+// Whether a key = value item (or a bare key) has a quoted key: 'k' = 'v'.
+bool has_string_key(const Expression& item) {
+  const auto* pair = item.try_get<Kind::Eq>();
+  const auto* key = (pair ? pair->left : item).try_get<Kind::Literal>();
+  return key && key->kind == ast::LiteralKind::String;
+}
 
 // Whether the dialect being written reads a property that only some dialects have; the others
 // refuse the statement rather than write a clause their readers stop at.
@@ -196,6 +205,12 @@ Status PropertyWriter::write(const Expression& p) {
       if (properties.data_source_options && !reads_data_source(g_)) return unsupported();
       const std::string_view word =
           properties.data_source_options ? std::string_view("OPTIONS") : properties_word();
+      // A list the target has no place for is refused: its keys may say how the rows are read.
+      if (word.empty()) return unsupported();
+      // BigQuery's options are names, never quoted keys.
+      if (word == "OPTIONS" && g_.is(D::BigQuery) &&
+          std::ranges::any_of(properties.expressions, has_string_key))
+        return unsupported();
       g_.write_keyword(word);
       g_.write_space();
       // TBLPROPERTIES puts one item per line in pretty output.

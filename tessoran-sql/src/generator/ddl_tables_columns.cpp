@@ -8,6 +8,7 @@
 
 #include "ast/coldef.h"
 #include "ast/ddl.h"
+#include "ast/func1.h"
 #include "ast/names.h"
 #include "ast/ops.h"
 #include "generator/ddl_table_writer.h"
@@ -20,6 +21,19 @@ using ast::Expression;
 using ast::Kind;
 
 namespace {
+
+bool is_date_cast(const Expression& e) {
+  const auto* cast = e.try_get<Kind::Cast>();
+  return cast && cast->to.is<ast::DataType::Date>();
+}
+
+// The argument of YEAR(x), read as a typed call or kept as a plain one; null for anything else.
+const Expression* year_argument(const Expression& e) {
+  if (const auto* year = e.try_get<Kind::Year>()) return &year->this_;
+  const auto* call = e.try_get<Kind::Function>();
+  if (call && call->args.size() == 1 && gen::iequals(call->name, "YEAR")) return &call->args[0];
+  return nullptr;
+}
 
 std::optional<ast::ConstraintType> clause_type(const ast::ColumnConstraint& c) {
   using C = ast::ColumnConstraint;
@@ -319,9 +333,28 @@ Status TableWriter::column_identity(const ast::ColumnDef& c) {
 
 Status TableWriter::computed_column(const ast::ComputedColumn& c) {
   using D = DialectType;
+  // T-SQL takes a computed column's YEAR of its argument as a DATE: YEAR(CAST(d AS DATE)),
+  // written without parentheses around the call.
+  const Expression* year_of = g_.is_any(D::TSql, D::Fabric) ? year_argument(c.expression) : nullptr;
+  const auto year = [&]() -> Status {
+    g_.write_keyword("YEAR");
+    g_.write('(');
+    if (is_date_cast(*year_of)) {
+      TESSORAN_GEN_TRY(g_.generate_expression(*year_of));
+    } else {
+      g_.write_keyword("CAST");
+      g_.write('(');
+      TESSORAN_GEN_TRY(g_.generate_expression(*year_of));
+      g_.write(' ');
+      g_.write_keyword("AS DATE");
+      g_.write(')');
+    }
+    g_.write(')');
+    return {};
+  };
   auto expression = [&]() -> Status {
     g_.write(" (");
-    TESSORAN_GEN_TRY(g_.generate_expression(c.expression));
+    TESSORAN_GEN_TRY(year_of ? year() : g_.generate_expression(c.expression));
     g_.write(')');
     return {};
   };
@@ -343,7 +376,9 @@ Status TableWriter::computed_column(const ast::ComputedColumn& c) {
     return {};
   }
   keyword(g_.is_any(D::Hive, D::Spark, D::Databricks) ? "GENERATED ALWAYS AS" : "AS");
-  return expression();
+  if (!year_of) return expression();
+  g_.write_space();
+  return year();
 }
 
 Status TableWriter::column_constraint(const ast::ColumnConstraint& c) {

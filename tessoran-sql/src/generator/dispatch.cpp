@@ -417,6 +417,8 @@ Status Generator::dispatch_expression(const Expression& e) {
     case Kind::UnpivotColumns: return generate_unpivot_columns(e.get<Kind::UnpivotColumns>());
     case Kind::WithTableHint: return generate_with_table_hint(e.get<Kind::WithTableHint>());
     case Kind::IndexTableHint: return generate_index_table_hint(e.get<Kind::IndexTableHint>());
+    case Kind::StageReference: return generate_stage_reference(e.get<Kind::StageReference>());
+    case Kind::QueryTransform: return generate_query_transform(e);
     case Kind::MatchRecognize: return generate_match_recognize(e.get<Kind::MatchRecognize>());
     case Kind::MatchRecognizeMeasure:
       return generate_match_recognize_measure(e.get<Kind::MatchRecognizeMeasure>());

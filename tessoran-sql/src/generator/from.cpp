@@ -5,6 +5,7 @@
 #include <span>
 #include <sstream>
 
+#include "ast/dml.h"
 #include "ast/from.h"
 #include "ast/func1.h"
 #include "ast/names.h"
@@ -133,7 +134,52 @@ Status Generator::generate_from(const ast::From& f) {
 
 namespace {
 
-std::string join_keyword(const ast::Join& j, std::string_view hint, bool tsql_or_none) {
+// The semi or anti join `kind` as the target spells it (a LEFT one is the plain one), or none
+// where the target has no such join.
+std::optional<JoinKind> semi_join_spelling(JoinKind kind, const gen::TableFactorSupport& support) {
+  const auto pick = [&](JoinKind bare, JoinKind left) -> std::optional<JoinKind> {
+    if (kind == bare ? support.bare_semi_joins : support.left_semi_joins) return kind;
+    if (kind == bare ? support.left_semi_joins : support.bare_semi_joins)
+      return kind == bare ? left : bare;
+    return std::nullopt;
+  };
+  switch (kind) {
+    case JoinKind::Semi:
+    case JoinKind::LeftSemi: return pick(JoinKind::Semi, JoinKind::LeftSemi);
+    case JoinKind::Anti:
+    case JoinKind::LeftAnti: return pick(JoinKind::Anti, JoinKind::LeftAnti);
+    case JoinKind::RightSemi:
+    case JoinKind::RightAnti:
+      return support.right_semi_joins ? std::optional<JoinKind>(kind) : std::nullopt;
+    default: return kind;
+  }
+}
+
+// Text of a stage name or path written as it was read: it holds the tokens the reader joined,
+// never a quote, a blank or a semicolon that would end it and begin other SQL.
+bool is_plain_stage_text(std::string_view text) {
+  return text.find_first_of("'\\; \t\r\n") == std::string_view::npos &&
+         text.find("--") == std::string_view::npos &&
+         std::count(text.begin(), text.end(), '"') % 2 == 0;
+}
+
+// A T-SQL table variable: @name alone.
+bool is_table_variable(const ast::StageReference& s) {
+  if (s.quoted || s.path || s.file_format || s.pattern || s.name.size() < 2 || s.name[0] != '@')
+    return false;
+  return std::all_of(s.name.begin() + 1, s.name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '$' || c == '#' || c == '@' || static_cast<unsigned char>(c) >= 0x80;
+  });
+}
+
+bool is_sqlite_hint(const Expression& hint) {
+  const auto* index_hint = hint.try_get<Kind::IndexTableHint>();
+  return index_hint && gen::is_sqlite_index_hint(*index_hint);
+}
+
+std::string join_keyword(const ast::Join& j, JoinKind kind, std::string_view hint,
+                         bool tsql_or_none) {
   const auto with_hint = [&](std::string_view head) {
     std::string out(head);
     out += hint;
@@ -141,7 +187,7 @@ std::string join_keyword(const ast::Join& j, std::string_view hint, bool tsql_or
     return out;
   };
   const bool outer = j.use_outer_keyword;
-  switch (j.kind) {
+  switch (kind) {
     case JoinKind::Inner:
       if (j.use_inner_keyword) return with_hint("INNER");
       if (!hint.empty()) {
@@ -153,7 +199,7 @@ std::string join_keyword(const ast::Join& j, std::string_view hint, bool tsql_or
       return "JOIN";
     case JoinKind::Left:
     case JoinKind::Right: {
-      const std::string side = j.kind == JoinKind::Left ? "LEFT" : "RIGHT";
+      const std::string side = kind == JoinKind::Left ? "LEFT" : "RIGHT";
       if (outer) return with_hint(side + " OUTER");
       if (j.use_inner_keyword) return with_hint(side + " INNER");
       return with_hint(side);
@@ -237,7 +283,12 @@ Status Generator::generate_join(const ast::Join& j) {
   if (is(D::ClickHouse) && j.join_hint) keyword = clickhouse_join_keyword(j);
   // Oracle reads APPLY and has neither LATERAL's ON TRUE nor a boolean literal.
   const bool apply_keywords = !config.dialect || is_any(D::TSql, D::Fabric, D::Oracle);
-  if (!keyword) keyword = join_keyword(j, hint, apply_keywords);
+  if (!keyword) {
+    const std::optional<JoinKind> kind =
+        semi_join_spelling(j.kind, gen::table_factor_support(config.dialect));
+    if (!kind) return refuse(join_keyword(j, j.kind, {}, false));
+    keyword = join_keyword(j, *kind, hint, apply_keywords);
+  }
   // APPLY of a plain table sees nothing of the left side: a join without LATERAL, which readers
   // take only before a subquery or a call.
   if ((j.kind == JoinKind::CrossApply || j.kind == JoinKind::OuterApply) && !apply_keywords &&
@@ -374,17 +425,14 @@ Status Generator::generate_table(const ast::TableRef& t) {
     // WITH (NOLOCK) follows the alias there: FROM t AS x WITH (NOLOCK).
     for (const Expression& h : t.hints) hints_after = hints_after || h.is(Kind::WithTableHint);
   } else if (is(D::Sqlite)) {
-    for (const Expression& h : t.hints) {
-      const auto* id = h.try_get<Kind::Identifier>();
-      if (id && ((id->name.size() > 9 && id->name.starts_with("INDEXED BY")) ||
-                 id->name == "NOT INDEXED"))
-        hints_after = true;
-    }
+    for (const Expression& h : t.hints) hints_after = hints_after || is_sqlite_hint(h);
   }
   const auto hints = [&]() -> Status {
     for (const Expression& h : t.hints) {
-      // WITH (NOLOCK) and its kin are T-SQL's: other targets refuse them, so they are dropped.
+      // WITH (NOLOCK) and its kin are T-SQL's, INDEXED BY and NOT INDEXED SQLite's: other
+      // targets refuse them, and they choose only how rows are found, so they are dropped.
       if (h.is(Kind::WithTableHint) && !is_any(D::TSql, D::Fabric)) continue;
+      if (is_sqlite_hint(h) && !is(D::Sqlite)) continue;
       write_space();
       TESSORAN_GEN_TRY(generate_expression(h));
     }
@@ -1498,6 +1546,38 @@ Status Generator::generate_hint(const ast::Hint& h) {
     write(hints[i]);
   }
   write(" */");
+  return {};
+}
+
+Status Generator::generate_stage_reference(const ast::StageReference& s) {
+  const bool stage_reader = !config.dialect || is_any(D::Generic, D::Snowflake);
+  if (is(D::TSql) && is_table_variable(s)) {
+    write(s.name);
+    return {};
+  }
+  if (!stage_reader) return refuse(is_table_variable(s) ? "a table variable" : "a stage reference");
+  if (s.quoted) {
+    write_string_literal(s.name + s.path.value_or(""));
+  } else {
+    if (!is_plain_stage_text(s.name) || (s.path && !is_plain_stage_text(*s.path)))
+      return refuse("a stage name of this form");
+    write(s.name);
+    if (s.path) write(*s.path);
+  }
+  if (!s.file_format && !s.pattern) return {};
+  write(" (");
+  if (s.file_format) {
+    write_keyword("FILE_FORMAT");
+    write(" => ");
+    TESSORAN_GEN_TRY(generate_expression(*s.file_format));
+  }
+  if (s.pattern) {
+    if (s.file_format) write(", ");
+    write_keyword("PATTERN");
+    write(" => ");
+    write_string_literal(*s.pattern);
+  }
+  write(')');
   return {};
 }
 

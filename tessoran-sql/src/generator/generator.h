@@ -255,6 +255,10 @@ class Generator {
   Status generate_unpivot_columns(const ast::UnpivotColumns& u);
   Status generate_with_table_hint(const ast::WithTableHint& h);
   Status generate_index_table_hint(const ast::IndexTableHint& h);
+  // A stage's files in Snowflake, a table variable (@t) in T-SQL.
+  Status generate_stage_reference(const ast::StageReference& s);
+  // Hive's TRANSFORM (columns) USING 'script' [AS (columns)] with its row formats.
+  Status generate_query_transform(const ast::Expression& e);
   Status generate_match_recognize(const ast::MatchRecognize& m);
   Status generate_match_recognize_measure(const ast::MatchRecognizeMeasure& m);
   Status generate_condition_clause(std::string_view keyword, const ast::Expression& condition);

@@ -17,12 +17,18 @@ void keep_comments(std::string& text, std::span<const std::string> comments,
   std::vector<std::string> written = tokens->comments_in(0, tokens->size());
   for (std::string& c : written) c = block_comment(c, nested);
   std::sort(written.begin(), written.end());
+  // Each written comment accounts for one source comment of the same form: equal forms sit
+  // together, and `matched` counts how many of each run are taken, so a match costs a search.
+  std::vector<std::size_t> matched(written.size(), 0);
   for (const std::string& comment : comments) {
     std::string form = block_comment(comment, nested);
-    auto found = std::lower_bound(written.begin(), written.end(), form);
-    if (found != written.end() && *found == form) {
-      written.erase(found);
-      continue;
+    auto [first, last] = std::equal_range(written.begin(), written.end(), form);
+    if (first != last) {
+      std::size_t& taken = matched[static_cast<std::size_t>(first - written.begin())];
+      if (taken < static_cast<std::size_t>(last - first)) {
+        ++taken;
+        continue;
+      }
     }
     text += ' ';
     text += form;

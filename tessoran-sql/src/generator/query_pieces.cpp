@@ -1,15 +1,20 @@
 // Query pieces with a node of their own: the generic set operation, the SEARCH / CYCLE clause
-// of a recursive CTE, ROWS FROM, TABLE(...), pivot values and table hints.
+// of a recursive CTE, ROWS FROM, TABLE(...), pivot values, table hints and Hive's TRANSFORM.
 #include "ast/clauses.h"
 #include "ast/from.h"
 #include "ast/ops.h"
+#include "ast/props.h"
 #include "ast/query.h"
+#include "ast/util.h"
 #include "generator/generator.h"
+#include "generator/statement_writers.h"
+#include "generator/table_factor_support.h"
 
 namespace tessoran {
 
 using ast::Expression;
 using ast::Kind;
+using D = DialectType;
 
 Status Generator::generate_generic_set_operation(const ast::SetOperation& s) {
   if (s.with_) {
@@ -139,6 +144,15 @@ Status Generator::generate_with_table_hint(const ast::WithTableHint& h) {
 }
 
 Status Generator::generate_index_table_hint(const ast::IndexTableHint& h) {
+  // SQLite's INDEXED BY name and NOT INDEXED.
+  if (gen::is_sqlite_index_hint(h)) {
+    write_keyword(h.this_.get<Kind::Identifier>().name);
+    for (const Expression& index : h.expressions) {
+      write_space();
+      TESSORAN_GEN_TRY(generate_expression(index));
+    }
+    return {};
+  }
   // USE / FORCE / IGNORE and the FOR target are keywords when they are plain names.
   auto word = [&](const Expression& e) -> Status {
     if (const auto* id = e.try_get<Kind::Identifier>()) {
@@ -159,6 +173,38 @@ Status Generator::generate_index_table_hint(const ast::IndexTableHint& h) {
   write(" (");
   TESSORAN_GEN_TRY(generate_list(h.expressions));
   write(')');
+  return {};
+}
+
+Status Generator::generate_query_transform(const Expression& e) {
+  // Only the Hive family runs a script over rows.
+  if (config.dialect && !is_any(D::Generic, D::Hive, D::Spark, D::Databricks))
+    return refuse("TRANSFORM ... USING");
+  const auto& t = e.get<Kind::QueryTransform>();
+  write_keyword("TRANSFORM");
+  write('(');
+  TESSORAN_GEN_TRY(generate_list(t.expressions));
+  write(')');
+  if (t.row_format_before)
+    TESSORAN_GEN_TRY(generate_table_property(*this, *t.row_format_before, e));
+  if (t.record_writer) TESSORAN_GEN_TRY(write_keyword_clause("RECORDWRITER", *t.record_writer));
+  if (t.command_script) TESSORAN_GEN_TRY(write_keyword_clause("USING", *t.command_script));
+  if (t.schema) {
+    write_space();
+    write_keyword("AS");
+    write_space();
+    // The output columns, names or names with types: (x, y) or (x STRING, y INT).
+    const auto* columns = t.schema->try_get<Kind::Schema>();
+    if (columns && !columns->this_) {
+      write('(');
+      TESSORAN_GEN_TRY(generate_list(columns->expressions));
+      write(')');
+    } else {
+      TESSORAN_GEN_TRY(generate_expression(*t.schema));
+    }
+  }
+  if (t.row_format_after) TESSORAN_GEN_TRY(generate_table_property(*this, *t.row_format_after, e));
+  if (t.record_reader) TESSORAN_GEN_TRY(write_keyword_clause("RECORDREADER", *t.record_reader));
   return {};
 }
 

@@ -33,6 +33,11 @@ void add_constraint(ColumnDef& column, ConstraintType type, Payload payload) {
 
 ast::DataType no_data_type() { return ast::DataType{ast::DataType::Custom{.name = ""}}; }
 
+// T-SQL writes a computed column's expression after AS without parentheses.
+bool bare_computed_columns(const Parser& p) {
+  return p.is_dialect_any({DialectType::TSql, DialectType::Fabric});
+}
+
 // AUTO_INCREMENT / IDENTITY [START n [INCREMENT m] [ORDER | NOORDER]] | [(start [, increment])].
 Result<void> parse_auto_increment_clause(Parser& p, ColumnDef& column) {
   column.auto_increment = true;
@@ -379,7 +384,8 @@ Result<bool> parse_column_option(Parser& p, ColumnDef& column) {
     return true;
   }
   if (p.match_token(T::As)) {
-    if (p.check(T::LParen)) TESSORAN_TRY_VOID(parse_generated_column(p, column));
+    if (p.check(T::LParen) || bare_computed_columns(p))
+      TESSORAN_TRY_VOID(parse_generated_column(p, column));
     return true;
   }
   if (p.match_identifier("CODEC")) {
@@ -428,9 +434,10 @@ Result<bool> parse_column_option(Parser& p, ColumnDef& column) {
 }  // namespace
 
 Result<void> parse_generated_column(Parser& p, ColumnDef& column) {
-  TESSORAN_TRY_VOID(p.expect(T::LParen));
+  // T-SQL's computed column needs no parentheses: c AS YEAR(d).
+  const bool parenthesized = p.match_token(T::LParen);
   TESSORAN_TRY(Expression expression, p.parse_expression());
-  TESSORAN_TRY_VOID(p.expect(T::RParen));
+  if (parenthesized) TESSORAN_TRY_VOID(p.expect(T::RParen));
   ast::ComputedColumn computed{.expression = std::move(expression)};
   if (p.match_identifier("STORED")) {
     computed.persistence_kind = "STORED";
@@ -471,7 +478,8 @@ Result<void> parse_column_def_into(Parser& p, ColumnDef& column) {
     column.no_type = true;
   } else if (p.match_token(T::As)) {
     column.data_type = no_data_type();
-    if (p.check(T::LParen)) TESSORAN_TRY_VOID(parse_generated_column(p, column));
+    if (p.check(T::LParen) || bare_computed_columns(p))
+      TESSORAN_TRY_VOID(parse_generated_column(p, column));
     return {};
   } else {
     TESSORAN_TRY(column.data_type, p.parse_column_data_type());

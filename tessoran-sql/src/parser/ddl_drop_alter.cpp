@@ -353,12 +353,18 @@ Result<AlterTableAction> parse_add_action(Parser& p) {
 Result<std::optional<AlterTableAction>> parse_redshift_alter_action(Parser& p) {
   using A = AlterTableAction;
   if (p.match_identifier("DISTSTYLE")) {
+    // The styles are a closed list: any other word is an error, not a style kept as written.
     A::AlterDistStyle dist;
-    TESSORAN_TRY(std::string style, p.expect_identifier_or_keyword());
-    dist.style = upper_text(style);
-    if (p.match_identifier("DISTKEY")) {
-      TESSORAN_TRY(dist.distkey, p.parse_identifier());
+    if (p.check_text("ALL") || p.check_text("EVEN") || p.check_text("AUTO")) {
+      dist.style = upper_text(p.advance().text);
+      return A{std::move(dist)};
     }
+    if (!p.match_text("KEY"))
+      return std::unexpected(SqlError::parse("Expected ALL, EVEN, AUTO, or KEY after DISTSTYLE"));
+    if (!p.match_identifier("DISTKEY"))
+      return std::unexpected(SqlError::parse("Expected DISTKEY after DISTSTYLE KEY"));
+    dist.style = "KEY";
+    TESSORAN_TRY(dist.distkey, p.parse_identifier());
     return A{std::move(dist)};
   }
   if (p.match_identifier("DISTKEY")) {
@@ -375,9 +381,12 @@ Result<std::optional<AlterTableAction>> parse_redshift_alter_action(Parser& p) {
     TESSORAN_TRY(std::vector<ast::Identifier> names, p.parse_identifier_list());
     TESSORAN_TRY_VOID(p.expect(T::RParen));
     for (auto& name : names) sort.expressions.push_back(build::column(std::move(name)));
+  } else if (compound) {
+    return std::unexpected(SqlError::parse("Expected (columns) after COMPOUND SORTKEY"));
+  } else if (p.check_text("AUTO") || p.check_text("NONE")) {
+    sort.this_ = upper_text(p.advance().text);
   } else {
-    TESSORAN_TRY(std::string word, p.expect_identifier_or_keyword());
-    sort.this_ = upper_text(word);
+    return std::unexpected(SqlError::parse("Expected AUTO, NONE, or (columns) after SORTKEY"));
   }
   return A{std::move(sort)};
 }

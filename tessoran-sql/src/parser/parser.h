@@ -29,6 +29,7 @@
 #include "parser/token_set.h"
 #include "tessoran/dialect.h"
 #include "tessoran/error.h"
+#include "tessoran/parse.h"
 #include "tessoran/stack_guard.h"
 #include "tessoran/token.h"
 
@@ -206,10 +207,12 @@ class Parser {
   std::optional<std::string_view> source_text(std::uint32_t from, std::uint32_t to) const;
 
   // ---- Statements ----------------------------------------------------------------------------
-  // Every statement of the token list, in source order; with `statement_comments`, also the
-  // comments of each statement's tokens (its `;` included), in source order.
-  Result<std::vector<ast::Expression>> parse(
-      std::vector<std::vector<std::string>>* statement_comments = nullptr);
+  // Every statement of the token list, in source order.
+  Result<std::vector<ast::Expression>> parse();
+  // Hands each statement to `visit` with the comments of its tokens (its `;` included) as soon as
+  // it is read, so that one statement's tree is alive at a time; once `visit` says stop, the rest
+  // of the text is still read for its parse error, and not handed on.
+  Result<void> parse_each(const StatementVisitor& visit);
   // One statement at the cursor (leading semicolons skipped).
   Result<ast::Expression> parse_statement();
   // A parse error with the line and column of the token where parsing stopped filled in.
@@ -365,6 +368,10 @@ class Parser {
   bool is_interval_unit_word() const;
 
  private:
+  // The statement loop of `parse` and `parse_each`: hands `take` each statement and the token
+  // range it was read from; `take` answers whether to go on handing statements over.
+  template <class Take>
+  Result<void> parse_statements(Take&& take);
   // What peek and advance give at end of input: the last token, or a synthetic end token for an
   // empty list.
   const Token& token_past_end() const;

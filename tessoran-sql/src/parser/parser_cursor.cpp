@@ -9,6 +9,7 @@
 #include "parser/token_set.h"
 #include "parser/token_text.h"
 #include "tessoran/big_stack.h"
+#include "tessoran/excerpt.h"
 
 namespace tessoran {
 namespace {
@@ -77,8 +78,10 @@ SqlError Parser::expected_error(TokenType type) const {
   std::size_t to = std::min(current + 4, token_count_);
   std::string context = join_token_texts_with_layout(tokens, from, to);
   std::replace(context.begin(), context.end(), '\n', ' ');
-  std::string_view got_text =
-      at_end() ? std::string_view() : std::string_view(tokens[current].text);
+  // A token can be as long as the text (a string literal): both quotes are excerpts.
+  bound_excerpt(context);
+  const std::string got_text =
+      at_end() ? std::string() : excerpt(std::string_view(tokens[current].text));
   return SqlError::parse(fmt::format("Expected {}, got {} ('{}') near [{}]", token_type_name(type),
                                      current_kind_name(), got_text, context));
 }

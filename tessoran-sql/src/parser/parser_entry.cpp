@@ -22,11 +22,10 @@ bool statements_run_together(std::optional<DialectType> dialect) {
 // A statement not followed by `;` must end the text, or (where statements run together) be
 // followed by one that starts with a statement word; anything else is text the first statement
 // could not read, reported where it stopped rather than read as further statements.
-Result<std::vector<Expression>> Parser::parse(
-    std::vector<std::vector<std::string>>* statement_comments) {
-  std::vector<Expression> statements;
-  statements.reserve(1);  // most texts hold one statement: no growth on the first push
+template <class Take>
+Result<void> Parser::parse_statements(Take&& take) {
   bool separated = true;
+  bool taking = true;
   while (!at_end()) {
     const std::size_t start = current;
     if (!separated && !statements_run_together(dialect)) [[unlikely]]
@@ -38,12 +37,26 @@ Result<std::vector<Expression>> Parser::parse(
       current = start;
       return std::unexpected(with_position(expected_error(TokenType::Semicolon)));
     }
-    statements.push_back(std::move(*statement));
     separated = match_token(TokenType::Semicolon);
-    if (statement_comments != nullptr) [[unlikely]]
-      statement_comments->push_back(tokens.comments_in(start, current));
+    if (taking) taking = take(std::move(*statement), start, current);
   }
+  return {};
+}
+
+Result<std::vector<Expression>> Parser::parse() {
+  std::vector<Expression> statements;
+  statements.reserve(1);  // most texts hold one statement: no growth on the first push
+  TESSORAN_TRY_VOID(parse_statements([&](Expression statement, std::size_t, std::size_t) {
+    statements.push_back(std::move(statement));
+    return true;
+  }));
   return statements;
+}
+
+Result<void> Parser::parse_each(const StatementVisitor& visit) {
+  return parse_statements([&](Expression statement, std::size_t start, std::size_t end) {
+    return visit(std::move(statement), tokens.comments_in(start, end));
+  });
 }
 
 SqlError Parser::with_position(SqlError error) const {

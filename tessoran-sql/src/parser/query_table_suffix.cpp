@@ -275,20 +275,25 @@ bool at_index_hint(const Parser& p) {
          (upper_equals(next->text, "KEY") || upper_equals(next->text, "INDEX"));
 }
 
-// INDEXED BY name[.name] as a hint text.
-Result<std::optional<std::string>> parse_indexed_by(Parser& p) {
-  if (!p.match_identifier("INDEXED")) return std::nullopt;
-  TESSORAN_TRY_VOID(p.expect(TT::By));
-  TESSORAN_TRY(std::string name, p.expect_identifier_or_keyword());
-  if (p.match_token(TT::Dot)) {
-    TESSORAN_TRY(std::string second, p.expect_identifier_or_keyword());
-    name = fmt::format("{}.{}", name, second);
-  }
-  return fmt::format("INDEXED BY {}", name);
-}
-
 Expression hint_identifier(std::string text) {
   return Expression::make<Kind::Identifier>(ast::Identifier{.name = std::move(text)});
+}
+
+// SQLite's INDEXED BY name[.name]: an index hint whose `this` is the words and whose one
+// expression names the index.
+Result<OptExpr> parse_indexed_by(Parser& p) {
+  if (!p.match_identifier("INDEXED")) return OptExpr{};
+  TESSORAN_TRY_VOID(p.expect(TT::By));
+  TESSORAN_TRY(ast::Identifier name, p.parse_identifier_or_keyword());
+  Expression index = Expression::make<Kind::Identifier>(name);
+  if (p.match_token(TT::Dot)) {
+    TESSORAN_TRY(ast::Identifier second, p.parse_identifier_or_keyword());
+    index = Expression::make<Kind::Column>(
+        ast::Column{.name = std::move(second), .table = std::move(name)});
+  }
+  ast::IndexTableHint hint{.this_ = hint_identifier("INDEXED BY")};
+  hint.expressions.push_back(std::move(index));
+  return OptExpr(Expression::make<Kind::IndexTableHint>(std::move(hint)));
 }
 
 // Wraps or stores a sample clause read after the factor.
@@ -783,12 +788,14 @@ bool may_start_suffix_after_alias(const Parser& p) {
     TESSORAN_TRY(OptExpr hints, parse_table_hints(p));
     if (hints) table->hints = std::move(hints->get<Kind::Tuple>().expressions);
   }
-  TESSORAN_TRY(auto indexed, parse_indexed_by(p));
+  TESSORAN_TRY(OptExpr indexed, parse_indexed_by(p));
   if (indexed) {
-    if (table) table->hints.push_back(hint_identifier(std::move(*indexed)));
+    if (table) table->hints.push_back(indexed.take());
   } else if (p.check(TT::Not) && p.check_next_identifier("INDEXED")) {
     p.current += 2;
-    if (table) table->hints.push_back(hint_identifier("NOT INDEXED"));
+    if (table)
+      table->hints.push_back(Expression::make<Kind::IndexTableHint>(
+          ast::IndexTableHint{.this_ = hint_identifier("NOT INDEXED")}));
   }
   if (p.check(TT::Pivot) && p.check_next(TT::LParen)) {
     p.advance();
@@ -814,9 +821,8 @@ bool may_start_suffix_after_alias(const Parser& p) {
   }
   if (p.is_dialect(DialectType::ClickHouse) && p.match_token(TT::Final) && table)
     table->final_ = true;
-  TESSORAN_TRY(auto indexed_after_alias, parse_indexed_by(p));
-  if (indexed_after_alias && table)
-    table->hints.push_back(hint_identifier(std::move(*indexed_after_alias)));
+  TESSORAN_TRY(OptExpr indexed_after_alias, parse_indexed_by(p));
+  if (indexed_after_alias && table) table->hints.push_back(indexed_after_alias.take());
   // A PIVOT after its subject's alias, or after the sample written behind that alias, has an
   // alias of its own: (SELECT ...) s PIVOT (...) AS p.
   const auto parse_pivots_after_alias = [&p, &factor]() -> Result<void> {

@@ -47,12 +47,12 @@ bool is_walked_binary_op(Kind k) {
 // The operators whose left-deep chains the walk rebuilds in a loop: those above and `||`.
 bool is_walked_chain_op(Kind k) { return is_walked_binary_op(k) || k == Kind::DPipe; }
 
-// The commonest kinds the walk never enters (their own case in `visit_node` says so, and a second
+// The commonest kinds that hold no node (their own case in `visit_node` says so, and a second
 // case for one of them would not compile): when the step skips them too, `visit` answers them
 // without opening a level.
 bool is_walked_leaf(Kind k) {
-  return k == Kind::Column || k == Kind::Literal || k == Kind::Star || k == Kind::Null ||
-         k == Kind::Boolean || k == Kind::Placeholder;
+  return k == Kind::Column || k == Kind::Literal || k == Kind::Null || k == Kind::Boolean ||
+         k == Kind::Placeholder;
 }
 
 // The kinds an `EnterQuery` is called on.
@@ -231,200 +231,108 @@ template <class Step>
 Status Walker<Step>::visit_node(Expression& node) {
   using namespace ast;
   switch (node.kind()) {
-    case Kind::Like:
-    case Kind::ILike: return fields<LikeOp, &LikeOp::left, &LikeOp::right>(node);
-    case Kind::AtTimeZone: return fields<AtTimeZone, &AtTimeZone::this_, &AtTimeZone::zone>(node);
+    // The commonest kinds with children, whose fields are named here to spare the per-kind table
+    // (a test checks that these names miss no child the record holds).
     case Kind::Not:
     case Kind::BitwiseNot:
     case Kind::Neg: return fields<UnaryOp, &UnaryOp::this_>(node);
-    case Kind::Upper:
-    case Kind::Lower:
-    case Kind::Length:
-    case Kind::LTrim:
-    case Kind::RTrim:
-    case Kind::Reverse:
-    case Kind::Abs:
-    case Kind::Sqrt:
-    case Kind::Cbrt:
-    case Kind::Ln:
-    case Kind::Exp:
-    case Kind::Sign:
-    case Kind::Date:
-    case Kind::Explode:
-    case Kind::ParseJson:
-    case Kind::ToJson: return fields<UnaryFunc, &UnaryFunc::this_>(node);
-    case Kind::Power:
-    case Kind::IfNull:
-    case Kind::Nvl:
-    case Kind::ModFunc:
-    case Kind::MapFromArrays:
-    case Kind::MapContainsKey:
-    case Kind::ElementAt:
-      return fields<BinaryFunc, &BinaryFunc::this_, &BinaryFunc::expression>(node);
-    // A regular-expression match's operands take the target's rules as any call's arguments do.
-    case Kind::RegexpLike:
-      return fields<RegexpFunc, &RegexpFunc::this_, &RegexpFunc::pattern, &RegexpFunc::flags>(node);
-    case Kind::RegexpILike:
-      return fields<RegexpILike, &RegexpILike::this_, &RegexpILike::expression, &RegexpILike::flag>(
-          node);
-    case Kind::Union: return set_operation<Union>(node);
-    case Kind::Intersect: return set_operation<Intersect>(node);
-    case Kind::Except: return set_operation<Except>(node);
-    case Kind::Subquery: return fields<Subquery, &Subquery::this_>(node);
-    case Kind::PipeOperator:
-      return fields<PipeOperator, &PipeOperator::this_, &PipeOperator::expression>(node);
     case Kind::Alias: return fields<Alias, &Alias::this_>(node);
-    case Kind::Cte: return fields<Cte, &Cte::this_>(node);
-    case Kind::Exists: return fields<Exists, &Exists::this_>(node);
     case Kind::Paren: return fields<Paren, &Paren::this_>(node);
-    case Kind::ExportState: return rebuild(node.get<Kind::ExportState>());
-    case Kind::CaseSpecific: return rebuild(node.get<Kind::CaseSpecific>());
-    case Kind::NotCaseSpecific: return rebuild(node.get<Kind::NotCaseSpecific>());
-    case Kind::DifferenceInterval: return fields<Cast, &Cast::this_>(node);
-    case Kind::TableArgument: return fields<TableArgument, &TableArgument::this_>(node);
-    case Kind::Ordered: return fields<Ordered, &Ordered::this_>(node);
+    case Kind::Function: return fields<Function, &Function::args>(node);
+    case Kind::In: return fields<In, &In::this_, &In::expressions, &In::query, &In::unnest>(node);
+    case Kind::Between:
+      return fields<Between, &Between::this_, &Between::low, &Between::high>(node);
+    // Kinds whose parts are more than nodes to rebuild.
     case Kind::Cast:
     case Kind::TryCast:
-    case Kind::SafeCast: {
-      if (Status s = fields<Cast, &Cast::this_>(node); !s) return s;
-      Cast& cast = node.as<Cast>();
-      Result<DataType> to = data_type(std::move(cast.to));
-      if (!to) return std::unexpected(std::move(to).error());
-      cast.to = std::move(*to);
-      return {};
-    }
+    case Kind::SafeCast: return cast(node.as<Cast>());
     case Kind::Case: {
       Case& c = node.as<Case>();
       if (Status s = rebuild(c.operand); !s) return s;
       if (Status s = expression_pairs_lenient(c.whens); !s) return s;
       return rebuild(c.else_);
     }
-    case Kind::In: return fields<In, &In::this_, &In::expressions, &In::query>(node);
-    case Kind::Between:
-      return fields<Between, &Between::this_, &Between::low, &Between::high>(node);
-    case Kind::Function: return fields<Function, &Function::args>(node);
-    case Kind::AggregateFunction:
-      return fields<AggregateFunction, &AggregateFunction::args, &AggregateFunction::filter>(node);
     case Kind::WindowFunction: {
       WindowFunction& w = node.as<WindowFunction>();
       if (Status s = rebuild(w.this_); !s) return s;
       if (Status s = expression_vec(w.over.partition_by); !s) return s;
-      return ordered_list(w.over.order_by);
+      if (Status s = ordered_list(w.over.order_by); !s) return s;
+      SetAside this_(w.this_), partition_by(w.over.partition_by), order_by(w.over.order_by);
+      return rest_of(node);
     }
     case Kind::With: return cte_list_lenient(node.as<With>().ctes);
-    case Kind::WithinGroup: return ordered_list_lenient(node.as<WithinGroup>().order_by);
-    case Kind::Array: return fields<Array, &Array::expressions>(node);
-    case Kind::ArrayFunc: return fields<ArrayConstructor, &ArrayConstructor::expressions>(node);
-    case Kind::Coalesce: return fields<VarArgFunc, &VarArgFunc::expressions>(node);
-    case Kind::ConcatWs:
-      return fields<ConcatWs, &ConcatWs::separator, &ConcatWs::expressions>(node);
-    case Kind::Substring:
-      return fields<SubstringFunc, &SubstringFunc::this_, &SubstringFunc::start,
-                    &SubstringFunc::length>(node);
-    case Kind::Trim: return fields<TrimFunc, &TrimFunc::this_, &TrimFunc::characters>(node);
-    case Kind::Replace:
-      return fields<ReplaceFunc, &ReplaceFunc::this_, &ReplaceFunc::old, &ReplaceFunc::new_>(node);
-    case Kind::Left:
-    case Kind::Right:
-      return fields<LeftRightFunc, &LeftRightFunc::this_, &LeftRightFunc::length>(node);
-    case Kind::Repeat: return fields<RepeatFunc, &RepeatFunc::this_, &RepeatFunc::times>(node);
-    case Kind::Lpad:
-    case Kind::Rpad:
-      return fields<PadFunc, &PadFunc::this_, &PadFunc::length, &PadFunc::fill>(node);
-    case Kind::Split: return fields<SplitFunc, &SplitFunc::this_, &SplitFunc::delimiter>(node);
-    case Kind::Floor: return fields<FloorFunc, &FloorFunc::this_>(node);
-    case Kind::Ceil: return fields<CeilFunc, &CeilFunc::this_>(node);
-    case Kind::Log: return fields<LogFunc, &LogFunc::this_, &LogFunc::base>(node);
-    case Kind::DateAdd:
-    case Kind::DateSub:
-      return fields<DateAddFunc, &DateAddFunc::this_, &DateAddFunc::interval>(node);
-    case Kind::DateDiff:
-      return fields<DateDiffFunc, &DateDiffFunc::this_, &DateDiffFunc::expression>(node);
-    case Kind::DateTrunc: return fields<DateTruncFunc, &DateTruncFunc::this_>(node);
-    case Kind::Extract: return fields<ExtractFunc, &ExtractFunc::this_>(node);
-    case Kind::IfFunc:
-      return fields<IfFunc, &IfFunc::condition, &IfFunc::true_value, &IfFunc::false_value>(node);
-    case Kind::GroupConcat: return fields<GroupConcatFunc, &GroupConcatFunc::this_>(node);
-    case Kind::StringAgg: return fields<StringAggFunc, &StringAggFunc::this_>(node);
-    case Kind::ListAgg: return fields<ListAggFunc, &ListAggFunc::this_>(node);
-    case Kind::ArrayAgg:
-    case Kind::Stddev:
-    case Kind::Variance:
-    case Kind::BitwiseAndAgg:
-    case Kind::BitwiseOrAgg:
-    case Kind::BitwiseXorAgg: return fields<AggFunc, &AggFunc::this_>(node);
-    case Kind::Unnest:
-      return fields<UnnestFunc, &UnnestFunc::this_, &UnnestFunc::expressions>(node);
-    case Kind::MapFunc:
-      return fields<MapConstructor, &MapConstructor::keys, &MapConstructor::values>(node);
-    case Kind::JsonExtract:
-    case Kind::JsonExtractScalar:
-      return fields<JsonExtractFunc, &JsonExtractFunc::this_, &JsonExtractFunc::path>(node);
-    case Kind::JsonObject: return expression_pairs(node.as<JsonObjectFunc>().pairs);
-    case Kind::Lambda: return fields<LambdaExpr, &LambdaExpr::body>(node);
-    case Kind::NamedArgument: return fields<NamedArgument, &NamedArgument::value>(node);
-    case Kind::Subscript: return fields<Subscript, &Subscript::this_, &Subscript::index>(node);
-    case Kind::ArraySlice:
-      return fields<ArraySlice, &ArraySlice::this_, &ArraySlice::start, &ArraySlice::end>(node);
-    case Kind::Filter: return fields<Filter, &Filter::this_, &Filter::expression>(node);
-    case Kind::JSONExtract:
-      return fields<JSONExtract, &JSONExtract::this_, &JSONExtract::expression>(node);
-    case Kind::JSONExtractScalar:
-      return fields<JSONExtractScalar, &JSONExtractScalar::this_, &JSONExtractScalar::expression>(
-          node);
-    case Kind::StrToTime: return fields<StrToTime, &StrToTime::this_>(node);
-    case Kind::UnixToTime: return fields<UnixToTime, &UnixToTime::this_>(node);
-    case Kind::Lateral: return fields<Lateral, &Lateral::this_>(node);
-    case Kind::HistoricalData: return fields<HistoricalData, &HistoricalData::expression>(node);
-    case Kind::Changes: return fields<Changes, &Changes::at_before, &Changes::end>(node);
-    case Kind::Table: return table(node.as<TableRef>());
-    case Kind::Select: return select(node.as<Select>());
-    case Kind::Insert: return insert(node.as<Insert>());
+    // The aggregate is shown with its WITHIN GROUP, whose rules read the two together: only its
+    // arguments are walked first.
+    case Kind::WithinGroup: {
+      WithinGroup& w = node.as<WithinGroup>();
+      if (!w.this_.empty())
+        if (Status s = rest_of(w.this_); !s) return s;
+      return ordered_list_lenient(w.order_by);
+    }
+    case Kind::Table: return table(node);
+    case Kind::Select: return select(node);
     case Kind::Update: {
       Update& u = node.as<Update>();
       if (Status s = assignment_list_lenient(u.set); !s) return s;
-      return clause_this(u.where_clause);
+      SetAside set(u.set);
+      return rest_of(node);
     }
-    case Kind::Delete: return clause_this(node.as<Delete>().where_clause);
     case Kind::JoinedTable: {
       JoinedTable& j = node.as<JoinedTable>();
-      if (Status s = rebuild(j.left); !s) return s;
-      for (Join& join : j.joins) {
-        if (Status s = rebuild(join.this_); !s) return s;
-        if (Status s = rebuild(join.on); !s) return s;
+      {
+        SetAside views(j.lateral_views);
+        if (Status s = rest_of(node); !s) return s;
       }
-      return {};
+      return lateral_views(j.lateral_views);
     }
-    case Kind::Struct:
-      for (auto& field : node.as<Struct>().fields) {
-        if (Status s = rebuild(field.second); !s) return s;
-      }
-      return {};
-    case Kind::CreateTable: {
-      CreateTable& c = node.as<CreateTable>();
-      for (ColumnDef& column : c.columns) {
-        if (Status s = rebuild(column.default_); !s) return s;
-        if (Status s = rebuild(column.on_update); !s) return s;
-      }
-      return rebuild(c.as_select);
-    }
-    case Kind::CreateFunction: return function_body(node.as<CreateFunction>().body);
-    case Kind::CreateProcedure: return function_body(node.as<CreateProcedure>().body);
     // Leaves: see `is_walked_leaf`.
     case Kind::Column:
     case Kind::Literal:
-    case Kind::Star:
     case Kind::Null:
     case Kind::Boolean:
     case Kind::Placeholder: return {};
-    default: return {};
+    // Every other kind: each node its record holds, at any depth of its fields, in their order.
+    default: return rest_of(node);
   }
+}
+
+template <class Step>
+Status Walker<Step>::rest_of(Kind kind, void* record) {
+  struct Context {
+    Walker& walker;
+    Status status;
+  } context{*this, {}};
+  ast::ops_of(kind).each_child(
+      record,
+      [](void* raw, Expression& child) {
+        Context& c = *static_cast<Context*>(raw);
+        // Records hold their flags as TRUE and FALSE literals (WHEN NOT MATCHED, an option's ON),
+        // which their writers read as such: a target's spelling of truth values must not reach
+        // them.
+        if (c.status && !child.is(Kind::Boolean)) c.status = c.walker.rebuild(child);
+      },
+      &context);
+  return context.status;
+}
+
+template <class Step>
+Status Walker<Step>::cast(ast::Cast& cast) {
+  if (Status s = rebuild(cast.this_); !s) return s;
+  {
+    SetAside this_(cast.this_), to(cast.to);
+    if (Status s = rest_of(Kind::Cast, &cast); !s) return s;
+  }
+  Result<DataType> to = data_type(std::move(cast.to));
+  if (!to) return std::unexpected(std::move(to).error());
+  cast.to = std::move(*to);
+  return {};
 }
 
 // `when` and `changes` are shown to the step as nodes of their own; a result of another kind
 // drops the clause.
 template <class Step>
-Status Walker<Step>::table(ast::TableRef& t) {
+Status Walker<Step>::table(Expression& node) {
+  ast::TableRef& t = node.as<ast::TableRef>();
   if (t.when) {
     Expression when = Expression::make<Kind::HistoricalData>(std::move(*t.when));
     t.when.reset();
@@ -438,12 +346,15 @@ Status Walker<Step>::table(ast::TableRef& t) {
     if (Status s = visit(changes); !s) return s;
     if (changes.is(Kind::Changes)) t.changes = std::move(changes).template take<ast::Changes>();
   }
-  return {};
+  SetAside when(t.when), changes(t.changes);
+  return rest_of(node);
 }
 
-// QUALIFY comes last, after WITH, ORDER BY and the named windows.
+// The clauses in their order, QUALIFY last, after WITH, ORDER BY and the named windows; the
+// clauses not named here come before QUALIFY, in the order of the record's fields.
 template <class Step>
-Status Walker<Step>::select(ast::Select& sel) {
+Status Walker<Step>::select(Expression& node) {
+  ast::Select& sel = node.as<ast::Select>();
   // A SELECT's record spans many lines, most of which the walk tests.
   prefetch_record(sel);
   prefetch_slot(sel.expressions);
@@ -452,15 +363,7 @@ Status Walker<Step>::select(ast::Select& sel) {
   if (sel.from)
     if (Status s = expression_vec(sel.from->expressions); !s) return s;
   if (Status s = join_list(sel.joins); !s) return s;
-  // A lateral view's call stays for the view writer, which picks the target's form by it; its
-  // arguments are rewritten like any other.
-  for (ast::LateralView& view : sel.lateral_views) {
-    if (auto* call = view.this_.try_get<Kind::Function>()) {
-      if (Status s = expression_vec(call->args); !s) return s;
-    } else if (view.this_.is(Kind::Explode) || view.this_.is(Kind::ExplodeOuter)) {
-      if (Status s = rebuild(view.this_.as<ast::UnaryFunc>().this_); !s) return s;
-    }
-  }
+  if (Status s = lateral_views(sel.lateral_views); !s) return s;
   if (Status s = clause_this(sel.where_clause); !s) return s;
   if (sel.group_by)
     if (Status s = expression_vec(sel.group_by->expressions); !s) return s;
@@ -472,26 +375,40 @@ Status Walker<Step>::select(ast::Select& sel) {
   if (sel.windows)
     for (ast::NamedWindow& window : *sel.windows)
       if (Status s = ordered_list_lenient(window.spec.order_by); !s) return s;
+  {
+    SetAside expressions(sel.expressions), joins(sel.joins), views(sel.lateral_views),
+        where(sel.where_clause), having(sel.having), qualify(sel.qualify);
+    std::optional<SetAside<std::vector<Expression>>> from, group_by;
+    std::optional<SetAside<std::vector<ast::Cte>>> ctes;
+    std::optional<SetAside<std::vector<ast::Ordered>>> order_by;
+    if (sel.from) from.emplace(sel.from->expressions);
+    if (sel.group_by) group_by.emplace(sel.group_by->expressions);
+    if (sel.with) ctes.emplace(sel.with->ctes);
+    if (sel.order_by) order_by.emplace(sel.order_by->expressions);
+    std::vector<std::vector<ast::Ordered>> window_order;
+    if (sel.windows)
+      for (ast::NamedWindow& window : *sel.windows)
+        window_order.push_back(std::exchange(window.spec.order_by, {}));
+    Status rest = rest_of(node);
+    if (sel.windows)
+      for (std::size_t i = 0; i < window_order.size(); ++i)
+        (*sel.windows)[i].spec.order_by = std::move(window_order[i]);
+    if (!rest) return rest;
+  }
   return clause_this(sel.qualify);
 }
 
+// A lateral view's call stays for the view writer, which picks the target's form by it; its
+// arguments are rewritten like any other.
 template <class Step>
-Status Walker<Step>::insert(ast::Insert& ins) {
-  for (std::vector<Expression>& row : ins.values) {
-    if (Status s = expression_vec(row); !s) return s;
+Status Walker<Step>::lateral_views(std::vector<ast::LateralView>& views) {
+  for (ast::LateralView& view : views) {
+    if (auto* call = view.this_.try_get<Kind::Function>()) {
+      if (Status s = expression_vec(call->args); !s) return s;
+    } else if (!view.this_.empty()) {
+      if (Status s = rest_of(view.this_); !s) return s;
+    }
   }
-  if (Status s = rebuild(ins.query); !s) return s;
-  if (Status s = expression_vec(ins.returning); !s) return s;
-  return rebuild(ins.on_conflict);
-}
-
-template <class Step>
-Status Walker<Step>::function_body(ast::Optional<ast::FunctionBody>& body) {
-  using ast::FunctionBody;
-  if (!body) return {};
-  if (auto* e = body->if_<FunctionBody::Expression>()) return rebuild(e->value);
-  if (auto* r = body->if_<FunctionBody::Return>()) return rebuild(r->value);
-  if (auto* list = body->if_<FunctionBody::Statements>()) return expression_vec(list->value);
   return {};
 }
 
@@ -519,7 +436,7 @@ Status Walker<Step>::expression_pairs(std::vector<std::pair<Expression, Expressi
 template <class Step>
 Status Walker<Step>::ordered_list(std::vector<ast::Ordered>& items) {
   for (ast::Ordered& item : items) {
-    if (Status s = rebuild(item.this_); !s) return s;
+    if (Status s = rest_of(Kind::Ordered, &item); !s) return s;
     if (!steps(Kind::Ordered)) continue;
     Result<Expression> r = step_(Expression::make<Kind::Ordered>(std::move(item)));
     if (!r) return std::unexpected(std::move(r).error());
@@ -535,8 +452,7 @@ Status Walker<Step>::ordered_list(std::vector<ast::Ordered>& items) {
 template <class Step>
 Status Walker<Step>::join_list(std::vector<ast::Join>& joins) {
   for (ast::Join& join : joins) {
-    if (Status s = rebuild(join.this_); !s) return s;
-    if (Status s = rebuild(join.on); !s) return s;
+    if (Status s = rest_of(Kind::Join, &join); !s) return s;
     if (!steps(Kind::Join)) continue;
     Result<Expression> r = step_(Expression::make<Kind::Join>(std::move(join)));
     if (!r) return std::unexpected(std::move(r).error());
@@ -554,6 +470,10 @@ template <class Step>
 Status Walker<Step>::ordered_list_lenient(std::vector<ast::Ordered>& items) {
   for (ast::Ordered& item : items) {
     if (Status s = rebuild_or_keep(item.this_); !s) return s;
+    {
+      SetAside this_(item.this_);
+      if (Status s = rest_of(Kind::Ordered, &item); !s) return s;
+    }
     if (!steps(Kind::Ordered)) continue;
     Result<Expression> r = step_(Expression::make<Kind::Ordered>(
         keep_backups_ ? ast::Ordered(item) : ast::Ordered(std::move(item))));
@@ -579,8 +499,11 @@ Status Walker<Step>::expression_pairs_lenient(
 
 template <class Step>
 Status Walker<Step>::cte_list_lenient(std::vector<ast::Cte>& ctes) {
-  for (ast::Cte& cte : ctes)
+  for (ast::Cte& cte : ctes) {
     if (Status s = rebuild_or_keep(cte.this_); !s) return s;
+    SetAside this_(cte.this_);
+    if (Status s = rest_of(Kind::Cte, &cte); !s) return s;
+  }
   return {};
 }
 

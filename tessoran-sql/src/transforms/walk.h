@@ -3,13 +3,18 @@
 // rebuilt where they lie: only the step's own argument and result move. One template serves both
 // kinds of step (a type-erased transform function and a dialect's node transform).
 //
-// The walk is selective: it enters only the kinds and fields listed in `walk_node`; every other
-// kind and field reaches the step unchanged, with nothing below it visited. Lists go through the
-// list transforms below; some are strict (the first error fails the owning node), others lenient
-// (an element whose rebuild fails is put back as it was and the error dropped). Keeping an element
-// as it was costs a deep copy of it before its rebuild; a caller whose step never fails (the
-// dialect node transforms) walks without those copies, and a failure inside a lenient list (then
-// only the nesting guard) fails the walk like any other.
+// The walk enters every node a node's record holds, at any depth of its fields, as the per-kind
+// child visitor of the tree lists them (`ast::KindOps::each_child`); a few kinds name their
+// commonest fields for speed, and a few order their parts or show them to the step as nodes of
+// their own (a SELECT's joins and ORDER BY items, a cast's type), and leave the rest of their
+// record to the child visitor. Two calls are not shown to the step apart from their holder, only
+// their arguments: a lateral view's (its writer picks the target's form by it) and the aggregate
+// of a WITHIN GROUP (whose rules read the two together). Lists go through the list transforms
+// below; some are strict (the first error fails the owning node), others lenient (an element whose
+// rebuild fails is put back as it was and the error dropped). Keeping an element as it was costs a
+// deep copy of it before its rebuild; a caller whose step never fails (the dialect node transforms)
+// walks without those copies, and a failure inside a lenient list (then only the nesting guard)
+// fails the walk like any other.
 //
 // It recurses once per level of nesting (long left-deep operator chains are rebuilt in a loop)
 // and fails with "Nesting too deep to transform" before the thread's stack runs out.
@@ -204,14 +209,14 @@ class Walker {
       return rebuild_each(rest...);
     }
   }
-  template <class SetOp>
-  Status set_operation(Expression& node) {
-    return fields<SetOp, &SetOp::left, &SetOp::right>(node);
-  }
-  Status table(ast::TableRef& table);
-  Status select(ast::Select& select);
-  Status insert(ast::Insert& insert);
-  Status function_body(ast::Optional<ast::FunctionBody>& body);
+  // Rebuilds every node the record of a node of `kind` holds, at any depth of its fields and in
+  // their order. A kind that rebuilt some parts itself sets them aside first (`SetAside`).
+  Status rest_of(Kind kind, void* record);
+  Status rest_of(Expression& node) { return rest_of(node.kind(), node.raw()); }
+  Status cast(ast::Cast& cast);
+  Status table(Expression& node);
+  Status select(Expression& node);
+  Status lateral_views(std::vector<ast::LateralView>& views);
 
   template <class Clause>
   Status clause_this(ast::Optional<Clause>& clause) {
@@ -242,6 +247,20 @@ class Walker {
   SpareWalkStacks* spare_ = nullptr;
   StackGuard guard_;
   unsigned depth_ = 0;
+};
+
+// Moves a part out of its record while the rest of the record is walked, and back after.
+template <class T>
+class SetAside {
+ public:
+  explicit SetAside(T& slot) : slot_(slot), kept_(std::move(slot)) { slot_ = T(); }
+  ~SetAside() { slot_ = std::move(kept_); }
+  SetAside(const SetAside&) = delete;
+  SetAside& operator=(const SetAside&) = delete;
+
+ private:
+  T& slot_;
+  T kept_;
 };
 
 // The walk is compiled once per kind of step, in walk.cpp: for a transform function and for a

@@ -156,5 +156,27 @@ TEST(Displays, EmptyHandleIsShownNotDereferenced) {
   EXPECT_TRUE(serialize(Expression()).is_null());
 }
 
+// A message quotes a node: however large the node grows, its short display stays an excerpt.
+TEST(Displays, ShortDisplayIsBoundedWhateverTheInputSize) {
+  for (const int size : {1, 10, 1000, 100000}) {
+    Expression chain = col("a");
+    for (int i = 1; i < size; ++i)
+      chain = Expression::make<Kind::And>(BinaryOp{.left = std::move(chain), .right = col("a")});
+    const std::string chain_text = short_text(chain);
+    EXPECT_LE(chain_text.size(), 83u) << size;
+    if (size > 1) {
+      EXPECT_TRUE(chain_text.starts_with("And(")) << chain_text;
+    }
+    const std::string long_string = short_text(lit(LiteralKind::String, std::string(size, 'x')));
+    EXPECT_LE(long_string.size(), 83u) << size;
+    EXPECT_EQ(long_string.ends_with("..."), size > 78) << long_string;
+  }
+  // A cut never splits a character.
+  const std::string accented = short_text(lit(LiteralKind::String, std::string(100, 'a') + "é"));
+  EXPECT_EQ(accented, "'" + std::string(79, 'a') + "...");
+  const std::string wide = short_text(lit(LiteralKind::Number, std::string(79, '1') + "€"));
+  EXPECT_EQ(wide, std::string(79, '1') + "...");
+}
+
 }  // namespace display_test
 }  // namespace tessoran::ast

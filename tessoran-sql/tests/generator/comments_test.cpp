@@ -48,5 +48,26 @@ TEST(Comments, NoneIsLostAndNoneSwallowsSql) {
   }
 }
 
+// Many comments on one statement, all alike or all different: each is written once, in order.
+// The sizes grow tenfold; the cost of keeping them must grow with them, not with their square.
+TEST(Comments, EveryCommentOfALongRunIsKeptOnce) {
+  for (const std::size_t count : {10, 1000, 100000}) {
+    for (const bool alike : {true, false}) {
+      SCOPED_TRACE(testing::Message() << count << (alike ? " alike" : " different"));
+      std::string sql = "SELECT a FROM t ";
+      std::string expected = "SELECT a FROM t";
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::string text = alike ? "c" : "c" + std::to_string(i);
+        sql += "-- " + text + "\n";
+        expected += " /* " + text + " */";
+      }
+      auto out = transpile_sql(sql, D::Generic, D::Postgres);
+      ASSERT_TRUE(out) << out.error().to_string();
+      ASSERT_EQ(out->size(), 1u);
+      EXPECT_EQ(out->front(), expected);
+    }
+  }
+}
+
 }  // namespace comments_test
 }  // namespace tessoran

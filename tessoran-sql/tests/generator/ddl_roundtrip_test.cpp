@@ -654,6 +654,10 @@ TEST(DdlRoundTrip, CommonFormsAcrossDialects) {
        "CREATE TABLE t (a INT) PARTITIONED BY (b STRING) STORED AS ORC"},
       {"CREATE TABLE t (a INT64) OPTIONS (description='x')", D::BigQuery, D::Databricks,
        "CREATE TABLE t (a BIGINT) TBLPROPERTIES (description = 'x')"},
+      // T-SQL takes a computed column's year of the value as a DATE.
+      {"CREATE TABLE t (d DATETIME, y AS YEAR(d), p AS (YEAR(d)) PERSISTED)", D::TSql, D::TSql,
+       "CREATE TABLE t (d DATETIME, y AS YEAR(CAST(d AS DATE)), p AS (YEAR(CAST(d AS DATE))) "
+       "PERSISTED)"},
       // Teradata's table kinds, options and distribution indexes have no counterpart: dropped,
       // but a unique index keeps its uniqueness as a constraint.
       {"CREATE MULTISET TABLE t, NO FALLBACK (d DATE, e INT) UNIQUE PRIMARY INDEX (d), INDEX (e)",
@@ -972,6 +976,11 @@ TEST(DdlRoundTrip, ClausesNotWrittenAreRefused) {
       {"ALTER TABLE t ALTER DISTSTYLE KEY DISTKEY a", D::Redshift, D::Postgres},
       {"ALTER TABLE t ALTER COMPOUND SORTKEY (a, b)", D::Redshift, D::Generic},
       {"CREATE TABLE t (a INT) USING parquet OPTIONS (path = '/x')", D::Spark, D::Postgres},
+      // A table's property list where the target's tables have none, or only named options.
+      {"CREATE TABLE t (a INT) TBLPROPERTIES ('x'='1')", D::Hive, D::Postgres},
+      {"CREATE TABLE t (a INT) TBLPROPERTIES ('skip.header.line.count'='1')", D::Hive, D::MySql},
+      {"CREATE TABLE t (a INT) TBLPROPERTIES ('x'='1')", D::Hive, D::BigQuery},
+      {"CREATE TABLE t (a INT64) OPTIONS (description = 'x')", D::BigQuery, D::Snowflake},
       {"CREATE INDEX i ON t (a) KEY_BLOCK_SIZE = 4 INVISIBLE", D::MySql, D::Postgres},
       {"CREATE TEMPORARY VIEW v USING parquet OPTIONS (path = '/x')", D::Databricks, D::DuckDb},
       // MySQL and Oracle partition definitions, counts and linear keys elsewhere.

@@ -24,6 +24,24 @@ TEST(RoundTrip, Table) {
       {"SELECT TOP 5 a FROM t", D::TSql, D::Postgres, "SELECT a FROM t LIMIT 5"},
       {"SELECT a FROM t LIMIT 10", D::Postgres, D::TSql, "SELECT TOP 10 a FROM t"},
       {"SELECT * FROM a, b", D::Generic, D::BigQuery, "SELECT * FROM a CROSS JOIN b"},
+      // SQLite's index hints, after the alias there; they choose only how rows are found.
+      {"SELECT * FROM t INDEXED BY idx", D::Sqlite, D::Sqlite, "SELECT * FROM t INDEXED BY idx"},
+      {"SELECT * FROM main.t AS x INDEXED BY \"my idx\" WHERE x.a = 1", D::Sqlite, D::Sqlite,
+       "SELECT * FROM main.t AS x INDEXED BY \"my idx\" WHERE x.a = 1"},
+      {"SELECT * FROM t NOT INDEXED JOIN u INDEXED BY i ON u.a = t.a", D::Sqlite, D::Sqlite,
+       "SELECT * FROM t NOT INDEXED JOIN u INDEXED BY i ON u.a = t.a"},
+      {"SELECT * FROM t AS x INDEXED BY idx", D::Sqlite, D::Postgres, "SELECT * FROM t AS x"},
+      {"SELECT * FROM t NOT INDEXED", D::Sqlite, D::MySql, "SELECT * FROM t"},
+      // Snowflake's stages, T-SQL's table variables, Hive's row scripts in their own dialects.
+      {"SELECT $1 FROM @s/data/ (FILE_FORMAT => 'f', PATTERN => '.*[.]csv') AS x", D::Snowflake,
+       D::Snowflake, "SELECT $1 FROM @s/data/ (FILE_FORMAT => 'f', PATTERN => '.*[.]csv') AS x"},
+      {"SELECT * FROM '@s/my dir/'", D::Snowflake, D::Snowflake, "SELECT * FROM '@s/my dir/'"},
+      {"SELECT x.a FROM @t AS x", D::TSql, D::TSql, "SELECT x.a FROM @t AS x"},
+      {"SELECT TRANSFORM(a, b) ROW FORMAT DELIMITED FIELDS TERMINATED BY ',' USING 'cat' AS (x, "
+       "y) FROM t",
+       D::Hive, D::Spark,
+       "SELECT TRANSFORM(a, b) ROW FORMAT DELIMITED FIELDS TERMINATED BY ',' USING 'cat' AS (x, "
+       "y) FROM t"},
       {"SELECT x FROM t ORDER BY x DESC NULLS LAST", D::Postgres, D::DuckDb,
        "SELECT x FROM t ORDER BY x DESC"},
       {"SELECT COUNT(DISTINCT a) FROM t GROUP BY b HAVING COUNT(*) > 1", D::Generic, D::Generic,
@@ -587,7 +605,7 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"SELECT CONVERT(VARCHAR(10), d), CONVERT(INT, x, 0) FROM t", D::TSql, D::Generic,
        "SELECT CAST(d AS VARCHAR(10)), CAST(x AS INT) FROM t"},
       {"SELECT CONVERT(VARCHAR(10), d, 112) FROM t", D::TSql, D::DuckDb,
-       "SELECT STRFTIME(d, '%Y%m%d') FROM t"},
+       "SELECT SUBSTRING(STRFTIME(d, '%Y%m%d'), 1, 10) FROM t"},
       // PostgreSQL's distance operator; DuckDB's list distance.
       {"SELECT a <-> b FROM t ORDER BY a <-> '(0,0)'", D::Postgres, D::Postgres,
        "SELECT a <-> b FROM t ORDER BY a <-> '(0,0)'"},
@@ -1426,6 +1444,13 @@ TEST(RoundTrip, BracketsWhereTheyReadAsNames) {
 // Forms only one family reads: elsewhere they would read as something else or not at all.
 TEST(RoundTrip, FormsOnlyTheirDialectReads) {
   static const Refused kCases[] = {
+      // Files of a Snowflake stage, a T-SQL table variable, a script over Hive's rows.
+      {"SELECT * FROM @my_stage/data/", D::Snowflake, D::Postgres,
+       "Unsupported: a stage reference is not supported in postgres"},
+      {"SELECT * FROM @t", D::TSql, D::Postgres,
+       "Unsupported: a table variable is not supported in postgres"},
+      {"SELECT TRANSFORM(a) USING 'cat' AS (x) FROM t", D::Hive, D::Postgres,
+       "Unsupported: TRANSFORM ... USING is not supported in postgres"},
       {"SELECT a (TITLE 'Name') FROM t", D::Teradata, D::Postgres,
        "Unsupported: TITLE is not supported in postgres"},
       {"IF EXISTS (SELECT 1 FROM t) BEGIN DELETE FROM u END", D::TSql, D::Postgres,

@@ -2,6 +2,10 @@
 // ALTER, as (SQL, dialect, place in the tree, expected JSON) cases.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "ddl_support.h"
 
 namespace tessoran {
@@ -460,6 +464,16 @@ TEST(DdlStatements, Alter) {
   EXPECT_EQ(test::error_of("ALTER VIEW v UNSET x", D::Spark), "Expected TBLPROPERTIES after UNSET");
   EXPECT_EQ(test::error_of("ALTER TABLE t REPLACE x", D::ClickHouse),
             "Expected PARTITION after REPLACE in ALTER TABLE");
+  // Redshift's distribution styles and sort keys are closed lists.
+  for (const auto& [sql, error] : std::vector<std::pair<std::string, std::string>>{
+           {"ALTER TABLE t ALTER DISTSTYLE FOO",
+            "Expected ALL, EVEN, AUTO, or KEY after DISTSTYLE"},
+           {"ALTER TABLE t ALTER DISTSTYLE KEY a", "Expected DISTKEY after DISTSTYLE KEY"},
+           {"ALTER TABLE t ALTER SORTKEY FOO", "Expected AUTO, NONE, or (columns) after SORTKEY"},
+           {"ALTER TABLE t ALTER COMPOUND SORTKEY AUTO",
+            "Expected (columns) after COMPOUND SORTKEY"},
+       })
+    EXPECT_TRUE(test::error_of(sql, D::Redshift).starts_with(error)) << sql;
 }
 
 }  // namespace ddl_statements_test

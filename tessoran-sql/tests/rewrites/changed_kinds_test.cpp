@@ -50,7 +50,8 @@ TEST(ChangedKinds, NamingThemChangesNoTree) {
     D read;
   };
   const Case cases[] = {
-      {"SELECT TRY_CAST(a AS INT), NVL(b, 0), DATE_TRUNC('month', d) FROM t JOIN u ON t.k = u.k "
+      {"SELECT TRY_CAST(a AS VARCHAR), NVL(b, 0), DATE_TRUNC('month', d) FROM t JOIN u ON t.k = "
+       "u.k "
        "WHERE x <> 1 ORDER BY c DESC",
        D::Snowflake},
       {"SELECT IFNULL(a, 'x'), GROUP_CONCAT(b ORDER BY b), a DIV 2 FROM t GROUP BY a", D::MySql},

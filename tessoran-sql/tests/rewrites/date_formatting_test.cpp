@@ -54,9 +54,10 @@ TEST(DateFormatting, DateModelsInOtherNotations) {
       {"yyyy-mm-dd hh24:mi:ss", DateCodes::kMySql, true, "%Y-%m-%d %T"},
       {"Dy, DD Mon YYYY HH12 AM", DateCodes::kDotNet, true, "ddd, dd MMM yyyy hh tt"},
       {"HH:MI:SS.FF6", DateCodes::kClickHouse, true, "%I:%i:%S.%f"},
-      // Capital or padded names, FM, other fractions, quoted text: written otherwise there.
+      // FM takes the padding off the month's name: Java's full name has none.
+      {"FMMonth YYYY", DateCodes::kJavaPattern, true, "MMMM yyyy"},
+      // Capital or padded names, other fractions, quoted text: written otherwise there.
       {"DD MON YYYY", DateCodes::kJavaPattern, true, nullptr},
-      {"FMMonth YYYY", DateCodes::kJavaPattern, true, nullptr},
       {"HH24:MI:SS.FF3", DateCodes::kJavaPattern, true, nullptr},
       {"YYYY \"Q\"", DateCodes::kJavaPattern, true, nullptr},
       {"YYYY TZH", DateCodes::kJavaPattern, true, nullptr},

@@ -514,6 +514,16 @@ TEST(DuckdbRuleInventory, RegexpReplaceFromElsewhereIsRefused) {
   check_all(refusals);
 }
 
+// Rows generated for a time have no counterpart: refused, never a call DuckDB lacks.
+TEST(DuckdbRuleInventory, GeneratorWithoutRowCountIsRefused) {
+  const char* message = "Unsupported: GENERATOR without ROWCOUNT is not supported in duckdb";
+  const Refusal refusals[] = {
+      {"SELECT GENERATOR(TIMELIMIT => 5)", D::Snowflake, D::DuckDb, message},
+      {"SELECT * FROM TABLE(GENERATOR(TIMELIMIT => 1))", D::Snowflake, D::DuckDb, message},
+  };
+  check_all(refusals);
+}
+
 // Sequences, row generators and random values.
 TEST(DuckdbRuleInventory, SequencesGeneratorsAndRandom) {
   const Case cases[] = {
@@ -538,8 +548,6 @@ TEST(DuckdbRuleInventory, SequencesGeneratorsAndRandom) {
        "(ORDER BY 1 NULLS FIRST) - 1) % 65536 END)"},
       {"SELECT GENERATOR(ROWCOUNT => 10)", D::Snowflake, D::DuckDb, "SELECT RANGE(10)"},
       {"SELECT GENERATOR(rowcount => 10)", D::Snowflake, D::DuckDb, "SELECT RANGE(10)"},
-      {"SELECT GENERATOR(TIMELIMIT => 5)", D::Snowflake, D::DuckDb,
-       "SELECT GENERATOR(TIMELIMIT => 5)"},
       {"SELECT * FROM TABLE(GENERATOR(ROWCOUNT => 10))", D::Snowflake, D::DuckDb,
        "SELECT * FROM RANGE(10)"},
       {"SELECT * FROM TABLE(x)", D::Snowflake, D::DuckDb, "SELECT * FROM x"},
@@ -679,8 +687,6 @@ TEST(DuckdbRuleInventory, NodeTransformQueries) {
        "SELECT * FROM RANGE(10)"},
       {"SELECT * FROM TABLE(generator(rowcount => 5, rowcount => 7))", D::Snowflake, D::DuckDb,
        "SELECT * FROM RANGE(7)"},
-      {"SELECT * FROM TABLE(GENERATOR(TIMELIMIT => 1))", D::Snowflake, D::DuckDb,
-       "SELECT * FROM GENERATOR(TIMELIMIT => 1)"},
       {"SELECT * FROM TABLE(RANGE(5))", D::Snowflake, D::DuckDb, "SELECT * FROM RANGE(0, 5)"},
       {"SELECT EXPLODE(a) FROM t", D::Spark, D::DuckDb, "SELECT UNNEST(a) FROM t"},
       {"SELECT * FROM GENERATE_SERIES(1, 5)", D::Postgres, D::DuckDb,

@@ -160,7 +160,7 @@ TEST(DuckdbRewrites, OrderingFormatsAndForeignWords) {
       // T-SQL's date styles as strftime codes.
       {"SELECT CONVERT(VARCHAR(10), d, 103), CONVERT(DATE, s, 112), CONVERT(DATETIME, s, 120)",
        D::TSql, D::DuckDb,
-       "SELECT STRFTIME(d, '%d/%m/%Y'), CAST(STRPTIME(s, '%Y%m%d') AS DATE), "
+       "SELECT SUBSTRING(STRFTIME(d, '%d/%m/%Y'), 1, 10), CAST(STRPTIME(s, '%Y%m%d') AS DATE), "
        "STRPTIME(s, '%Y-%m-%d %H:%M:%S')"},
       {"SELECT arraySum([1, 2]), arraySum(x -> x * 2, a)", D::ClickHouse, D::DuckDb,
        "SELECT LIST_SUM([1, 2]), LIST_SUM(LIST_TRANSFORM(a, x -> x * 2))"},
@@ -203,7 +203,7 @@ TEST(DuckdbRewrites, DatePartsTypesAndAggregates) {
        "SELECT CAST(STRFTIME(d, '%V') AS INT)"},
       {"SELECT DATE_PART('foo', d)", D::Generic, D::DuckDb, "SELECT EXTRACT(FOO FROM d)"},
       {"SELECT CAST(a AS CHAR(3)), CAST(b AS JSONB), CAST(c AS INT8)", D::Postgres, D::DuckDb,
-       "SELECT CAST(a AS TEXT), CAST(b AS JSON), CAST(c AS BIGINT)"},
+       "SELECT SUBSTRING(CAST(a AS TEXT), 1, 3), CAST(b AS JSON), CAST(c AS BIGINT)"},
       {"SELECT INTERVAL '-1.5 hours'", D::Postgres, D::DuckDb, "SELECT INTERVAL '-1.5' HOUR"},
       {"SELECT INTERVAL '10 m'", D::Postgres, D::DuckDb, "SELECT INTERVAL '10' MINUTE"},
       {"SELECT INTERVAL '5'", D::Postgres, D::DuckDb, "SELECT INTERVAL '5'"},

@@ -96,10 +96,9 @@ TEST(SingleStoreRewrites, NodesAndCalls) {
        "SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END)"},
       {"SELECT MINUTE(ts), HOUR(ts)", D::Generic, D::SingleStore,
        "SELECT DATE_FORMAT(ts :> TIME(6), '%i') :> INT, DATE_FORMAT(ts :> TIME(6), '%k') :> INT"},
-      // STRFTIME with a modifier has no DATE_FORMAT form: kept whole (it lost the modifier).
-      {"SELECT getdate(), NOW(), WEEKDAY(d), STRFTIME('%Y', d, x), DATE_BIN(i, ts)", D::Generic,
-       D::SingleStore,
-       "SELECT NOW(), NOW(), (DAYOFWEEK(d) + 5) % 7, STRFTIME('%Y', d, x), TIME_BUCKET(i, ts)"},
+      // STRFTIME with a modifier has no DATE_FORMAT form: refused (see the rule inventory).
+      {"SELECT getdate(), NOW(), WEEKDAY(d), DATE_BIN(i, ts)", D::Generic, D::SingleStore,
+       "SELECT NOW(), NOW(), (DAYOFWEEK(d) + 5) % 7, TIME_BUCKET(i, ts)"},
       {"SELECT GET_JSON_OBJECT(j, '$.a'), MONTHNAME(d), TIME_FORMAT(t, '%H')", D::Generic,
        D::SingleStore,
        "SELECT JSON_EXTRACT_STRING(j, '$.a'), DATE_FORMAT(d, '%M'), DATE_FORMAT(t :> TIME(6), "

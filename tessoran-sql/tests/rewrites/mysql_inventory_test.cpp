@@ -364,6 +364,12 @@ TEST(SingleStoreRuleInventory, NodesAndCalls) {
        "Unsupported: a JSON path with wildcards or filters is not supported in singlestore"},
       {"SELECT JSON_EXTRACT(j, p)", D::MySql, D::SingleStore,
        "Unsupported: JSON_EXTRACT with a computed path is not supported in singlestore"},
+      // DATE_FORMAT has neither a modifier that moves the time nor the %-codes of a format it
+      // cannot see.
+      {"SELECT STRFTIME('%Y', d, '+1 day')", D::Generic, D::SingleStore,
+       "Unsupported: STRFTIME with modifiers is not supported in singlestore"},
+      {"SELECT STRFTIME(f, d)", D::Generic, D::SingleStore,
+       "Unsupported: STRFTIME with a computed format is not supported in singlestore"},
   };
   check_all(refused);
 }

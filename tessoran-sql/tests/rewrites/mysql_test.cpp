@@ -26,6 +26,10 @@ TEST(MySqlRewrites, Nodes) {
        "SELECT a FROM t ORDER BY a, b DESC, c IS NULL, c, d IS NULL DESC, d DESC"},
       {"SELECT a AS x, b FROM t ORDER BY 1 NULLS LAST, 2 DESC NULLS FIRST", D::Postgres, D::MySql,
        "SELECT a AS x, b FROM t ORDER BY a IS NULL, 1, b IS NULL DESC, 2 DESC"},
+      // A position over a star has no known value: it stays, without a key, and sorts NULLs
+      // MySQL's way.
+      {"SELECT * FROM t ORDER BY 1, a", D::Postgres, D::MySql,
+       "SELECT * FROM t ORDER BY 1, a IS NULL, a"},
       {"SELECT COUNT(*) AS n FROM t ORDER BY n DESC NULLS FIRST", D::Postgres, D::MySql,
        "SELECT COUNT(*) AS n FROM t ORDER BY COUNT(*) IS NULL DESC, n DESC"},
       // ROLLUP as WITH ROLLUP (none beside other keys); a star beside projections named.
@@ -88,7 +92,8 @@ TEST(MySqlRewrites, Calls) {
        D::MySql, D::Postgres,
        "SELECT CAST(a AS TEXT), CAST(b AS BIGINT), CAST(c AS BIGINT), CAST(d AS TEXT) FROM t"},
       {"SELECT CAST(a AS CHAR(3)), CAST(b AS SIGNED INTEGER), CAST(c AS UNSIGNED) FROM t", D::MySql,
-       D::DuckDb, "SELECT CAST(a AS TEXT), CAST(b AS BIGINT), CAST(c AS UBIGINT) FROM t"},
+       D::DuckDb,
+       "SELECT SUBSTRING(CAST(a AS TEXT), 1, 3), CAST(b AS BIGINT), CAST(c AS UBIGINT) FROM t"},
       // Elsewhere a bare CHAR is one character.
       {"SELECT CAST(a AS CHAR), CAST(b AS TEXT)", D::Postgres, D::MySql,
        "SELECT CAST(a AS CHAR(1)), CAST(b AS CHAR)"},
@@ -121,7 +126,7 @@ TEST(MySqlRewrites, Calls) {
 
 TEST(MySqlRewrites, Casts) {
   const Case cases[] = {
-      {"SELECT CAST(x AS VARCHAR(20))", D::Generic, D::MySql, "SELECT CAST(x AS CHAR)"},
+      {"SELECT CAST(x AS VARCHAR(20))", D::Generic, D::MySql, "SELECT CAST(x AS CHAR(20))"},
       {"SELECT CAST(x AS DECIMAL(10, 2))", D::Generic, D::MySql,
        "SELECT CAST(x AS DECIMAL(10, 2))"},
       {"SELECT CAST(x AS BIGINT)", D::Generic, D::MySql, "SELECT CAST(x AS SIGNED)"},

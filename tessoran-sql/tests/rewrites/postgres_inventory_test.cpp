@@ -47,8 +47,8 @@ TEST(PostgresRuleInventory, TransformNodes) {
        "SELECT (x -> '$.a') = 1, NOT (x -> 'b'), (x -> 'c') IN (1, 2), x -> 'a' || 'b' FROM t"},
       {"SELECT a ^ b, a XOR b, a DIV b", D::MySql, D::Postgres, "SELECT a # b, a <> b, DIV(a, b)"},
       {"SELECT a <@ b, a @> b FROM t", D::Postgres, D::Postgres, "SELECT b @> a, a @> b FROM t"},
-      {"SELECT SAFE_CAST(x AS INT64), b'abc'", D::BigQuery, D::Postgres,
-       "SELECT CAST(x AS BIGINT), CAST(e'abc' AS BYTEA)"},
+      {"SELECT SAFE_CAST(x AS STRING), b'abc'", D::BigQuery, D::Postgres,
+       "SELECT CAST(x AS TEXT), CAST(e'abc' AS BYTEA)"},
       {"SELECT COALESCE(a, b), IFNULL(a, b), NVL(a, b)", D::Snowflake, D::Postgres,
        "SELECT COALESCE(a, b), COALESCE(a, b), COALESCE(a, b)"},
       {"SELECT TRIM(BOTH 'x' FROM s), TRIM(s)", D::Spark, D::Postgres,
@@ -127,23 +127,27 @@ TEST(PostgresRuleInventory, Calls) {
        "SELECT (CAST(a AS DATE) - CAST(b AS DATE))"},
       {"SELECT DATEDIFF(second, s, e), DATEDIFF(minute, s, e), DATEDIFF(day, s, e)", D::Generic,
        D::Postgres,
-       "SELECT CAST(EXTRACT(EPOCH FROM CAST(e AS TIMESTAMP) - CAST(s AS TIMESTAMP)) AS BIGINT), "
-       "CAST(EXTRACT(EPOCH FROM CAST(e AS TIMESTAMP) - CAST(s AS TIMESTAMP)) / 60 AS BIGINT), "
-       "CAST(EXTRACT(EPOCH FROM CAST(e AS TIMESTAMP) - CAST(s AS TIMESTAMP)) / 86400 AS BIGINT)"},
+       "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('second', CAST(e AS TIMESTAMP)) - "
+       "DATE_TRUNC('second', CAST(s AS TIMESTAMP))) AS BIGINT), CAST(EXTRACT(EPOCH FROM "
+       "DATE_TRUNC('minute', CAST(e AS TIMESTAMP)) - DATE_TRUNC('minute', CAST(s AS TIMESTAMP))) / "
+       "60 AS BIGINT), CAST(EXTRACT(EPOCH FROM DATE_TRUNC('day', CAST(e AS TIMESTAMP)) - "
+       "DATE_TRUNC('day', CAST(s AS TIMESTAMP))) / 86400 AS BIGINT)"},
       {"SELECT DATEDIFF(week, s, e), DATEDIFF(millisecond, s, e), DATEDIFF(microsecond, s, e)",
        D::Generic, D::Postgres,
-       "SELECT CAST(EXTRACT(days FROM (CAST(e AS TIMESTAMP) - CAST(s AS TIMESTAMP))) / 7 AS "
-       "BIGINT), CAST(EXTRACT(EPOCH FROM CAST(e AS TIMESTAMP) - CAST(s AS TIMESTAMP)) * 1000 AS "
-       "BIGINT), CAST(EXTRACT(EPOCH FROM CAST(e AS TIMESTAMP) - CAST(s AS TIMESTAMP)) * 1000000 AS "
-       "BIGINT)"},
+       "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('week', CAST(e AS TIMESTAMP)) - "
+       "DATE_TRUNC('week', CAST(s AS TIMESTAMP))) / 604800 AS BIGINT), CAST(EXTRACT(EPOCH FROM "
+       "DATE_TRUNC('millisecond', CAST(e AS TIMESTAMP)) - DATE_TRUNC('millisecond', CAST(s AS "
+       "TIMESTAMP))) / 0.001 AS BIGINT), CAST(EXTRACT(EPOCH FROM DATE_TRUNC('microsecond', CAST(e "
+       "AS TIMESTAMP)) - DATE_TRUNC('microsecond', CAST(s AS TIMESTAMP))) / 0.000001 AS BIGINT)"},
       {"SELECT DATEDIFF(year, s, e), DATEDIFF(quarter, s, e), DATEDIFF('week', s, e), "
        "DATEDIFF(t.day, s, e)",
        D::Generic, D::Postgres,
        "SELECT CAST((EXTRACT(YEAR FROM e) - EXTRACT(YEAR FROM s)) AS BIGINT), CAST(((EXTRACT(YEAR "
        "FROM e) - EXTRACT(YEAR FROM s)) * 4 + (EXTRACT(QUARTER FROM e) - EXTRACT(QUARTER FROM s))) "
-       "AS BIGINT), CAST(EXTRACT(days FROM (CAST(e AS TIMESTAMP) - CAST(s AS TIMESTAMP))) / 7 AS "
-       "BIGINT), CAST(EXTRACT(EPOCH FROM CAST(e AS TIMESTAMP) - CAST(s AS TIMESTAMP)) / 86400 AS "
-       "BIGINT)"},
+       "AS BIGINT), CAST(EXTRACT(EPOCH FROM DATE_TRUNC('week', CAST(e AS TIMESTAMP)) - "
+       "DATE_TRUNC('week', CAST(s AS TIMESTAMP))) / 604800 AS BIGINT), CAST(EXTRACT(EPOCH FROM "
+       "DATE_TRUNC('day', CAST(e AS TIMESTAMP)) - DATE_TRUNC('day', CAST(s AS TIMESTAMP))) / 86400 "
+       "AS BIGINT)"},
       {"SELECT TIMESTAMPDIFF(day, s, e), TIMESTAMPDIFF(year, s, e)", D::Generic, D::Postgres,
        "SELECT CAST(EXTRACT(EPOCH FROM CAST(e AS TIMESTAMP) - CAST(s AS TIMESTAMP)) / 86400 AS "
        "BIGINT), CAST(EXTRACT(YEAR FROM AGE(CAST(e AS TIMESTAMP), CAST(s AS TIMESTAMP))) AS "
@@ -260,6 +264,11 @@ TEST(RedshiftRuleInventory, TransformAndCalls) {
   const Refusal refused[] = {
       {"SELECT TRY_CAST(x AS INT)", D::Generic, D::Redshift,
        "Unsupported: TRY_CAST or SAFE_CAST is not supported in redshift"},
+      // A value PostgreSQL cannot convert fails the cast where the source gives NULL.
+      {"SELECT SAFE_CAST(x AS INT64)", D::BigQuery, D::Postgres,
+       "Unsupported: TRY_CAST or SAFE_CAST is not supported in postgres"},
+      {"SELECT TRY_CAST(x AS DATE)", D::DuckDb, D::CockroachDb,
+       "Unsupported: TRY_CAST or SAFE_CAST is not supported in cockroachdb"},
       {"SELECT TOP 5 PERCENT a FROM t", D::TSql, D::Redshift,
        "Unsupported: TOP with PERCENT or WITH TIES is not supported in redshift"},
   };
@@ -345,14 +354,14 @@ TEST(PostgresFamilyRuleInventory, SharedRulesAndDifferences) {
       "SELECT NVL(a, b), IFNULL(a, b), ISNULL(a, b), ISNULL(a), NVL(a, b, c), NOW(3), GETDATE(), "
       "RAND(5), LEN(s), LEN(s, t), SIZE(a), SIZE(a, 1), SUBSTR(s, 1), INSTR(s, 'a'), "
       "LOCATE('a', s, 3), CHARINDEX('a', s), STRFTIME('%Y', d), DATE_FORMAT(d, '%Y'), "
-      "LISTAGG(x, ','), GROUP_CONCAT(x), COUNT_IF(x), TRY_CAST(x AS INT), COALESCE(a, b)";
+      "LISTAGG(x, ','), GROUP_CONCAT(x), COUNT_IF(x), TRY_CAST(x AS TEXT), COALESCE(a, b)";
   const char* common =
       "SELECT COALESCE(a, b), COALESCE(a, b), COALESCE(a, b), ISNULL(a), COALESCE(a, b, c), "
       "CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, RANDOM(), LENGTH(s), LEN(s, t), CARDINALITY(a), "
       "SIZE(a, 1), SUBSTRING(s, 1), STRPOS(s, 'a'), CASE WHEN STRPOS(SUBSTRING(s, 3), 'a') > 0 "
       "THEN STRPOS(SUBSTRING(s, 3), 'a') + 3 - 1 ELSE 0 END, STRPOS(s, 'a'), TO_CHAR(d, 'YYYY'), "
       "TO_CHAR(d, 'YYYY'), STRING_AGG(x, ','), STRING_AGG(CAST(x AS TEXT), ','), SUM(CASE WHEN x "
-      "THEN 1 ELSE 0 END), CAST(x AS INT), COALESCE(a, b)";
+      "THEN 1 ELSE 0 END), CAST(x AS TEXT), COALESCE(a, b)";
   const Case cases[] = {
       {sql, D::Generic, D::RisingWave, common},
       {sql, D::Generic, D::Materialize, common},

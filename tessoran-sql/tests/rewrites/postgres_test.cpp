@@ -26,11 +26,11 @@ TEST(PostgresRewrites, NodesAndDateDifferences) {
        "SELECT CAST(EXTRACT(YEAR FROM AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))) * 12 + "
        "EXTRACT(MONTH FROM AGE(CAST(b AS TIMESTAMP), CAST(a AS TIMESTAMP))) AS BIGINT)"},
       {"SELECT DATEDIFF(hour, a, b)", D::Generic, D::Postgres,
-       "SELECT CAST(EXTRACT(EPOCH FROM CAST(b AS TIMESTAMP) - CAST(a AS TIMESTAMP)) / 3600 AS "
-       "BIGINT)"},
+       "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('hour', CAST(b AS TIMESTAMP)) - "
+       "DATE_TRUNC('hour', CAST(a AS TIMESTAMP))) / 3600 AS BIGINT)"},
       {"SELECT DATEDIFF(days, a, b)", D::Generic, D::Postgres,
-       "SELECT CAST(EXTRACT(EPOCH FROM CAST(b AS TIMESTAMP) - CAST(a AS TIMESTAMP)) / 86400 AS "
-       "BIGINT)"},
+       "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('day', CAST(b AS TIMESTAMP)) - DATE_TRUNC('day', "
+       "CAST(a AS TIMESTAMP))) / 86400 AS BIGINT)"},
       {"SELECT NVL(a, b)", D::Generic, D::Postgres, "SELECT COALESCE(a, b)"},
       {"SELECT IFNULL(a, b)", D::Generic, D::Postgres, "SELECT COALESCE(a, b)"},
       {"SELECT CHARINDEX('a', s)", D::Generic, D::Postgres, "SELECT STRPOS(s, 'a')"},
@@ -51,7 +51,8 @@ TEST(PostgresRewrites, NodesAndDateDifferences) {
       {"SELECT VARIANCE(x), STDEV(y)", D::Generic, D::Postgres, "SELECT VAR_SAMP(x), STDDEV(y)"},
       {"SELECT GROUP_CONCAT(x)", D::MySql, D::Postgres, "SELECT STRING_AGG(CAST(x AS TEXT), ',')"},
       {"SELECT a ^ b", D::MySql, D::Postgres, "SELECT a # b"},
-      {"SELECT TRY_CAST(a AS INT)", D::Generic, D::Postgres, "SELECT CAST(a AS INT)"},
+      // A cast to text cannot fail, so TRY_CAST to text is a plain cast.
+      {"SELECT TRY_CAST(a AS TEXT)", D::Generic, D::Postgres, "SELECT CAST(a AS TEXT)"},
       {"SELECT CAST(s AS DATETIME), CAST(s AS DATETIME2(3)), CAST(s AS DATETIMEOFFSET)", D::TSql,
        D::Postgres, "SELECT CAST(s AS TIMESTAMP), CAST(s AS TIMESTAMP(3)), CAST(s AS TIMESTAMPTZ)"},
       {"SELECT LAST_DAY(d)", D::Snowflake, D::Postgres,
@@ -62,6 +63,12 @@ TEST(PostgresRewrites, NodesAndDateDifferences) {
        "SELECT * FROM a CROSS JOIN LATERAL (SELECT * FROM b WHERE b.x = a.x) AS s"},
   };
   check_all(cases);
+  // A plain CAST would raise an error where TRY_CAST gives NULL.
+  const Refusal refused[] = {
+      {"SELECT TRY_CAST(a AS INT)", D::Generic, D::Postgres,
+       "Unsupported: TRY_CAST or SAFE_CAST is not supported in postgres"},
+  };
+  check_all(refused);
 }
 
 // Faults that gave other rows than the source: an ordered GROUP_CONCAT lost its order, date
@@ -128,7 +135,9 @@ TEST(PostgresFamilyRewrites, RedshiftAndCompatibleEngines) {
        "SELECT TO_CHAR(d, 'DD.MM.YYYY')"},
       // T-SQL's CONVERT: a cast, or the format model of its date style.
       {"SELECT CONVERT(VARCHAR(10), x, 112), CONVERT(INT, y), CONVERT(VARCHAR(20), z, 0)", D::TSql,
-       D::Redshift, "SELECT TO_CHAR(x, 'YYYYMMDD'), CAST(y AS INTEGER), CAST(z AS VARCHAR(20))"},
+       D::Redshift,
+       "SELECT SUBSTRING(TO_CHAR(x, 'YYYYMMDD'), 1, 10), CAST(y AS INTEGER), SUBSTRING(CAST(z AS "
+       "VARCHAR), 1, 20)"},
       {"SELECT CONVERT(DATE, s, 103), CONVERT(DATETIME, s, 120), CONVERT(NVARCHAR(8), x, 23)",
        D::TSql, D::Postgres,
        "SELECT TO_DATE(s, 'DD/MM/YYYY'), TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI:SS'), "
@@ -136,7 +145,7 @@ TEST(PostgresFamilyRewrites, RedshiftAndCompatibleEngines) {
       {"SELECT CONVERT(INTEGER, x)", D::Redshift, D::Redshift, "SELECT CAST(x AS INTEGER)"},
       // CONVERT(type, value) is a cast, with the target's own cast rules.
       {"SELECT CONVERT(INTEGER, x), CONVERT(VARCHAR(10), y)", D::Redshift, D::MySql,
-       "SELECT CAST(x AS SIGNED), CAST(y AS CHAR)"},
+       "SELECT CAST(x AS SIGNED), CAST(y AS CHAR(10))"},
       {"SELECT CONVERT(INT, x, 0)", D::TSql, D::SingleStore, "SELECT x :> INT"},
       // Date arithmetic spelt as calls; PostgreSQL reads INTERVAL '2' WEEK as two seconds.
       {"SELECT DATEADD(week, 1, d), DATEADD(mm, n, d), DATEADD(qq, 2, d)", D::TSql, D::Postgres,

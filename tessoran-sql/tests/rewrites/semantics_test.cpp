@@ -28,7 +28,7 @@ TEST(SourceMeaning, DivisionKeepsTheSourceQuotient) {
        "COUNT(*), "
        "SUM(CAST(x AS INT)) // COUNT(*) FROM t"},
       {"SELECT 7 / 2, SUM(CAST(x AS INT)) / COUNT(*), (a + 1) / 2.0 FROM t", D::Postgres, D::MySql,
-       "SELECT 7 DIV 2, SUM(CAST(x AS INT)) DIV COUNT(*), (a + 1) / 2.0 FROM t"},
+       "SELECT 7 DIV 2, SUM(CAST(x AS SIGNED)) DIV COUNT(*), (a + 1) / 2.0 FROM t"},
       {"SELECT (1 + 2) / 2, ROW_NUMBER() OVER (ORDER BY a) / 2 FROM t", D::TSql, D::BigQuery,
        "SELECT DIV((1 + 2), 2), DIV(ROW_NUMBER() OVER (ORDER BY a), 2) FROM t"},
       {"SELECT 7 / 2 FROM t", D::Redshift, D::Snowflake, "SELECT TRUNC(7 / 2) FROM t"},
@@ -91,12 +91,13 @@ TEST(SourceMeaning, DateUnitsAreNeverColumns) {
        "SELECT DATE_DIFF('DAY', b, a), LAST_DAY(d) FROM t"},
       {"SELECT DATEPART(year, d), DATEDIFF(mm, a, b) FROM t", D::TSql, D::DuckDb,
        "SELECT EXTRACT(YEAR FROM d), DATE_DIFF('MONTH', a, b) FROM t"},
-      // MySQL's DATEDIFF counts midnights; calendar units come from EXTRACT.
+      // MySQL's DATEDIFF counts midnights; calendar units come from EXTRACT, T-SQL's Sunday weeks
+      // from the days between the two Sundays.
       {"SELECT DATEDIFF(day, a, b), DATEDIFF(mm, a, b), DATEDIFF(week, a, b) FROM t", D::TSql,
        D::MySql,
        "SELECT DATEDIFF(b, a), ((EXTRACT(YEAR FROM b) - EXTRACT(YEAR FROM a)) * 12 + "
-       "(EXTRACT(MONTH "
-       "FROM b) - EXTRACT(MONTH FROM a))), DATEDIFF(WEEK, a, b) FROM t"},
+       "(EXTRACT(MONTH FROM b) - EXTRACT(MONTH FROM a))), ((DATEDIFF(b, a) + DAYOFWEEK(a) - "
+       "DAYOFWEEK(b)) DIV 7) FROM t"},
       {"SELECT DATE_PART(quarter, d), LAST_DAY(d, month) FROM t", D::Snowflake, D::MySql,
        "SELECT EXTRACT(QUARTER FROM d), LAST_DAY(d) FROM t"},
       // SQLite counts the boundaries DATEDIFF counts; weeks and weekdays, whose first day
@@ -108,18 +109,19 @@ TEST(SourceMeaning, DateUnitsAreNeverColumns) {
        "DATEPART(weekday, d) FROM t",
        D::TSql, D::Sqlite,
        "SELECT (CAST(STRFTIME('%Y', b) AS INTEGER) - CAST(STRFTIME('%Y', a) AS INTEGER)), "
-       "CAST(ROUND((JULIANDAY(STRFTIME('%Y-%m-%d', b)) - JULIANDAY(STRFTIME('%Y-%m-%d', a)))) "
-       "AS INTEGER), CAST(ROUND((JULIANDAY(STRFTIME('%Y-%m-%d %H:%M:00', b)) - "
-       "JULIANDAY(STRFTIME('%Y-%m-%d %H:%M:00', a))) * 1440) AS INTEGER), DATE_PART(weekday, d) "
-       "FROM t"},
+       "CAST(ROUND((JULIANDAY(STRFTIME('%Y-%m-%d', b)) - JULIANDAY(STRFTIME('%Y-%m-%d', a)))) AS "
+       "INTEGER), CAST(ROUND((JULIANDAY(STRFTIME('%Y-%m-%d %H:%M:00', b)) - "
+       "JULIANDAY(STRFTIME('%Y-%m-%d %H:%M:00', a))) * 1440) AS INTEGER), (CAST(STRFTIME('%w', d) "
+       "AS INTEGER) + 1) FROM t"},
       // The letter m is a month in T-SQL and a minute in Snowflake; y and w count days in T-SQL.
       {"SELECT DATEDIFF(m, a, b), DATEADD(y, 1, d), DATEADD(m, 1, d) FROM t", D::TSql, D::Postgres,
        "SELECT CAST(((EXTRACT(YEAR FROM b) - EXTRACT(YEAR FROM a)) * 12 + (EXTRACT(MONTH FROM b) "
        "- EXTRACT(MONTH FROM a))) AS BIGINT), d + INTERVAL '1' DAY, d + INTERVAL '1' MONTH FROM t"},
       {"SELECT DATEDIFF(m, a, b), DATEADD(y, 1, d), DATEADD(w, 1, d) FROM t", D::Snowflake,
        D::Postgres,
-       "SELECT CAST(EXTRACT(EPOCH FROM CAST(b AS TIMESTAMP) - CAST(a AS TIMESTAMP)) / 60 AS "
-       "BIGINT), d + INTERVAL '1' YEAR, d + INTERVAL '7' DAY FROM t"},
+       "SELECT CAST(EXTRACT(EPOCH FROM DATE_TRUNC('minute', CAST(b AS TIMESTAMP)) - "
+       "DATE_TRUNC('minute', CAST(a AS TIMESTAMP))) / 60 AS BIGINT), d + INTERVAL '1' YEAR, d + "
+       "INTERVAL '7' DAY FROM t"},
       {"SELECT DATEPART(year, d) FROM t", D::TSql, D::TSql, "SELECT DATEPART(year, d) FROM t"},
       {"SELECT DATE_DIFF(a, b, DAY), LAST_DAY(d, MONTH) FROM t", D::BigQuery, D::BigQuery,
        "SELECT DATE_DIFF(a, b, DAY), LAST_DAY(d, MONTH) FROM t"},

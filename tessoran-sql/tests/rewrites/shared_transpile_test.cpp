@@ -255,7 +255,7 @@ TEST(SharedRoutines, WhatARuleBuildsMeetsTheTargetsRules) {
       {"SELECT TRUNC(d, 'HH') FROM t", D::Oracle, D::Fabric,
        "SELECT CAST(DATETRUNC(HOUR, d) AS DATETIME2(6)) FROM t"},
       {"SELECT CONVERT(INT, x), CONVERT(VARCHAR(10), y) FROM t", D::TSql, D::MySql,
-       "SELECT CAST(x AS SIGNED), CAST(y AS CHAR) FROM t"},
+       "SELECT CAST(x AS SIGNED), CAST(y AS CHAR(10)) FROM t"},
       {"SELECT ~ ~ 1", D::Postgres, D::Snowflake, "SELECT BITNOT(BITNOT(1))"},
   };
   check_all(cases);

@@ -113,13 +113,16 @@ TEST(SourceMeanings, Casts) {
        "SELECT ROUND(x, 1), CAST(ROUND(x) AS BIGINT), CAST(x AS DECIMAL) FROM t"},
       {"SELECT CAST(x AS DECIMAL(10, 1)) FROM t", D::Sqlite, D::Sqlite,
        "SELECT CAST(x AS DECIMAL(10, 1)) FROM t"},
-      // A failed conversion is NULL in SQLite's date functions; text conversions cannot fail.
-      {"SELECT TRY_CAST(x AS DATE), TRY_CAST(x AS VARCHAR) FROM t", D::DuckDb, D::Sqlite,
-       "SELECT DATE(x), CAST(x AS TEXT) FROM t"},
+      // Text conversions cannot fail.
+      {"SELECT TRY_CAST(x AS VARCHAR) FROM t", D::DuckDb, D::Sqlite,
+       "SELECT CAST(x AS TEXT) FROM t"},
   };
   check_all(cases);
   const Refusal refused[] = {
       {"SELECT TRY_CAST(x AS INTEGER) FROM t", D::DuckDb, D::Sqlite,
+       "Unsupported: TRY_CAST is not supported in sqlite"},
+      // SQLite's DATE keeps '2024-02-30' and cuts a time off, where TRY_CAST gives NULL.
+      {"SELECT TRY_CAST(x AS DATE) FROM t", D::DuckDb, D::Sqlite,
        "Unsupported: TRY_CAST is not supported in sqlite"},
   };
   check_all(refused);
@@ -217,7 +220,7 @@ TEST(SourceMeanings, DatesAndSubstrings) {
   check_all(cases);
   const Refusal refused[] = {
       {"SELECT DATEDIFF(week, a, b) FROM t", D::Snowflake, D::Sqlite,
-       "Unsupported: DATEDIFF by this unit is not supported in sqlite"},
+       "Unsupported: DATEDIFF by week is not supported in sqlite"},
       {"SELECT TO_DATE(s, f) FROM t", D::Oracle, D::MySql,
        "Unsupported: TO_DATE with this format is not supported in mysql"},
   };

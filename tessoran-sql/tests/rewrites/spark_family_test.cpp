@@ -45,8 +45,8 @@ TEST(SparkFamilyRewrites, CallsTakenInPart) {
       {"SELECT REGEXP_SUBSTR(s, 'a(b)'), REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'e'), "
        "REGEXP_SUBSTR(s, p, 1, 1, 'c', 2)",
        D::Snowflake, D::Databricks,
-       "SELECT REGEXP_EXTRACT(s, 'a(b)', 0), REGEXP_EXTRACT(s, 'a(b)', 1), "
-       "REGEXP_EXTRACT(s, p, 2)"},
+       "SELECT CASE WHEN s RLIKE 'a(b)' THEN REGEXP_EXTRACT(s, 'a(b)', 0) END, REGEXP_EXTRACT(s, "
+       "'a(b)', 1), REGEXP_EXTRACT(s, p, 2)"},
       {"SELECT REGEXP_SUBSTR(s, 'x+', 1, 1)", D::Oracle, D::Hive,
        "SELECT REGEXP_EXTRACT(s, 'x+', 0)"},
       // Occurrence 0 replaces every match, as all three do; Spark and Databricks keep a start.
@@ -63,6 +63,9 @@ TEST(SparkFamilyRewrites, CallsTakenInPart) {
        D::Databricks, "SELECT DATE_FORMAT(d, 'dd.MM.yyyy'), TO_CHAR(n, '999.99'), TO_CHAR(d, f)"},
       {"SELECT TO_CHAR(d, 'YYYY-MM-01')", D::Snowflake, D::Hive,
        "SELECT DATE_FORMAT(d, 'yyyy-MM-01')"},
+      // FM takes the padding off the month's name alone, as Java's MMMM writes it.
+      {"SELECT TO_CHAR(d, 'FMMonth DD')", D::Postgres, D::Databricks,
+       "SELECT DATE_FORMAT(d, 'MMMM dd')"},
   };
   check_all(cases);
   const Refusal refused[] = {
@@ -83,8 +86,6 @@ TEST(SparkFamilyRewrites, CallsTakenInPart) {
       // Capitals, padded names and fractions to three digits have no Java letters.
       {"SELECT TO_CHAR(d, 'DD MON YYYY')", D::Oracle, D::Spark,
        "Unsupported: TO_CHAR with this date format is not supported in spark"},
-      {"SELECT TO_CHAR(d, 'FMMonth DD')", D::Postgres, D::Databricks,
-       "Unsupported: TO_CHAR with this date format is not supported in databricks"},
       {"SELECT TO_CHAR(ts, 'HH24:MI:SS.FF3')", D::Oracle, D::Hive,
        "Unsupported: TO_CHAR with this date format is not supported in hive"},
       // Hive has no TO_CHAR of its own.

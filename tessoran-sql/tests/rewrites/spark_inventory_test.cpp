@@ -124,8 +124,8 @@ TEST(SparkRuleInventory, ShapedCalls) {
       {"SELECT DATE_PART('dow', d), DATE_PART(dow, d), DATE_PART('Dd', d), DATE_PART('Quarters', "
        "d)",
        D::Snowflake, D::Spark,
-       "SELECT EXTRACT(dow FROM d), EXTRACT(dow FROM d), EXTRACT(day FROM d), EXTRACT(quarter FROM "
-       "d)"},
+       "SELECT (EXTRACT(dow FROM d) - 1), (EXTRACT(dow FROM d) - 1), EXTRACT(day FROM d), "
+       "EXTRACT(quarter FROM d)"},
       // The single letter M is no unit.
       {"SELECT DATE_PART('M', d)", D::Snowflake, D::Spark, "SELECT EXTRACT(M FROM d)"},
       {"SELECT DATE_PART('epoch', d), DATE_PART('doy', d), DATE_PART('week', d)", D::Postgres,
@@ -343,7 +343,7 @@ TEST(DatabricksRuleInventory, Calls) {
       {"SELECT STRPOS(s, 'a')", D::Postgres, D::Databricks, "SELECT LOCATE('a', s)"},
       {"SELECT CHARINDEX('a', s, 3)", D::TSql, D::Databricks, "SELECT LOCATE('a', s, 3)"},
       {"SELECT REGEXP_SUBSTR(s, 'a')", D::Snowflake, D::Databricks,
-       "SELECT REGEXP_EXTRACT(s, 'a', 0)"},
+       "SELECT CASE WHEN s RLIKE 'a' THEN REGEXP_EXTRACT(s, 'a', 0) END"},
       {"SELECT STRFTIME('%Y', d)", D::Sqlite, D::Databricks, "SELECT DATE_FORMAT(d, 'yyyy')"},
       {"SELECT STRFTIME(f, d)", D::Generic, D::Databricks, "SELECT STRFTIME(f, d)"},
       {"SELECT DATE_ADD(d, -n)", D::Spark, D::Databricks, "SELECT DATE_ADD(d, -n)"},
@@ -501,7 +501,9 @@ TEST(HiveRuleInventory, Calls) {
       {"SELECT DATE_SUB(d)", D::Generic, D::Hive, "SELECT DATE_SUB(d)"},
       {"SELECT DATE_PART(dow, d)", D::Snowflake, D::Hive, "SELECT EXTRACT(dow FROM d)"},
       {"SELECT REGEXP_SUBSTR(s, 'a'), REGEXP_SUBSTR(s, 'a(b)', 1, 1, 'e', 2)", D::Snowflake,
-       D::Hive, "SELECT REGEXP_EXTRACT(s, 'a', 0), REGEXP_EXTRACT(s, 'a(b)', 2)"},
+       D::Hive,
+       "SELECT CASE WHEN s RLIKE 'a' THEN REGEXP_EXTRACT(s, 'a', 0) END, REGEXP_EXTRACT(s, 'a(b)', "
+       "2)"},
       // Hive has no TO_TIMESTAMP: one argument is cast.
       {"SELECT TO_TIMESTAMP(s)", D::Snowflake, D::Hive, "SELECT CAST(s AS TIMESTAMP)"},
       // Hive has no NVL2 (and no TO_JSON, refused in HiveRuleInventory.TypedCallsInHiveTerms).

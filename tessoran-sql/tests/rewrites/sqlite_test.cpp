@@ -23,8 +23,8 @@ TEST(SqliteRewrites, Functions) {
       {"SELECT GLOB(p, s)", D::Generic, D::Sqlite, "SELECT s GLOB p"},
       {"SELECT LIKE(p)", D::Generic, D::Sqlite, "SELECT LIKE(p)"},
       {"SELECT CHARINDEX(x, y, 5)", D::Generic, D::Sqlite,
-       "SELECT CASE WHEN INSTR(SUBSTRING(y, 5), x) > 0 THEN INSTR(SUBSTRING(y, 5), x) + 5 - 1 ELSE "
-       "0 END"},
+       "SELECT CASE WHEN INSTR(SUBSTR(y, 5), x) > 0 THEN INSTR(SUBSTR(y, 5), x) + 5 - 1 ELSE 0 "
+       "END"},
       {"SELECT STRPOS(x, y)", D::Generic, D::Sqlite, "SELECT INSTR(x, y)"},
       // Differences count unit boundaries crossed; weeks, which start on different days, are
       // refused.
@@ -35,7 +35,8 @@ TEST(SqliteRewrites, Functions) {
        "SELECT (CAST(STRFTIME('%Y', a) AS INTEGER) * 12 + CAST(STRFTIME('%m', a) AS INTEGER) - "
        "(CAST(STRFTIME('%Y', b) AS INTEGER) * 12 + CAST(STRFTIME('%m', b) AS INTEGER)))"},
       {"SELECT DATEDIFF(day, a, b)", D::TSql, D::Sqlite,
-       "SELECT CAST(ROUND((JULIANDAY(STRFTIME('%Y-%m-%d', b)) - JULIANDAY(STRFTIME('%Y-%m-%d', a)))) AS INTEGER)"},
+       "SELECT CAST(ROUND((JULIANDAY(STRFTIME('%Y-%m-%d', b)) - JULIANDAY(STRFTIME('%Y-%m-%d', "
+       "a)))) AS INTEGER)"},
       {"SELECT STRFTIME('%Y')", D::Generic, D::Sqlite, "SELECT STRFTIME('%Y', CURRENT_TIMESTAMP)"},
       {"SELECT NOW()", D::Generic, D::Sqlite, "SELECT CURRENT_TIMESTAMP"},
       {"SELECT NVL(a, b, c)", D::Generic, D::Sqlite, "SELECT COALESCE(a, b, c)"},

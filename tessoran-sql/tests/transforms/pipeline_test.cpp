@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ast/all.h"
@@ -24,8 +25,14 @@ struct Case {
   const char* expected;
 };
 
+// An expected text that begins "Unsupported:" is the error the call gives.
 void check(const Case& c) {
   auto out = transpile_sql(c.sql, c.read, c.write);
+  if (std::string_view(c.expected).starts_with("Unsupported:")) {
+    ASSERT_FALSE(out) << c.sql << " -> " << dialect_name(c.write);
+    EXPECT_EQ(out.error().to_string(), c.expected);
+    return;
+  }
   ASSERT_TRUE(out) << c.sql << ": " << out.error().to_string();
   ASSERT_EQ(out->size(), 1u) << c.sql;
   EXPECT_EQ(out->front(), c.expected) << c.sql << " -> " << dialect_name(c.write);
@@ -79,13 +86,54 @@ TEST(Pipeline, SemiAndAntiJoinsBecomeExists) {
        // The T-SQL boolean pass runs after this one and sees its output.
        "SELECT 1 FROM a JOIN c ON q WHERE w <> 0 AND EXISTS(SELECT 1 FROM b WHERE p) AND "
        "EXISTS(SELECT 1 FROM d WHERE r) AND NOT EXISTS(SELECT 1 FROM e WHERE s)"},
-      // An OR condition is kept together; a join without ON has nothing to move and stays.
+      // An OR condition is kept together.
       {"SELECT 1 FROM a SEMI JOIN b ON p WHERE x OR y", D::DuckDb, D::Postgres,
        "SELECT 1 FROM a WHERE (x OR y) AND EXISTS(SELECT 1 FROM b WHERE p)"},
+      // USING compares each column of the one named FROM item with the joined table's; the
+      // joined side takes a name of its own where it shares the left one.
       {"SELECT 1 FROM a SEMI JOIN b USING (x)", D::DuckDb, D::Postgres,
-       "SELECT 1 FROM a SEMI JOIN b USING (x)"},
+       "SELECT 1 FROM a WHERE EXISTS(SELECT 1 FROM b WHERE a.x = b.x)"},
+      {"SELECT * FROM t LEFT SEMI JOIN u USING (id)", D::Spark, D::Postgres,
+       "SELECT * FROM t WHERE EXISTS(SELECT 1 FROM u WHERE t.id = u.id)"},
+      {"SELECT s.k FROM (SELECT k, v FROM t) AS s LEFT ANTI JOIN db.t USING (k, v)", D::Spark,
+       D::MySql,
+       "SELECT s.k FROM (SELECT k, v FROM t) AS s WHERE NOT EXISTS(SELECT 1 FROM db.t WHERE s.k = "
+       "t.k AND s.v = t.v)"},
+      {"SELECT * FROM t LEFT ANTI JOIN t USING (id)", D::Spark, D::Snowflake,
+       "SELECT * FROM t WHERE NOT EXISTS(SELECT 1 FROM t AS using_side WHERE t.id = "
+       "using_side.id)"},
+      // Without a condition the join keeps the rows when the other side has any.
+      {"SELECT 1 FROM a SEMI JOIN b", D::DuckDb, D::Postgres,
+       "SELECT 1 FROM a WHERE EXISTS(SELECT 1 FROM b)"},
+      // USING over several FROM items names columns of any of them: the join stays, and a
+      // target without such joins refuses it, as it refuses RIGHT SEMI.
+      {"SELECT 1 FROM a, c SEMI JOIN b USING (x)", D::DuckDb, D::Postgres,
+       "Unsupported: SEMI JOIN is not supported in postgres"},
+      {"SELECT 1 FROM a JOIN c ON p LEFT SEMI JOIN b USING (x)", D::Spark, D::TSql,
+       "Unsupported: LEFT SEMI JOIN is not supported in tsql"},
       {"SELECT 1 FROM a RIGHT SEMI JOIN b ON p", D::Spark, D::BigQuery,
-       "SELECT 1 FROM a RIGHT SEMI JOIN b ON p"},
+       "Unsupported: RIGHT SEMI JOIN is not supported in bigquery"},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+// Targets that read semi and anti joins get them in their spelling; the others refuse those
+// the pass does not rewrite (joins below the top query, and every one for targets without it).
+TEST(Pipeline, SemiAndAntiJoinsInEachTargetsSpelling) {
+  const Case cases[] = {
+      {"SELECT 1 FROM a LEFT SEMI JOIN b ON p", D::Spark, D::DuckDb,
+       "SELECT 1 FROM a SEMI JOIN b ON p"},
+      {"SELECT 1 FROM a ANTI JOIN b ON p", D::DuckDb, D::Hive,
+       "SELECT 1 FROM a LEFT ANTI JOIN b ON p"},
+      {"SELECT 1 FROM a SEMI JOIN b ON p", D::DuckDb, D::Spark, "SELECT 1 FROM a SEMI JOIN b ON p"},
+      {"SELECT 1 FROM a RIGHT ANTI JOIN b ON p", D::Spark, D::StarRocks,
+       "SELECT 1 FROM a RIGHT ANTI JOIN b ON p"},
+      {"SELECT 1 FROM a RIGHT SEMI JOIN b ON p", D::Spark, D::DuckDb,
+       "Unsupported: RIGHT SEMI JOIN is not supported in duckdb"},
+      {"SELECT 1 FROM a LEFT SEMI JOIN b ON p", D::Spark, D::Trino,
+       "Unsupported: LEFT SEMI JOIN is not supported in trino"},
+      {"SELECT * FROM (SELECT 1 FROM a LEFT SEMI JOIN b ON p) AS s", D::Spark, D::Postgres,
+       "Unsupported: LEFT SEMI JOIN is not supported in postgres"},
   };
   for (const Case& c : cases) check(c);
 }

@@ -54,17 +54,19 @@ TEST(TransformRecursive, ShowsChildrenBeforeTheirParent) {
   EXPECT_EQ(rec.seen, (Seen{"Column", "Literal", "Eq", "Not", "Select"}));
 }
 
-TEST(TransformRecursive, UnvisitedKindsAndFieldsReachTheCallbackWhole) {
+// Kinds and clauses without a case of their own in the walk are entered all the same.
+TEST(TransformRecursive, EntersEveryKindAndClause) {
   struct Case {
     const char* sql;
     Seen seen;
   };
   const Case cases[] = {
-      {"SELECT SUM(a + 1)", {"Sum", "Select"}},
-      {"SELECT (a, b)", {"Tuple", "Select"}},
-      {"SELECT a LIKE 'x' ESCAPE '!'", {"Column", "Literal", "Like", "Select"}},
+      {"SELECT SUM(a + 1)", {"Column", "Literal", "Add", "Sum", "Select"}},
+      {"SELECT (a, b)", {"Column", "Column", "Tuple", "Select"}},
+      {"SELECT a LIKE 'x' ESCAPE '!'", {"Column", "Literal", "Literal", "Like", "Select"}},
       {"SELECT SUBSTRING(a, 1)", {"Column", "Literal", "Substring", "Select"}},
-      {"SELECT 1 FROM t LIMIT 5", {"Literal", "Table", "Select"}},
+      {"SELECT 1 FROM t LIMIT 5", {"Literal", "Table", "Literal", "Select"}},
+      {"SELECT COUNT(DISTINCT a) FILTER (WHERE b)", {"Column", "Column", "Count", "Select"}},
   };
   for (const Case& c : cases) {
     Recorder rec;

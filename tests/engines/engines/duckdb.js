@@ -18,6 +18,11 @@ async function start() {
         return { rows: reader.getRowsJson() };
       } catch (e) { return { error: String(e.message).trim() }; }
     },
+    async queryMany(sqls) {
+      const results = [];
+      for (const sql of sqls) results.push(await this.query(sql));
+      return results;
+    },
     async stop() {
       connection.closeSync?.();
       instance.closeSync?.();

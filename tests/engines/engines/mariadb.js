@@ -6,6 +6,7 @@
 // account owns.
 const { execFileSync, spawn, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
+const { markedScript, splitMarked } = require('./marked');
 const os = require('node:os');
 const path = require('node:path');
 
@@ -102,7 +103,16 @@ async function start() {
         ...(database ? [database] : [])],
       { input: sql, encoding: 'utf8', maxBuffer: 1 << 28, stdio: ['pipe', 'pipe', 'pipe'] });
     client(`CREATE DATABASE ${DATABASE};\n`, null);
+    // With --force the client goes on after a failed statement (see marked.js).
+    const clientLenient = (sql) => {
+      try {
+        return execFileSync(p.client, ['--no-defaults', `--socket=${socket}`, '-u', 'root', '--batch',
+          '--skip-column-names', '--force', DATABASE],
+        { input: sql, encoding: 'utf8', maxBuffer: 1 << 28, stdio: ['pipe', 'pipe', 'pipe'] });
+      } catch (e) { return String(e.stdout || ''); }
+    };
     return {
+      async queryMany(sqls) { return splitMarked(parseBatch(clientLenient(markedScript(sqls))), sqls.length); },
       async exec(statements) { client(`START TRANSACTION;\n${statements.join(';\n')};\nCOMMIT;\n`); },
       async query(sql) {
         try { return { rows: parseBatch(client(`${sql};\n`)) }; }

@@ -8,6 +8,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { parseCsv } = require('./csv');
+const { markedScript, splitMarked } = require('./marked');
 
 const NULL_TEXT = '\u0001NULL';
 const PORT = 54329;
@@ -51,8 +52,19 @@ async function start() {
     ['-X', '-q', '-v', 'ON_ERROR_STOP=1', '--csv', '-t', '-P', `null=${NULL_TEXT}`, '-h', dir,
       '-p', String(PORT), '-U', 'postgres', '-d', 'postgres'],
     { input: sql, encoding: 'utf8', maxBuffer: 1 << 28, stdio: ['pipe', 'pipe', 'pipe'] });
+  // The same client going on after a failed statement: the output of each statement ends at its
+  // marker row, and a failed one prints none.
+  const psqlLenient = (sql) => {
+    try {
+      return execFileSync(path.join(bin, 'psql'),
+        ['-X', '-q', '--csv', '-t', '-P', `null=${NULL_TEXT}`, '-h', dir, '-p', String(PORT),
+          '-U', 'postgres', '-d', 'postgres'],
+        { input: sql, encoding: 'utf8', maxBuffer: 1 << 28, stdio: ['pipe', 'pipe', 'pipe'] });
+    } catch (e) { return String(e.stdout || ''); }
+  };
   return {
     async exec(statements) { psql(`BEGIN;\n${statements.join(';\n')};\nCOMMIT;\n`); },
+    async queryMany(sqls) { return splitMarked(parseCsv(psqlLenient(markedScript(sqls)), NULL_TEXT), sqls.length); },
     async query(sql) {
       try { return { rows: parseCsv(psql(`${sql};\n`), NULL_TEXT) }; }
       catch (e) { return { error: String(e.stderr || e.message).trim() }; }

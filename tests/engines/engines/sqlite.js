@@ -5,6 +5,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { parseCsv } = require('./csv');
+const { markedScript, splitMarked } = require('./marked');
 
 const NULL_TEXT = '\u0001NULL';
 
@@ -17,7 +18,15 @@ async function start() {
   const file = path.join(dir, 'db.sqlite');
   const run = (sql) => execFileSync('sqlite3', ['-bail', '-csv', '-cmd', `.nullvalue ${NULL_TEXT}`, file],
     { input: sql, encoding: 'utf8', maxBuffer: 1 << 28, stdio: ['pipe', 'pipe', 'pipe'] });
+  // Without -bail the shell goes on after a failed statement (see marked.js).
+  const runLenient = (sql) => {
+    try {
+      return execFileSync('sqlite3', ['-csv', '-cmd', `.nullvalue ${NULL_TEXT}`, file],
+        { input: sql, encoding: 'utf8', maxBuffer: 1 << 28, stdio: ['pipe', 'pipe', 'pipe'] });
+    } catch (e) { return String(e.stdout || ''); }
+  };
   return {
+    async queryMany(sqls) { return splitMarked(parseCsv(runLenient(markedScript(sqls)), NULL_TEXT), sqls.length); },
     async exec(statements) { run(`BEGIN;\n${statements.join(';\n')};\nCOMMIT;\n`); },
     async query(sql) {
       try { return { rows: parseCsv(run(`${sql};\n`), NULL_TEXT) }; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "quenlith/common/record_writer.h"
+#include "quenlith/common/result.h"
 #include "quenlith/schema/model.h"
 
 namespace quenlith {
@@ -33,7 +34,8 @@ struct LintResult {
   bool clean = true;  // no findings at all (Info findings make a result not clean)
 };
 
-LintResult lint_query(std::string_view sql, const SchemaDefinition& schema);
+// Fails only when the analysis itself cannot run (out of memory, no thread for it).
+Result<LintResult> lint_query(std::string_view sql, const SchemaDefinition& schema);
 
 std::string_view serialize_lint_severity(LintSeverity severity);
 // Each record written as a stream (see RecordWriter); the serialize_ forms give its JSON value.

@@ -1,13 +1,15 @@
 #pragma once
 // Grading a DDL migration script before it runs: one finding per change with its risk, advice
-// and an undo statement, a rollback script and an overall verdict. Never fails: a script that
-// does not parse becomes a single finding.
+// and an undo statement, a rollback script and an overall verdict. A script that does not parse
+// becomes a single finding.
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "quenlith/common/result.h"
 
 namespace tessoran::ast {
 struct Expression;
@@ -35,7 +37,8 @@ struct MigrationAnalysis {
   MigrationRisk overall_risk = MigrationRisk::safe;
 };
 
-MigrationAnalysis analyze_migration_sql(std::string_view sql);
+// A script that does not parse is a finding; the call fails only when the analysis cannot run.
+Result<MigrationAnalysis> analyze_migration_sql(std::string_view sql);
 
 // Appends the findings of one parsed statement, and the lines it adds to the rollback script.
 void classify_migration_statement(const tessoran::ast::Expression& statement,

@@ -1,12 +1,12 @@
 #pragma once
 // Rewrite and index suggestions for a query. Each rewrite edits the SQL text that the parser
-// prints back for the statement; the schema is read only for table columns. Never fails: text
-// that does not parse gives no suggestions.
+// prints back for the statement; the schema is read only for table columns.
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "quenlith/common/result.h"
 #include "quenlith/schema/model.h"
 
 namespace quenlith {
@@ -32,7 +32,8 @@ struct RewriteResult {
   std::vector<IndexSuggestion> index_suggestions;
 };
 
-RewriteResult rewrite_query(std::string_view sql, const SchemaDefinition& schema);
+// The parser's error for text that does not parse.
+Result<RewriteResult> rewrite_query(std::string_view sql, const SchemaDefinition& schema);
 
 void to_json(nlohmann::json& out, const RewriteResult& result);
 

@@ -23,7 +23,8 @@ struct ThreadFailure {
 // Runs `body` with `stack_bytes` of stack and waits for it. Up to `kBridgeStackBytes` the work
 // goes to the calling thread's reusable big-stack helper (or runs in place on a thread that has
 // a big stack already), so repeated calls pay for no new stack; larger stacks get a fresh thread
-// named `name`. An exception escaping the body is a panic; its message is dropped.
+// named `name`. An exception escaping the body is a panic, its message dropped, except
+// std::bad_alloc, thrown again here once the body has ended.
 std::expected<void, ThreadFailure> run_thread_with_stack(std::size_t stack_bytes, const char* name,
                                                          std::function<void()> body);
 

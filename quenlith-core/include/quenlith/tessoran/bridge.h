@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "quenlith/common/record_writer.h"
 #include "quenlith/common/result.h"
 #include "quenlith/schema/dialect.h"
 
@@ -34,6 +35,10 @@ struct FormatResult {
 Result<TranspileResult> transpile_query(std::string_view sql, SqlDialect source, SqlDialect target);
 // Fails only with "failed to spawn formatting thread: {}".
 Result<FormatResult> format_query(std::string_view sql, SqlDialect dialect);
+
+// The result records, written once for every form (JSON, or JavaScript values in the add-on).
+void write_transpile_result(RecordWriter& writer, const TranspileResult& result);
+void write_format_result(RecordWriter& writer, const FormatResult& result);
 
 void to_json(nlohmann::json& out, const TranspileResult& result);
 void to_json(nlohmann::json& out, const FormatResult& result);

@@ -1,7 +1,8 @@
 #pragma once
 // Test cases for a SELECT query, from its text and the schema: boundary values of the columns
 // it touches, NULL cases, cases per WHERE predicate, empty tables, type edges and join cases.
-// Never runs SQL and never fails: text that does not parse gives no cases.
+// Never runs SQL. Each SELECT gets the cases of its own tables and columns.
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "quenlith/common/record_writer.h"
+#include "quenlith/common/result.h"
 #include "quenlith/schema/model.h"
 
 namespace quenlith {
@@ -43,7 +45,13 @@ struct TestGenerationResult {
   std::vector<std::string> tables_referenced;  // sorted, unique
 };
 
-TestGenerationResult generate_query_tests(std::string_view sql, const SchemaDefinition& schema);
+// The most cases one call gives: a result past it would take gigabytes to hand back.
+inline constexpr std::size_t kMaxTestCases = 100000;
+
+// The parser's error for text that does not parse; an error too when the cases would pass
+// kMaxTestCases. Text without a SELECT gives no cases.
+Result<TestGenerationResult> generate_query_tests(std::string_view sql,
+                                                  const SchemaDefinition& schema);
 
 bool is_string_type(std::string_view type);
 bool is_numeric_type(std::string_view type);

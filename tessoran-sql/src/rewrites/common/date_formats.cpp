@@ -50,12 +50,17 @@ struct ModelGroup {
   std::string_view pattern;
   std::string_view strftime;
 };
-constexpr std::array<ModelGroup, 13> kModelGroups{{
+constexpr std::array<ModelGroup, 18> kModelGroups{{
     {"HH24MISS", "%H%M%S"},
     {"MMMM", "%B"},
     {"YYYY", "%Y"},
     {"YY", "%y"},
+    {"MONTH", "%B"},
     {"MON", "%b"},
+    {"DAY", "%A"},
+    {"DDD", "%j"},
+    {"US", "%f"},
+    {"MS", "%g"},
     {"HH24", "%H"},
     {"HH12", "%I"},
     {"HH", "%I"},
@@ -65,7 +70,8 @@ constexpr std::array<ModelGroup, 13> kModelGroups{{
     {"DD", "%d"},
     {"DY", "%a"},
 }};
-// Tried after the table above: SS, FF with its digits, AM/PM, TZH and TZM.
+// Tried after the table above: SS, FF with its digits, AM/PM, TZH and TZM. An element after FM
+// is written without its padding (`%-m`), and double-quoted text is copied as it is.
 
 // A run of one Java pattern letter (from `min` letters on, up to the next row's `min`) and the
 // field it gives in strftime and in a TO_CHAR format model.
@@ -182,16 +188,39 @@ std::string format_model_to_strftime(std::string_view text) {
   std::string out;
   out.reserve(text.size() * 2);
   std::size_t p = 0;
+  bool unpadded = false;
   while (p < text.size()) {
+    if (starts_with_upper(text, p, "FM")) {
+      unpadded = true;
+      p += 2;
+      continue;
+    }
+    if (text[p] == '"') {
+      const std::size_t close = text.find('"', p + 1);
+      const std::string_view quoted =
+          text.substr(p + 1, (close == std::string_view::npos ? text.size() : close) - p - 1);
+      for (char c : quoted) out += c == '%' ? std::string_view("%%") : std::string_view(&c, 1);
+      p = close == std::string_view::npos ? text.size() : close + 1;
+      continue;
+    }
     bool matched = false;
     for (const ModelGroup& group : kModelGroups) {
       if (starts_with_upper(text, p, group.pattern)) {
-        out += group.strftime;
+        const bool numeric =
+            group.strftime.size() == 2 &&
+            std::string_view("mdHIMSj").find(group.strftime[1]) != std::string_view::npos;
+        if (unpadded && numeric) {
+          out += "%-";
+          out += group.strftime[1];
+        } else {
+          out += group.strftime;
+        }
         p += group.pattern.size();
         matched = true;
         break;
       }
     }
+    unpadded = false;
     if (matched) continue;
     if (starts_with_upper(text, p, "SS")) {
       out += "%S";

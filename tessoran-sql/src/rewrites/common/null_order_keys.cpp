@@ -64,10 +64,11 @@ void order_nulls_by_key(std::vector<ast::Ordered>& items, const ast::Select* sel
   for (ast::Ordered& item : items) {
     if (item.nulls_first && *item.nulls_first == item.desc) {
       // NULLS FIRST descending or NULLS LAST ascending: `key IS NULL` DESC puts NULLs first,
-      // ASC last. A key whose value is unknown keeps its clause (and fails to parse, rather
-      // than sorting differently).
+      // ASC last. A key whose value is unknown (a position over a star) stays as written
+      // without the clause, which the target cannot read: its NULLs sort the target's way.
       ast::OptExpr value = sorted_value(item.this_, select);
       if (!value) {
+        item.nulls_first.reset();
         out.push_back(std::move(item));
         continue;
       }

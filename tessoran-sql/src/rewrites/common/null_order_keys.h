@@ -16,7 +16,8 @@ enum class NullKey { IsNull, Case };
 
 // The ORDER BY list without NULLS clauses, in the same order. `select` resolves positions
 // (ORDER BY 2) and aliases; null where the list belongs to no SELECT. A key whose value cannot be
-// told keeps its clause (and fails to parse, rather than sorting differently).
+// told (a position over a star) loses its clause and gets no key: its NULLs then sort as the
+// target sorts them, the one case where the written order may differ from the source's.
 void order_nulls_by_key(std::vector<ast::Ordered>& items, const ast::Select* select, NullKey key);
 
 // The kinds `order_nulls_in` rewrites: those holding an ORDER BY list of their own.

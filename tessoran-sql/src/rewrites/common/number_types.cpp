@@ -44,7 +44,9 @@ NumberType custom_type(std::string_view name) {
   return NumberType::Unknown;
 }
 
-NumberType data_type(const DataType& type) {
+}  // namespace
+
+NumberType data_type_number(const DataType& type) {
   if (type.is<DataType::TinyInt>() || type.is<DataType::SmallInt>() || type.is<DataType::Int>() ||
       type.is<DataType::BigInt>())
     return NumberType::Integer;
@@ -54,6 +56,8 @@ NumberType data_type(const DataType& type) {
   if (const auto* custom = type.if_<DataType::Custom>()) return custom_type(custom->name);
   return NumberType::Unknown;
 }
+
+namespace {
 
 // The type of an arithmetic result from its operands': a fraction wins, then an unknown.
 NumberType combined(NumberType a, NumberType b) {
@@ -87,7 +91,7 @@ NumberType type_of(const Expression& node, Division division, int depth) {
     case Kind::Literal: return literal_type(node.get<Kind::Literal>());
     case Kind::Cast:
     case Kind::TryCast:
-    case Kind::SafeCast: return data_type(node.as<ast::Cast>().to);
+    case Kind::SafeCast: return data_type_number(node.as<ast::Cast>().to);
     case Kind::Paren: return type_of(node.get<Kind::Paren>().this_, division, depth + 1);
     case Kind::Neg: return type_of(node.get<Kind::Neg>().this_, division, depth + 1);
     case Kind::Abs: return type_of(node.get<Kind::Abs>().this_, division, depth + 1);

@@ -3,11 +3,15 @@
 #pragma once
 
 #include "ast/expression.h"
+#include "ast/names.h"
 #include "dialects/semantics.h"
 
 namespace tessoran::rewrites {
 
 enum class NumberType { Integer, NonInteger, Unknown };
+
+// The kind of number a value of `type` is (a custom name such as INT64 included).
+NumberType data_type_number(const ast::DataType& type);
 
 // The type of `node` as the dialect whose integer division is `division` computes it (an
 // integer quotient is an integer only where `/` truncates).

@@ -11,6 +11,7 @@
 #include "rewrites/common/back_references.h"
 #include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/date_formats.h"
+#include "rewrites/common/number_types.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/snowflake/snowflake_rules.h"
 #include "rewrites/tsql/like_classes.h"
@@ -62,6 +63,22 @@ enum class FirstIndex : std::uint8_t { Unknown, Zero, One };
 // What ARRAY_POSITION(a, x) gives when a does not hold x.
 enum class PositionAbsent : std::uint8_t { Unknown, Zero, Null };
 
+// What a bare FLOAT is: a four-byte or an eight-byte floating-point number.
+enum class FloatWidth : std::uint8_t { Unknown, Single, Double };
+
+// What REGEXP_EXTRACT(s, p) without a group gives: the whole match, the first group, or the
+// pattern's one group when it has one and else the whole match.
+enum class ExtractGroup : std::uint8_t { Unknown, Whole, First, OnlyGroup };
+
+// What a regular expression extraction gives where the pattern does not match: NULL or ''.
+enum class NoMatch : std::uint8_t { Unknown, Null, Empty };
+
+// What CAST(s AS VARCHAR(n)) makes of a longer text: its first n characters, or the whole text.
+enum class TextCast : std::uint8_t { Unknown, Cuts, Keeps };
+
+// The day DATEDIFF's weeks start on when it counts week boundaries.
+enum class WeekStart : std::uint8_t { Unknown, Sunday, Monday };
+
 // How each dialect reads the forms this file rewrites; Unknown where the engines of a dialect
 // differ or it has no such form, which leaves the form as it is.
 struct Meanings {
@@ -94,6 +111,16 @@ struct Meanings {
   bool array_agg_skips_nulls = false;
   bool array_agg_keeps_nulls = false;
   bool hash_temporary_tables = false;  // `#t` names a temporary table
+  FloatWidth bare_float = FloatWidth::Unknown;
+  // EXTRACT(DAYOFWEEK FROM d) and DATEPART(weekday, d) on a Sunday (T-SQL's under its default
+  // DATEFIRST 7); for a writer, the tree's EXTRACT of that field as it writes it.
+  Weekday extract_weekday = Weekday::Unknown;
+  ExtractGroup extract_group = ExtractGroup::Unknown;
+  NoMatch extract_no_match = NoMatch::Unknown;
+  WeekStart datediff_week = WeekStart::Unknown;
+  TextCast text_cast = TextCast::Unknown;
+  bool convert_styles = false;   // CONVERT(type, x, style) of T-SQL
+  bool no_single_float = false;  // no four-byte floating-point type
 };
 
 constexpr Meanings meanings_of(D dialect) {
@@ -120,9 +147,14 @@ constexpr Meanings meanings_of(D dialect) {
               .random = RandomValue::Fraction,
               .first_index = FirstIndex::One,
               .position_absent = PositionAbsent::Null,
-              .array_agg_keeps_nulls = true};
+              .array_agg_keeps_nulls = true,
+              .bare_float = FloatWidth::Double,
+              .extract_weekday = Weekday::SundayZero,
+              .datediff_week = WeekStart::Monday,
+              .text_cast = TextCast::Cuts};
     case D::DuckDb:
-      return {.concat = kIgnored,
+      return {.to_date_format = kModel,
+              .concat = kIgnored,
               .greatest = kIgnored,
               .cast_to_whole = kRounds,
               .group_reference = kBackslash,
@@ -133,7 +165,14 @@ constexpr Meanings meanings_of(D dialect) {
               .day_name = DayName::Full,
               .first_index = FirstIndex::One,
               .position_absent = PositionAbsent::Null,
-              .array_agg_keeps_nulls = true};
+              .array_agg_keeps_nulls = true,
+              .bare_float = FloatWidth::Single,
+              .extract_weekday = Weekday::SundayZero,
+              .extract_group = ExtractGroup::Whole,
+              .extract_no_match = NoMatch::Empty,
+              // As written here: DATE_DIFF between the values cut to their ISO weeks.
+              .datediff_week = WeekStart::Monday,
+              .text_cast = TextCast::Keeps};
     case D::MySql:
     case D::SingleStore:
     case D::TiDb:
@@ -148,15 +187,24 @@ constexpr Meanings meanings_of(D dialect) {
               .replace_scope = ReplaceScope::All,
               .weekday = Weekday::SundayOne,
               .random = RandomValue::Fraction,
-              .day_name = DayName::Full};
+              .day_name = DayName::Full,
+              .bare_float = FloatWidth::Single,
+              .extract_weekday = Weekday::SundayZero,
+              // As written here: the days between the two values' Sundays.
+              .datediff_week = WeekStart::Sunday,
+              .text_cast = TextCast::Cuts};
     case D::BigQuery:
       return {.like_backslash_escape = true,
+              .to_date_format = kModel,
               .concat = kNull,
               .greatest = kNull,
               .cast_to_whole = kRounds,
               .group_reference = kBackslash,
               .replace_scope = ReplaceScope::All,
-              .random = RandomValue::Fraction};
+              .random = RandomValue::Fraction,
+              .extract_weekday = Weekday::SundayOne,
+              .extract_group = ExtractGroup::OnlyGroup,
+              .extract_no_match = NoMatch::Null};
     case D::Snowflake:
       return {.to_date_format = kModel,
               .concat = kNull,
@@ -168,7 +216,11 @@ constexpr Meanings meanings_of(D dialect) {
               .random = RandomValue::Integer,
               .day_name = DayName::Abbreviated,
               .first_index = FirstIndex::Zero,
-              .array_agg_skips_nulls = true};
+              .array_agg_skips_nulls = true,
+              .bare_float = FloatWidth::Double,
+              .extract_weekday = Weekday::SundayZero,
+              .extract_no_match = NoMatch::Null,
+              .datediff_week = WeekStart::Monday};
     case D::Oracle:
       return {.to_date_format = kModel,
               .concat = kIgnored,
@@ -176,7 +228,9 @@ constexpr Meanings meanings_of(D dialect) {
               .cast_to_whole = kRounds,
               .group_reference = kBackslash,
               .negative_start = NegativeStart::FromEndElseNull,
-              .replace_scope = ReplaceScope::All};
+              .replace_scope = ReplaceScope::All,
+              .bare_float = FloatWidth::Double,
+              .extract_no_match = NoMatch::Null};
     case D::Trino:
     case D::Presto:
     case D::Athena:
@@ -191,7 +245,9 @@ constexpr Meanings meanings_of(D dialect) {
               .random = RandomValue::Fraction,
               .first_index = FirstIndex::One,
               .position_absent = PositionAbsent::Zero,
-              .array_agg_keeps_nulls = true};
+              .array_agg_keeps_nulls = true,
+              .extract_group = ExtractGroup::Whole,
+              .extract_no_match = NoMatch::Null};
     case D::Spark:
     case D::Databricks:
       return {.like_backslash_escape = true,
@@ -208,7 +264,11 @@ constexpr Meanings meanings_of(D dialect) {
               .random = RandomValue::Fraction,
               .day_name = DayName::Abbreviated,
               .first_index = FirstIndex::Zero,
-              .position_absent = PositionAbsent::Zero};
+              .position_absent = PositionAbsent::Zero,
+              .bare_float = FloatWidth::Single,
+              .extract_weekday = Weekday::SundayOne,
+              .extract_group = ExtractGroup::First,
+              .extract_no_match = NoMatch::Empty};
     case D::Hive:
       return {.like_backslash_escape = true,
               .to_date_format = kJava,
@@ -218,7 +278,10 @@ constexpr Meanings meanings_of(D dialect) {
               .replace_scope = ReplaceScope::All,
               .round_half_away = true,
               .random = RandomValue::Fraction,
-              .first_index = FirstIndex::Zero};
+              .first_index = FirstIndex::Zero,
+              .bare_float = FloatWidth::Single,
+              .extract_group = ExtractGroup::First,
+              .extract_no_match = NoMatch::Empty};
     case D::ClickHouse:
       return {.like_backslash_escape = true,
               .concat = kNull,
@@ -237,7 +300,12 @@ constexpr Meanings meanings_of(D dialect) {
               .cast_to_whole = kTruncates,
               .round_half_away = true,
               .random = RandomValue::Fraction,
-              .hash_temporary_tables = true};
+              .hash_temporary_tables = true,
+              .bare_float = FloatWidth::Double,
+              .extract_weekday = Weekday::SundayOne,
+              .datediff_week = WeekStart::Sunday,
+              .text_cast = TextCast::Cuts,
+              .convert_styles = true};
     // CONCAT as SQLite 3.44 reads it, GREATEST as its MAX of several arguments.
     case D::Sqlite:
       return {.like_ignores_case = true,
@@ -247,7 +315,11 @@ constexpr Meanings meanings_of(D dialect) {
               .greatest = kNull,
               .cast_to_whole = kTruncates,
               .negative_start = NegativeStart::FromEndClamped,
-              .round_half_away = true};
+              .round_half_away = true,
+              .bare_float = FloatWidth::Double,
+              .extract_weekday = Weekday::SundayZero,
+              .text_cast = TextCast::Keeps,
+              .no_single_float = true};
     case D::Redshift:
       return {.to_date_format = kModel,
               .greatest = kIgnored,
@@ -255,7 +327,10 @@ constexpr Meanings meanings_of(D dialect) {
               .negative_start = NegativeStart::Position,
               .replace_scope = ReplaceScope::All,
               .random = RandomValue::Fraction,
-              .first_index = FirstIndex::Zero};
+              .first_index = FirstIndex::Zero,
+              .bare_float = FloatWidth::Double,
+              .extract_weekday = Weekday::SundayZero,
+              .extract_no_match = NoMatch::Null};
     default: return {};
   }
 }
@@ -312,8 +387,7 @@ std::optional<long long> signed_whole_number(const Expression& e) {
 }
 
 bool is_whole_number_type(const DataType& type) {
-  return type.is<DataType::TinyInt>() || type.is<DataType::SmallInt>() ||
-         type.is<DataType::Int>() || type.is<DataType::BigInt>();
+  return data_type_number(type) == NumberType::Integer;
 }
 
 // Whether a value cast to a whole number may have a fraction to truncate or round: not a text or
@@ -349,7 +423,17 @@ class SourceMeaning final : public CallMeanings {
       case Kind::Least: greatest(node.as<ast::VarArgFunc>().expressions, node); return {};
       case Kind::Function: return call(node);
       case Kind::Cast:
-      case Kind::TryCast: cast(node); return {};
+      case Kind::TryCast:
+        if (Result<void> width = float_width(node.as<ast::Cast>().to); !width) return width;
+        cast(node);
+        return {};
+      case Kind::SafeCast: return float_width(node.as<ast::Cast>().to);
+      case Kind::DataType: return float_width(node.get<Kind::DataType>());
+      case Kind::ColumnDef: return float_width(node.get<Kind::ColumnDef>().data_type);
+      case Kind::Extract:
+        if (node.get<Kind::Extract>().field.is<ast::DateTimeField::DayOfWeek>())
+          extract_weekday(node);
+        return {};
       case Kind::Substring: return substring(node);
       case Kind::AddMonths: add_months(node); return {};
       case Kind::DayOfWeek: weekday(node); return {};
@@ -376,6 +460,8 @@ class SourceMeaning final : public CallMeanings {
         const bool hashed = create.name.name.name.starts_with('#');
         if (Result<void> named = temporary_name(create.name.name); !named) return named;
         create.temporary = create.temporary || hashed;
+        for (ast::ColumnDef& column : create.columns)
+          if (Result<void> width = float_width(column.data_type); !width) return width;
         return {};
       }
       case Kind::RegexpReplace: {
@@ -453,9 +539,28 @@ class SourceMeaning final : public CallMeanings {
       return replacement(f.args[2]);
     }
     if (name == "DAYNAME" && f.args.size() == 1) day_name(node);
-    if ((name == "TO_DATE" || name == "TO_TIMESTAMP") && f.args.size() == 2 &&
-        to_.parses_dates_with_codes)
-      return date_parse(f);
+    if (name == "CONVERT" && f.args.size() == 3 && from_.convert_styles && !to_.convert_styles &&
+        f.args[0].is(Kind::DataType))
+      convert_cut(node);
+    if ((name == "DATEPART" || name == "DATE_PART") && f.args.size() == 2 &&
+        is_weekday_unit(f.args[0]) && weekday_shift() != 0) {
+      node = Expression::make<Kind::Extract>(ast::ExtractFunc{
+          .this_ = std::move(f.args[1]), .field = ast::DateTimeField::DayOfWeek{}});
+      extract_weekday(node);
+      return {};
+    }
+    if (name == "DATEDIFF" && f.args.size() == 3 &&
+        unit_of_argument(f.args[0]) == ast::IntervalUnit::Week &&
+        from_.datediff_week != WeekStart::Unknown && from_.datediff_week != to_.datediff_week)
+      return unsupported("DATEDIFF by week", write_);
+    if ((name == "REGEXP_EXTRACT" || name == "REGEXP_SUBSTR") && f.args.size() == 2)
+      return regexp_extract(node, name == "REGEXP_EXTRACT");
+    if ((name == "TO_DATE" || name == "TO_TIMESTAMP") && f.args.size() == 2) {
+      if (to_.parses_dates_with_codes) return date_parse(f);
+      if (from_.to_date_format == DateNotation::kJavaPattern &&
+          to_.to_date_format == DateNotation::kFormatModel)
+        return java_pattern_as_model(f.args[1]);
+    }
     return {};
   }
 
@@ -520,6 +625,122 @@ class SourceMeaning final : public CallMeanings {
     node = from == Weekday::SundayZero
                ? std::move(extract)
                : make_paren(make_binary(Kind::Add, std::move(extract), make_number("1")));
+  }
+
+  static bool is_weekday_unit(const Expression& unit) {
+    const std::string word = unit_text(unit);
+    return word == "DW" || word == "WEEKDAY" || word == "DAYOFWEEK" || word == "DOW";
+  }
+
+  // What to add to the writer's EXTRACT(DAYOFWEEK ...) for the reader's number; 0 when the two
+  // agree or either is not known.
+  int weekday_shift() const {
+    const Weekday from = from_.extract_weekday;
+    const Weekday to = to_.extract_weekday;
+    if (from == to || from == Weekday::Unknown || to == Weekday::Unknown) return 0;
+    return from == Weekday::SundayOne ? 1 : -1;
+  }
+
+  // EXTRACT(DAYOFWEEK FROM d) counted from the reader's Sunday.
+  void extract_weekday(Expression& node) const {
+    const int shift = weekday_shift();
+    if (shift == 0) return;
+    node = make_paren(
+        make_binary(shift > 0 ? Kind::Add : Kind::Sub, std::move(node), make_number("1")));
+  }
+
+  // A FLOAT of the reader's width in the words every writer reads alike: DOUBLE for eight bytes,
+  // REAL for four. FLOAT(p) holds four bytes up to 24 binary digits.
+  Result<void> float_width(DataType& type) const {
+    const auto* f = type.if_<DataType::Float>();
+    if (!f || f->real_spelling || f->scale || from_.bare_float == FloatWidth::Unknown) return {};
+    if (!f->precision && from_.bare_float == to_.bare_float) return {};
+    const bool wide = f->precision ? *f->precision > 24 : from_.bare_float == FloatWidth::Double;
+    if (!wide && to_.no_single_float) return unsupported("a four-byte FLOAT", write_);
+    if (wide)
+      type = DataType::Double{};
+    else
+      type = DataType::Float{.real_spelling = true};
+    return {};
+  }
+
+  // REGEXP_EXTRACT(s, p) (or REGEXP_SUBSTR, whole match only) as the reader reads it: the group
+  // it returns made explicit where the writer's default differs, and its answer where p does not
+  // match ('' or NULL) kept.
+  Result<void> regexp_extract(Expression& node, bool takes_group) {
+    auto& f = node.as<ast::Function>();
+    if (takes_group) {
+      const ExtractGroup from = from_.extract_group;
+      const ExtractGroup to = to_.extract_group;
+      if (from != to && from != ExtractGroup::Unknown && to != ExtractGroup::Unknown) {
+        const auto* pattern = f.args[1].try_get<Kind::Literal>();
+        const bool text = pattern && (pattern->kind == ast::LiteralKind::String ||
+                                      pattern->kind == ast::LiteralKind::RawString);
+        // -1 where the pattern's groups are not known.
+        const int groups = text ? capture_groups(pattern->text).value_or(-1) : -1;
+        int group = from == ExtractGroup::First ? 1 : 0;
+        if (from == ExtractGroup::OnlyGroup) {
+          if (groups < 0 || groups > 1)
+            return unsupported("REGEXP_EXTRACT of an unknown group", write_);
+          group = groups;
+        }
+        if (to == ExtractGroup::OnlyGroup) {
+          if (groups != group) return unsupported("REGEXP_EXTRACT of this group", write_);
+        } else if (group != (to == ExtractGroup::First ? 1 : 0)) {
+          f.args.push_back(make_number(std::to_string(group)));
+        }
+      }
+    }
+    const NoMatch from = from_.extract_no_match;
+    const NoMatch to = to_.extract_no_match;
+    if (from == to || from == NoMatch::Unknown) return {};
+    if (to == NoMatch::Unknown) return unsupported("a regular expression extraction", write_);
+    std::vector<Expression> tested;
+    tested.push_back(f.args[0].clone());
+    tested.push_back(f.args[1].clone());
+    if (from == NoMatch::Empty) {
+      Expression found = Expression::make<Kind::Coalesce>(
+          ast::VarArgFunc{.expressions = {std::move(node), make_string("")}});
+      node = null_if_any_null(std::move(found), tested);
+      return {};
+    }
+    ast::Case c;
+    c.whens.emplace_back(Expression::make<Kind::RegexpLike>(ast::RegexpFunc{
+                             .this_ = std::move(tested[0]), .pattern = std::move(tested[1])}),
+                         std::move(node));
+    node = Expression::make<Kind::Case>(std::move(c));
+    return {};
+  }
+
+  // The capturing groups of a regular expression; null where a construct is not understood.
+  static std::optional<int> capture_groups(std::string_view pattern) {
+    int groups = 0;
+    bool in_class = false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+      const char c = pattern[i];
+      if (c == '\\') {
+        ++i;
+      } else if (in_class) {
+        in_class = c != ']';
+      } else if (c == '[') {
+        in_class = true;
+        if (i + 1 < pattern.size() && pattern[i + 1] == ']') ++i;
+      } else if (c == '(') {
+        if (i + 1 < pattern.size() && pattern[i + 1] == '?') {
+          // (?P<name>...) and (?<name>...) capture; (?:...), (?i) and the like do not.
+          const std::string_view rest = pattern.substr(i + 2);
+          if (rest.starts_with("P<") ||
+              (rest.starts_with('<') && !rest.starts_with("<=") && !rest.starts_with("<!")))
+            ++groups;
+          else if (!rest.starts_with(':') && !rest.starts_with('i') && !rest.starts_with('s') &&
+                   !rest.starts_with('m'))
+            return std::nullopt;
+        } else {
+          ++groups;
+        }
+      }
+    }
+    return groups;
   }
 
   // DAYNAME in the reader's length: the first three letters of a full name, or a CASE from the
@@ -644,6 +865,14 @@ class SourceMeaning final : public CallMeanings {
     node = snowflake_random_fraction(std::move(seed));
   }
 
+  // A Java date pattern as the writer's TO_DATE reads its format: a format model.
+  Result<void> java_pattern_as_model(Expression& format) {
+    const std::string* pattern = string_literal_text(format);
+    if (!pattern) return unsupported("TO_DATE with a computed format", write_);
+    format = make_string(java_pattern_to_format_model(*pattern));
+    return {};
+  }
+
   // TO_DATE(s, format) as STR_TO_DATE(s, codes): the reader's format in the writer's %-codes.
   Result<void> date_parse(ast::Function& f) {
     const std::string* format = string_literal_text(f.args[1]);
@@ -697,6 +926,10 @@ class SourceMeaning final : public CallMeanings {
       if (from_.rounds_decimal_casts && !to_.rounds_decimal_casts) decimal_scale(node);
       return;
     }
+    if (c.to.is<DataType::VarChar>() || c.to.is<DataType::Char>()) {
+      if (from_.text_cast == TextCast::Cuts && to_.text_cast == TextCast::Keeps) cut_text(node);
+      return;
+    }
     // TRY_CAST is left alone: the whole part of a text that is no number would fail, not be NULL.
     if (from_.cast_to_whole == to_.cast_to_whole || node.is(Kind::TryCast) ||
         !is_whole_number_type(c.to) || !may_hold_fraction(c.this_))
@@ -708,6 +941,33 @@ class SourceMeaning final : public CallMeanings {
     // Rounded as decimals round, halves away from zero.
     else if (from_.cast_to_whole == CastToWhole::Rounds && to_.round_half_away)
       c.this_ = make_call("ROUND", std::move(c.this_), make_number("0"));
+  }
+
+  // CONVERT(VARCHAR(n), x, style): the style's text cut to n characters, which the writer's
+  // formatting call does not do.
+  void convert_cut(Expression& node) {
+    DataType& type = node.as<ast::Function>().args[0].get<Kind::DataType>();
+    ast::OptU32 length;
+    if (auto* v = type.if_<DataType::VarChar>()) length = std::exchange(v->length, ast::OptU32());
+    if (auto* ch = type.if_<DataType::Char>()) length = std::exchange(ch->length, ast::OptU32());
+    if (!length) return;
+    node = Expression::make<Kind::Substring>(
+        ast::SubstringFunc{.this_ = std::move(node),
+                           .start = make_number("1"),
+                           .length = make_number(std::to_string(*length))});
+  }
+
+  // CAST(x AS VARCHAR(n)) for a writer whose casts keep the whole text: its first n characters.
+  void cut_text(Expression& node) {
+    const auto& c = node.as<ast::Cast>();
+    ast::OptU32 length;
+    if (const auto* v = c.to.if_<DataType::VarChar>()) length = v->length;
+    if (const auto* ch = c.to.if_<DataType::Char>()) length = ch->length;
+    if (!length) return;
+    node = Expression::make<Kind::Substring>(
+        ast::SubstringFunc{.this_ = std::move(node),
+                           .start = make_number("1"),
+                           .length = make_number(std::to_string(*length))});
   }
 
   // CAST(x AS DECIMAL(p, s)) for a target whose decimal casts keep every digit: the value

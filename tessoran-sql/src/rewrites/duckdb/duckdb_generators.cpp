@@ -50,9 +50,11 @@ Result<OptExpr> seq(std::string_view name, ast::Function& call) {
   return make_paren(duckdb_case(std::move(high), std::move(wrapped), std::move(m)));
 }
 
+// GENERATOR(ROWCOUNT => n) is RANGE(n); rows for as long as a TIMELIMIT allows have no
+// counterpart.
 Result<OptExpr> generator(std::string_view, ast::Function& call) {
   OptExpr count = duckdb_generator_rowcount(call);
-  if (!count) return OptExpr{};
+  if (!count) return std::unexpected(SqlError::unsupported("GENERATOR without ROWCOUNT", "duckdb"));
   return make_call("RANGE", std::move(*count));
 }
 

@@ -105,6 +105,8 @@ DataType mysql_cast_target(DataType to) {
     return T(T::Custom{"SIGNED"});
   // Another dialect's bare CHAR is one character; a bare CHAR here is text of any length.
   if (const auto* c = to.if_<T::Char>(); c && !c->length) return T(T::Char{.length = 1});
+  // A cast to VARCHAR(n) keeps the first n characters, as CHAR(n) does here.
+  if (const auto* v = to.if_<T::VarChar>(); v && v->length) return T(T::Char{.length = v->length});
   if (to.is<T::Float>() || to.is<T::Double>() || to.is<T::Decimal>() || to.is<T::Char>() ||
       to.is<T::Binary>() || to.is<T::Date>() || to.is<T::Time>() || to.is<T::Json>() ||
       to.is<T::Enum>() || to.is<T::Set>() || to.is<T::CharacterSet>())
@@ -159,12 +161,37 @@ Out date_format(std::string_view, ast::Function& c) {
   return Expression::make<Kind::Function>(std::move(c));
 }
 // DATEDIFF(unit, start, end) counting boundaries: MySQL's own DATEDIFF(end, start) counts
-// midnights, and calendar units come from EXTRACT.
+// midnights, calendar units come from EXTRACT, and hours, minutes and seconds are the whole units
+// between the two values cut to the unit.
 Out datediff(std::string_view, ast::Function& c) {
   auto& a = c.args;
   const std::optional<ast::IntervalUnit> unit = unit_of_argument(a[0]);
   if (unit == ast::IntervalUnit::Day)
     return make_call("DATEDIFF", std::move(a[2]), std::move(a[1]));
+  // Weeks starting on Sunday: the days between the two values' Sundays, a whole number of weeks.
+  if (unit == ast::IntervalUnit::Week) {
+    Expression start_day = make_call("DAYOFWEEK", a[1].clone());
+    Expression end_day = make_call("DAYOFWEEK", a[2].clone());
+    Expression days = make_call("DATEDIFF", std::move(a[2]), std::move(a[1]));
+    Expression sundays =
+        make_binary(Kind::Sub, make_binary(Kind::Add, std::move(days), std::move(start_day)),
+                    std::move(end_day));
+    return make_paren(make_binary(Kind::IntDiv, make_paren(std::move(sundays)), make_number("7")));
+  }
+  std::string_view cut;
+  if (unit == ast::IntervalUnit::Hour) cut = "%Y-%m-%d %H:00:00";
+  if (unit == ast::IntervalUnit::Minute) cut = "%Y-%m-%d %H:%i:00";
+  if (unit == ast::IntervalUnit::Second) cut = "%Y-%m-%d %H:%i:%s";
+  if (!cut.empty()) {
+    auto truncated = [&](Expression& value) {
+      return make_call("DATE_FORMAT", std::move(value), make_string(std::string(cut)));
+    };
+    std::vector<Expression> args;
+    args.push_back(make_identifier(std::string(interval_unit_name(*unit))));
+    args.push_back(truncated(a[1]));
+    args.push_back(truncated(a[2]));
+    return make_call("TIMESTAMPDIFF", std::move(args));
+  }
   if (unit) return calendar_boundaries(*unit, a[2], a[1]);
   return std::nullopt;
 }

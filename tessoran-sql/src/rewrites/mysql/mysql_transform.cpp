@@ -62,6 +62,7 @@ constexpr Kind kSwitchKindList[] = {
     Kind::CountIf, Kind::JsonExtractScalar, Kind::JsonArrayLength, Kind::Nvl, Kind::DateDiff,
     Kind::TimestampDiff, Kind::SessionUser, Kind::Unnest, Kind::TimeFromParts, Kind::StrPosition,
     Kind::Stuff, Kind::Random, Kind::Substring, Kind::AtTimeZone, Kind::JSONExtract, Kind::Show,
+    Kind::Extract,
     // Queries and their orders.
     Kind::Subquery, Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::WindowFunction};
 
@@ -407,6 +408,14 @@ Result<Expression> mysql_transform_expr(Expression node) {
     case Kind::JsonArrayLength:
       return make_call("JSON_LENGTH", std::move(node.as<ast::UnaryFunc>().this_));
     case Kind::Nvl: node.retag(Kind::IfNull); return node;
+    // EXTRACT has no weekday field here; DAYOFWEEK counts from Sunday 1 where the field counts
+    // from Sunday 0.
+    case Kind::Extract: {
+      auto& e = node.get<Kind::Extract>();
+      if (!e.field.is<ast::DateTimeField::DayOfWeek>()) return node;
+      return make_paren(
+          make_binary(Kind::Sub, make_call("DAYOFWEEK", std::move(e.this_)), make_number("1")));
+    }
     case Kind::DateDiff: {
       auto f = std::move(node).take<ast::DateDiffFunc>();
       return make_call("DATEDIFF", std::move(f.this_), std::move(f.expression));

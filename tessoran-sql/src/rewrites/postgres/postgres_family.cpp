@@ -238,7 +238,7 @@ Result<Expression> pg_like_transform(Expression node, const CallTable& calls, Di
       return make_cast(std::move(node.as<ast::UnaryFunc>().this_), DataType(DataType::JsonB{}));
     case Kind::ToJson: return make_call("TO_JSONB", std::move(node.as<ast::UnaryFunc>().this_));
     case Kind::TryCast:
-    case Kind::SafeCast: node.retag(Kind::Cast); return node;
+    case Kind::SafeCast: return postgres_cast_to_text_only(std::move(node), target);
     case Kind::JsonExtract: {
       // JSON_EXTRACT(j, path) read as a call; the arrow forms are PostgreSQL's own.
       auto& j = node.get<Kind::JsonExtract>();
@@ -335,16 +335,8 @@ Result<Expression> redshift_transform_expr(Expression node) {
     if (!agg.args.empty() && (name == "STRING_AGG" || name == "GROUP_CONCAT"))
       return make_call("LISTAGG", std::move(agg.args));
   }
-  // Redshift has no cast that gives NULL for a value it cannot convert: only a cast to text,
-  // which never fails, keeps its meaning as a plain cast.
-  if (node.is(Kind::TryCast) || node.is(Kind::SafeCast)) {
-    const ast::DataType& to = node.as<ast::Cast>().to;
-    if (!to.is<ast::DataType::VarChar>() && !to.is<ast::DataType::Char>() &&
-        !to.is<ast::DataType::Text>() && !to.is<ast::DataType::String>())
-      return std::unexpected(SqlError::unsupported("TRY_CAST or SAFE_CAST", "redshift"));
-    node.retag(Kind::Cast);
-    return node;
-  }
+  if (node.is(Kind::TryCast) || node.is(Kind::SafeCast))
+    return postgres_cast_to_text_only(std::move(node), "redshift");
   if (ast::OptExpr out = postgres_family::common_node_rule(node)) return std::move(*out);
   switch (node.kind()) {
     case Kind::Select: {

@@ -206,11 +206,38 @@ ast::OptExpr postgres_date_difference(std::string_view unit, const Expression& e
   return postgres_build_cast_bigint(std::move(formula));
 }
 
+Result<Expression> postgres_cast_to_text_only(Expression node, std::string_view target) {
+  const DataType& to = node.as<ast::Cast>().to;
+  if (!to.is<DataType::VarChar>() && !to.is<DataType::Char>() && !to.is<DataType::Text>() &&
+      !to.is<DataType::String>())
+    return std::unexpected(SqlError::unsupported("TRY_CAST or SAFE_CAST", std::string(target)));
+  node.retag(Kind::Cast);
+  return node;
+}
+
 ast::OptExpr postgres_date_boundaries(std::string_view unit, const Expression& end,
                                       const Expression& start) {
   for (IntervalUnit u : {IntervalUnit::Year, IntervalUnit::Quarter, IntervalUnit::Month})
     if (unit == interval_unit_name(u))
       return postgres_build_cast_bigint(std::move(*calendar_boundaries(u, end, start)));
+  // Shorter units: the elapsed time between the two values cut to the unit, a whole number of
+  // units, so the division is exact (weeks start on Monday, as DATE_TRUNC's do).
+  static constexpr std::pair<std::string_view, std::string_view> kPerUnit[] = {
+      {"WEEK", "604800"}, {"DAY", "86400"},         {"HOUR", "3600"},           {"MINUTE", "60"},
+      {"SECOND", "1"},    {"MILLISECOND", "0.001"}, {"MICROSECOND", "0.000001"}};
+  for (const auto& [name, seconds] : kPerUnit) {
+    if (unit != name) continue;
+    auto truncated = [&](const Expression& value) {
+      return make_call("DATE_TRUNC", make_string(gen::to_lower(name)),
+                       make_cast(value.clone(), DataType(DataType::Timestamp{})));
+    };
+    Expression elapsed = postgres_build_extract(
+        ast::DateTimeField::Epoch{}, make_binary(Kind::Sub, truncated(end), truncated(start)));
+    return postgres_build_cast_bigint(
+        seconds == "1"
+            ? std::move(elapsed)
+            : make_binary(Kind::Div, std::move(elapsed), make_number(std::string(seconds))));
+  }
   return postgres_date_difference(unit, end, start);
 }
 
@@ -290,7 +317,7 @@ Result<Expression> postgres_transform_expr(Expression node) {
       return postgres_rewrite_aggregate(std::move(node).take<ast::AggregateFunction>());
     case Kind::DataType: return postgres_rewrite_data_type(std::move(node).take<DataType>());
     case Kind::TryCast:
-    case Kind::SafeCast: node.retag(Kind::Cast); return node;
+    case Kind::SafeCast: return postgres_cast_to_text_only(std::move(node), "postgres");
     case Kind::Coalesce: node.as<ast::VarArgFunc>().original_name.reset(); return node;
     case Kind::Trim: {
       auto& trim = node.get<Kind::Trim>();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "ast/all.h"
 #include "tessoran/error.h"
@@ -48,12 +49,16 @@ ast::OptExpr postgres_date_format_call(ast::Function& call);
 // null when the format is not a literal.
 ast::OptExpr postgres_strftime_call(ast::Function& call);
 
+// TRY_CAST or SAFE_CAST as a plain cast where it cannot fail (to text); elsewhere the engines have
+// no cast that gives NULL for a value they cannot convert: the unsupported error for `target`.
+Result<ast::Expression> postgres_cast_to_text_only(ast::Expression node, std::string_view target);
+
 // The difference `end - start` in `unit` (upper case) as a BIGINT; null when the unit has no
 // formula.
 ast::OptExpr postgres_date_difference(std::string_view unit, const ast::Expression& end,
                                       const ast::Expression& start);
-// The same counting the year, quarter or month boundaries crossed (DATEDIFF's count: one month
-// from January 31 to February 1) rather than whole units; other units as above.
+// The same counting the unit's boundaries crossed (DATEDIFF's count: one month from January 31
+// to February 1, one hour from 10:59 to 11:01) rather than whole units elapsed.
 ast::OptExpr postgres_date_boundaries(std::string_view unit, const ast::Expression& end,
                                       const ast::Expression& start);
 

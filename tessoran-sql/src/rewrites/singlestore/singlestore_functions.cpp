@@ -62,14 +62,22 @@ Out json_extract(std::string_view, ast::Function& c) {
 Out time_format(std::string_view, ast::Function& c) {
   return make_call("DATE_FORMAT", as_time(std::move(c.args[0])), std::move(c.args[1]));
 }
+// A STRFTIME with a literal %-format has become DATE_FORMAT before this table; one whose format
+// cannot be converted, or with modifiers that move the time (SQLite's '+1 day'), has none.
+Out strftime_refused(std::string_view, ast::Function& c) {
+  return std::unexpected(SqlError::unsupported(
+      c.args.size() > 2 ? "STRFTIME with modifiers" : "STRFTIME with a computed format",
+      "singlestore"));
+}
 
 // The calls that change shape.
 constexpr CallRow kCalls[] = {
-    {"COALESCE", 0, N, {}, {}, coalesce_call},  {"HOUR", 1, 1, {}, {}, time_part},
-    {"MICROSECOND", 1, 1, {}, {}, time_part},   {"MINUTE", 1, 1, {}, {}, time_part},
-    {"SECOND", 1, 1, {}, {}, time_part},        {"MONTHNAME", 1, 1, {}, {}, month_name},
-    {"DAYNAME", 1, 1, {}, {}, day_name},        {"WEEKDAY", 1, 1, {}, {}, weekday},
-    {"TIME_FORMAT", 2, 2, {}, {}, time_format}, {"JSON_EXTRACT", 2, 2, {}, {}, json_extract},
+    {"COALESCE", 0, N, {}, {}, coalesce_call},    {"HOUR", 1, 1, {}, {}, time_part},
+    {"MICROSECOND", 1, 1, {}, {}, time_part},     {"MINUTE", 1, 1, {}, {}, time_part},
+    {"SECOND", 1, 1, {}, {}, time_part},          {"MONTHNAME", 1, 1, {}, {}, month_name},
+    {"DAYNAME", 1, 1, {}, {}, day_name},          {"WEEKDAY", 1, 1, {}, {}, weekday},
+    {"TIME_FORMAT", 2, 2, {}, {}, time_format},   {"JSON_EXTRACT", 2, 2, {}, {}, json_extract},
+    {"STRFTIME", 2, N, {}, {}, strftime_refused},
 };
 
 }  // namespace singlestore_functions

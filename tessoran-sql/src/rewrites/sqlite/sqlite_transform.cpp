@@ -208,11 +208,12 @@ std::string_view date_function_of(const DataType& type) {
 // SQLite has no column list after a derived table's alias: the names move onto the select
 // list of the subquery (`(SELECT a, COUNT(b) ...) AS t(x, y)` → `(SELECT a AS x, COUNT(b) AS
 // y ...) AS t`). A subquery whose list does not match one name per item is left as it is.
-// Whether a failed conversion to `type` gives NULL in SQLite as in TRY_CAST: a date function,
-// or no conversion at all (text).
+// Whether a cast to `type` means in SQLite what TRY_CAST means: only a cast to text, which never
+// fails. Its number casts give 0 for text that is no number, and its date functions keep days
+// no month has ('2024-02-30') and cut a time off where TRY_CAST gives NULL.
 bool cast_never_fails(const DataType& type) {
-  return !date_function_of(type).empty() || type.is<DataType::Text>() ||
-         type.is<DataType::VarChar>() || type.is<DataType::Char>() || type.is<DataType::String>();
+  return type.is<DataType::Text>() || type.is<DataType::VarChar>() || type.is<DataType::Char>() ||
+         type.is<DataType::String>();
 }
 
 Expression move_column_aliases_inside(Expression node) {
@@ -382,8 +383,6 @@ Result<Expression> sqlite_transform_expr(Expression node) {
     case Kind::LogicalOr: node.retag(Kind::Max); return node;
     case Kind::TryCast:
     case Kind::SafeCast:
-      // SQLite's casts never fail: a text that is no number becomes 0, not NULL. Its date
-      // functions do give NULL, and a cast to text cannot fail.
       if (!sqlite_transform::cast_never_fails(node.as<ast::Cast>().to))
         return std::unexpected(SqlError::unsupported("TRY_CAST", "sqlite"));
       node.retag(Kind::Cast);

@@ -1,0 +1,1 @@
+quenlith_bench(growth quenlith_core)

@@ -1,0 +1,55 @@
+'use strict';
+// transpile and formatSql on texts of doubling size: the memory a call takes grows with the text,
+// by a small multiple of it, and is given back once the call is over. Each size runs in a child
+// process of its own, which reports the peak resident memory the call added and what it still
+// held after a full collection.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const path = require('node:path');
+const { spawnSync } = require('node:child_process');
+
+const INDEX = path.join(__dirname, '..', '..', 'index.js');
+const MB = 1 << 20;
+const STATEMENT = 'SELECT a, b + 1 AS c FROM t WHERE a = 1 AND b IN (2, 3);\n';
+
+// Runs `call` on `count` copies of STATEMENT in a fresh process.
+const CHILD = `
+const m = require(${JSON.stringify(INDEX)});
+const [call, count] = [process.argv[1], Number(process.argv[2])];
+const run = (sql) => (call === 'transpile' ? m.transpile(sql, 'generic', 'postgres') : m.formatSql(sql));
+const sql = Buffer.from(${JSON.stringify(STATEMENT)}.repeat(count)).toString();
+run('SELECT 1');
+global.gc();
+const before = process.memoryUsage.rss();
+const result = run(sql);
+const peak = process.resourceUsage().maxRSS * 1024 - before;
+const statements = call === 'transpile' ? result.transpiled_sql.length : result.formatted_sql.split(';\\n').length;
+const ok = result.success;
+result.original_sql = result.transpiled_sql = result.formatted_sql = null;
+global.gc();
+console.log(JSON.stringify({ ok, statements, peak, after: process.memoryUsage.rss() - before }));
+`;
+
+function measure(call, count) {
+  const out = spawnSync(process.execPath, ['--expose-gc', '-e', CHILD, call, String(count)], { encoding: 'utf8' });
+  assert.equal(out.status, 0, out.stderr);
+  return JSON.parse(out.stdout);
+}
+
+for (const call of ['transpile', 'formatSql']) {
+  test(`${call}: memory a small multiple of the text, given back after the call`, () => {
+    for (const mb of [4, 8, 16]) {
+      const count = Math.round((mb * MB) / STATEMENT.length);
+      const { ok, statements, peak, after } = measure(call, count);
+      assert.ok(ok);
+      assert.equal(statements, count);
+      const bytes = count * STATEMENT.length;
+      // The tokens of the whole text take about 17 bytes per byte of this text, the copies of the
+      // text and the results a few more; a tree kept per statement would take several times that.
+      assert.ok(peak < 64 * bytes, `${mb} MB: the call added ${(peak / MB).toFixed(0)} MB`);
+      // What stays is the allocator's free lists and the JavaScript heap (8 to 12 bytes per byte
+      // for transpile); a tree kept after the call would hold well over a hundred.
+      assert.ok(after < 16 * bytes, `${mb} MB: ${(after / MB).toFixed(0)} MB still held after the call`);
+    }
+  });
+}

@@ -1,0 +1,228 @@
+'use strict';
+// The meaning tables: per source dialect, expressions over boundary inputs with the value the
+// source dialect's documentation gives them, worked out by hand (the reasoning of the tricky ones
+// beside them). `known` names the engines that cannot run a row as written for them, with the
+// reason; a known row must still never give another value.
+//
+// Boundary days: 2024-03-03 is a Sunday, 2024-03-09 a Saturday; 2024 is a leap year.
+
+const NO_TO_DATE = 'SQLite has no TO_DATE';
+const NO_REGEX = 'SQLite has no regular expression calls';
+const NO_EXTRACT = 'REGEXP_EXTRACT with a group is kept as written';
+const NO_SUBSTR = 'REGEXP_SUBSTR of two arguments is kept as written';
+const NO_FORMATTING = 'SQLite has no call that formats dates with a pattern as written for it';
+const NO_INTERVAL = 'no INTERVAL arithmetic on this engine as written for it';
+
+// Parsing and writing dates with a pattern: every letter of the format counts (HH is the hour of
+// 24, mm the minutes, MM the month).
+const DATE_PATTERNS = {
+  spark: [
+    { sql: "date_format(to_timestamp('2024-03-05 14:07', 'yyyy-MM-dd HH:mm'), 'yyyy-MM-dd HH:mm')",
+      value: '2024-03-05 14:07', known: { sqlite: NO_TO_DATE } },
+    { sql: "date_format(to_timestamp('05/03/2024 02:07', 'dd/MM/yyyy hh:mm'), 'yyyy-MM-dd HH:mm:ss')",
+      value: '2024-03-05 02:07:00', known: { sqlite: NO_TO_DATE } },
+    { sql: "to_date('05/03/2024', 'dd/MM/yyyy')", value: '2024-03-05', known: { sqlite: NO_TO_DATE } },
+    { sql: "to_date('2024-3-5', 'yyyy-M-d')", value: '2024-03-05', known: { sqlite: NO_TO_DATE } },
+    { sql: "date_format(TIMESTAMP '2024-03-05 14:07:09', 'yyyy-MM-dd HH:mm:ss')", value: '2024-03-05 14:07:09',
+      known: { sqlite: NO_FORMATTING } },
+    { sql: "date_format(TIMESTAMP '2024-03-05 14:07:09', 'MM/dd/yy')", value: '03/05/24',
+      known: { sqlite: NO_FORMATTING } },
+  ],
+  snowflake: [
+    { sql: "TO_CHAR(TO_TIMESTAMP('2024-03-05 14:07:09', 'YYYY-MM-DD HH24:MI:SS'), 'YYYY-MM-DD HH24:MI:SS')",
+      value: '2024-03-05 14:07:09', known: { sqlite: NO_TO_DATE } },
+    { sql: "TO_DATE('05.03.2024', 'DD.MM.YYYY')", value: '2024-03-05', known: { sqlite: NO_TO_DATE } },
+  ],
+  postgres: [
+    { sql: "TO_CHAR(TIMESTAMP '2024-03-05 14:07:09', 'YYYY-MM-DD HH24:MI:SS')", value: '2024-03-05 14:07:09',
+      known: { sqlite: NO_FORMATTING } },
+    { sql: "TO_CHAR(TIMESTAMP '2024-03-05 14:07:09', 'DD/MM/YYYY')", value: '05/03/2024',
+      known: { sqlite: NO_FORMATTING } },
+    { sql: "TO_DATE('05/03/2024', 'DD/MM/YYYY')", value: '2024-03-05', known: { sqlite: NO_TO_DATE } },
+  ],
+};
+
+// A FLOAT of T-SQL, PostgreSQL and Snowflake holds eight bytes, one of DuckDB and MySQL four: 0.1
+// read back as a double is 0.1 in the first and 0.10000000149011612 in the second.
+const FLOATS = {
+  tsql: [{ sql: 'CAST(CAST(0.1 AS FLOAT) AS FLOAT(53))', value: 0.1 }],
+  postgres: [{ sql: 'CAST(CAST(0.1 AS FLOAT) AS DOUBLE PRECISION)', value: 0.1 }],
+  snowflake: [{ sql: 'CAST(CAST(0.1 AS FLOAT) AS DOUBLE)', value: 0.1 }],
+  duckdb: [{ sql: 'CAST(CAST(0.1 AS FLOAT) AS DOUBLE)', value: 0.10000000149011612,
+  }],
+};
+
+// Weekday numbers: EXTRACT(DAYOFWEEK) counts from Sunday 1 in BigQuery and Spark, DATEPART(weekday)
+// too in T-SQL (DATEFIRST 7, its default), from Sunday 0 in PostgreSQL, DuckDB and Snowflake.
+const WEEKDAYS = {
+  bigquery: [
+    { sql: "EXTRACT(DAYOFWEEK FROM DATE '2024-03-03')", value: 1 },
+    { sql: "EXTRACT(DAYOFWEEK FROM DATE '2024-03-09')", value: 7 },
+  ],
+  spark: [
+    { sql: "EXTRACT(DAYOFWEEK FROM DATE '2024-03-03')", value: 1 },
+    { sql: "dayofweek(DATE '2024-03-09')", value: 7 },
+  ],
+  tsql: [
+    { sql: "DATEPART(weekday, CAST('2024-03-03' AS DATE))", value: 1 },
+    { sql: "DATEPART(dw, CAST('2024-03-09' AS DATE))", value: 7 },
+  ],
+  postgres: [
+    { sql: "EXTRACT(DOW FROM DATE '2024-03-03')", value: 0 },
+    { sql: "DATE_PART('dow', DATE '2024-03-09')", value: 6,
+      known: { sqlite: 'DATE_PART is kept as written', mariadb: 'DATE_PART is kept as written' } },
+  ],
+  duckdb: [
+    { sql: "dayofweek(DATE '2024-03-03')", value: 0 },
+    { sql: "EXTRACT(DOW FROM DATE '2024-03-09')", value: 6 },
+  ],
+  snowflake: [{ sql: "DAYOFWEEK(DATE '2024-03-03')", value: 0 }],
+  mysql: [{ sql: "DAYOFWEEK(DATE '2024-03-03')", value: 1 }],
+};
+
+// Regular expression extraction: BigQuery gives the pattern's one group, Spark group 1, DuckDB and
+// Trino the whole match; no match is NULL in BigQuery, Trino and Snowflake and '' in Spark and DuckDB.
+const EXTRACTS = {
+  bigquery: [
+    { sql: "REGEXP_EXTRACT('xabbcx', r'a(b+)c')", value: 'bb', known: { sqlite: NO_REGEX } },
+    { sql: "REGEXP_EXTRACT('xabbcx', r'b+')", value: 'bb', known: { sqlite: NO_REGEX } },
+    { sql: "REGEXP_EXTRACT('xyz', r'a(b+)c')", value: null, known: { sqlite: NO_REGEX } },
+  ],
+  spark: [
+    { sql: "regexp_extract('xabbcx', 'a(b+)c')", value: 'bb', known: { sqlite: NO_REGEX } },
+    { sql: "regexp_extract('xyz', 'a(b+)c')", value: '', known: { sqlite: NO_REGEX } },
+    { sql: "regexp_extract('xabbcx', 'a(b+)c', 0)", value: 'abbc',
+      known: { sqlite: NO_REGEX, postgres: NO_EXTRACT, mariadb: NO_EXTRACT } },
+  ],
+  duckdb: [
+    { sql: "regexp_extract('xabbcx', 'a(b+)c')", value: 'abbc', known: { sqlite: NO_REGEX } },
+    { sql: "regexp_extract('xyz', 'a(b+)c')", value: '', known: { sqlite: NO_REGEX } },
+  ],
+  trino: [
+    { sql: "REGEXP_EXTRACT('xabbcx', 'a(b+)c')", value: 'abbc', known: { sqlite: NO_REGEX } },
+    { sql: "REGEXP_EXTRACT('xyz', 'a(b+)c')", value: null, known: { sqlite: NO_REGEX } },
+  ],
+  snowflake: [
+    { sql: "REGEXP_SUBSTR('xabbcx', 'a(b+)c')", value: 'abbc', known: { duckdb: NO_SUBSTR } },
+    { sql: "REGEXP_SUBSTR('xyz', 'a(b+)c')", value: null, known: { duckdb: NO_SUBSTR } },
+  ],
+};
+
+// T-SQL's CONVERT with a date style writes the style's text, cut to the length of the type.
+const DATETIME = "CAST('2024-03-05 14:07:09' AS DATETIME)";
+const CONVERTS = {
+  tsql: [
+    { sql: `CONVERT(VARCHAR(10), ${DATETIME}, 120)`, value: '2024-03-05' },
+    { sql: `CONVERT(VARCHAR(19), ${DATETIME}, 120)`, value: '2024-03-05 14:07:09' },
+    { sql: `CONVERT(VARCHAR(30), ${DATETIME}, 120)`, value: '2024-03-05 14:07:09' },
+    { sql: `CONVERT(VARCHAR(5), ${DATETIME}, 103)`, value: '05/03' },
+    { sql: `CONVERT(VARCHAR(8), ${DATETIME}, 112)`, value: '20240305' },
+  ],
+};
+
+// A cast to VARCHAR(n) keeps the first n characters in T-SQL, PostgreSQL and MySQL.
+const TEXT_CASTS = {
+  tsql: [{ sql: "CAST('abcdef' AS VARCHAR(3))", value: 'abc' }],
+  postgres: [{ sql: "CAST('abcdef' AS VARCHAR(3))", value: 'abc' }],
+  mysql: [{ sql: "CAST('abcdef' AS CHAR(3))", value: 'abc' }],
+};
+
+// Casts that may fail give NULL under TRY_CAST and SAFE_CAST; a cast to a whole number rounds
+// halves away from zero in BigQuery, PostgreSQL and DuckDB and truncates in T-SQL, Spark and SQLite.
+const CASTS = {
+  bigquery: [
+    { sql: "SAFE_CAST('12x' AS INT64)", value: null },
+    { sql: "SAFE_CAST('42' AS INT64)", value: 42 },
+    { sql: 'CAST(2.5 AS INT64)', value: 3 },
+    { sql: 'CAST(-2.5 AS INT64)', value: -3 },
+    { sql: "SAFE_CAST('abc' AS STRING)", value: 'abc' },
+  ],
+  duckdb: [
+    { sql: "TRY_CAST('12x' AS INTEGER)", value: null },
+    { sql: "TRY_CAST('2024-02-30' AS DATE)", value: null },
+    { sql: "TRY_CAST('2024-02-29' AS DATE)", value: '2024-02-29' },
+    { sql: 'CAST(2.5 AS INTEGER)', value: 3 },
+  ],
+  tsql: [
+    { sql: "TRY_CAST('12x' AS INT)", value: null },
+    { sql: 'CAST(2.7 AS INT)', value: 2 },
+    { sql: 'CAST(-2.7 AS INT)', value: -2 },
+  ],
+  spark: [{ sql: 'CAST(-2.7 AS INT)', value: -2 }],
+  postgres: [
+    { sql: 'CAST(2.5 AS INT)', value: 3 },
+    { sql: 'CAST(-2.5 AS INT)', value: -3 },
+  ],
+  sqlite: [{ sql: 'CAST(2.7 AS INTEGER)', value: 2 }],
+};
+
+// DATEDIFF counts the unit's boundaries crossed in Snowflake and T-SQL: one hour from 10:59 to
+// 11:01, one day from 23:59 to 00:01; Snowflake's weeks start on Monday, T-SQL's on Sunday. Spark's
+// DATEDIFF of two dates counts days.
+const ts = (text) => `CAST('${text}' AS TIMESTAMP)`;
+const DATEDIFFS = {
+  snowflake: [
+    { sql: `DATEDIFF(hour, ${ts('2024-01-01 10:59:00')}, ${ts('2024-01-01 11:01:00')})`, value: 1 },
+    { sql: `DATEDIFF(hour, ${ts('2024-01-01 10:00:00')}, ${ts('2024-01-01 10:59:59')})`, value: 0 },
+    { sql: `DATEDIFF(day, ${ts('2024-01-01 23:59:00')}, ${ts('2024-01-02 00:01:00')})`, value: 1 },
+    { sql: `DATEDIFF(minute, ${ts('2024-01-01 10:00:59')}, ${ts('2024-01-01 10:01:00')})`, value: 1 },
+    { sql: `DATEDIFF(second, ${ts('2024-01-01 10:00:00')}, ${ts('2024-01-01 10:00:01')})`, value: 1 },
+    { sql: `DATEDIFF(hour, ${ts('2024-01-01 11:01:00')}, ${ts('2024-01-01 10:59:00')})`, value: -1 },
+    { sql: "DATEDIFF(month, DATE '2024-01-31', DATE '2024-02-01')", value: 1 },
+    { sql: "DATEDIFF(year, DATE '2023-12-31', DATE '2024-01-01')", value: 1 },
+    { sql: "DATEDIFF(week, DATE '2024-03-03', DATE '2024-03-04')", value: 1 },
+    { sql: "DATEDIFF(week, DATE '2024-03-02', DATE '2024-03-03')", value: 0 },
+  ],
+  tsql: [
+    { sql: `DATEDIFF(hour, ${ts('2024-01-01 10:59:00')}, ${ts('2024-01-01 11:01:00')})`, value: 1 },
+    { sql: `DATEDIFF(day, ${ts('2024-01-01 23:59:00')}, ${ts('2024-01-02 00:01:00')})`, value: 1 },
+    { sql: "DATEDIFF(week, CAST('2024-03-02' AS DATE), CAST('2024-03-03' AS DATE))", value: 1 },
+    { sql: "DATEDIFF(week, CAST('2024-03-03' AS DATE), CAST('2024-03-02' AS DATE))", value: -1 },
+    { sql: "DATEDIFF(week, CAST('2024-03-09' AS DATE), CAST('2024-03-17' AS DATE))", value: 2 },
+  ],
+  spark: [{ sql: "datediff(DATE '2024-03-05', DATE '2024-02-28')", value: 6 }],
+};
+
+// The axes every dialect spells alike and reads otherwise: NULL in CONCAT and GREATEST, integer
+// division, halves, substrings from the end, month ends.
+const AXES = {
+  postgres: [
+    { sql: "CONCAT('a', NULL, 'b')", value: 'ab' },
+    { sql: 'GREATEST(1, NULL, 3)', value: 3, known: { sqlite: 'SQLite has no GREATEST' } },
+    { sql: '7 / 2', value: 3 },
+    { sql: '-7 / 2', value: -3 },
+    { sql: 'ROUND(2.5)', value: 3 },
+    { sql: 'ROUND(-2.5)', value: -3 },
+    { sql: "CAST(DATE '2024-01-31' + INTERVAL '1 month' AS DATE)", value: '2024-02-29',
+      known: { sqlite: NO_INTERVAL, mariadb: NO_INTERVAL } },
+  ],
+  mysql: [
+    { sql: "CONCAT('a', NULL, 'b')", value: null },
+    { sql: 'GREATEST(1, NULL, 3)', value: null, known: { sqlite: 'SQLite has no GREATEST' } },
+    { sql: '7 / 2', value: 3.5 },
+  ],
+  tsql: [
+    { sql: '7 / 2', value: 3 },
+    { sql: "CONCAT('a', NULL, 'b')", value: 'ab' },
+  ],
+  duckdb: [{ sql: '7 / 2', value: 3.5 }],
+  sqlite: [{ sql: '7 / 2', value: 3 }],
+  snowflake: [{ sql: '7 / 2', value: 3.5 }],
+  presto: [
+    { sql: "substr('hello', -3)", value: 'llo' },
+    { sql: "substr('hi', -3)", value: '' },
+  ],
+  spark: [
+    { sql: "add_months(DATE '2024-01-31', 1)", value: '2024-02-29', known: { sqlite: NO_INTERVAL } },
+    { sql: "substring('hello', -3, 2)", value: 'll' },
+  ],
+};
+
+// Rows of every group above, per source dialect.
+const ROWS = {};
+for (const group of [DATE_PATTERNS, FLOATS, WEEKDAYS, EXTRACTS, CONVERTS, TEXT_CASTS, CASTS, DATEDIFFS,
+  AXES]) {
+  for (const [read, rows] of Object.entries(group)) (ROWS[read] ??= []).push(...rows);
+}
+
+module.exports = { ROWS };
