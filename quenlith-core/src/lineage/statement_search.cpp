@@ -12,7 +12,6 @@ using tessoran::ast::Expression;
 using tessoran::ast::Kind;
 namespace ast = tessoran::ast;
 
-constexpr std::string_view kUnnamedDerived = "__derived__";
 // How deep the searches for a column's definition follow nested bodies.
 constexpr unsigned kMaxBodyDepth = 11;
 // Far beyond the parser's nesting limit: walks that follow the whole tree stop there.

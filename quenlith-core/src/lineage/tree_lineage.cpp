@@ -14,9 +14,6 @@ using tessoran::ast::Expression;
 using tessoran::ast::Kind;
 namespace ast = tessoran::ast;
 
-// The name a derived table without alias goes by.
-constexpr std::string_view kUnnamedDerived = "__derived__";
-
 // What one FROM item stands for.
 struct Source {
   enum class Type { table, derived, function } type = Type::table;

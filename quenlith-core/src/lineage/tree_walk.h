@@ -11,6 +11,9 @@
 
 namespace quenlith::lineage {
 
+// The name a derived table without alias goes by.
+inline constexpr std::string_view kUnnamedDerived = "__derived__";
+
 // Calls fn on every node that the payload of `e` holds directly.
 template <class F>
 void each_child(const tessoran::ast::Expression& e, F&& fn) {
