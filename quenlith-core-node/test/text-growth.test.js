@@ -37,7 +37,9 @@ function measure(call, count) {
 }
 
 for (const call of ['transpile', 'formatSql']) {
-  test(`${call}: memory a small multiple of the text, given back after the call`, () => {
+  // AddressSanitizer's shadow memory and quarantine hold memory of their own: measured without it.
+  const sanitized = (process.env.LD_PRELOAD || '').includes('asan');
+  test(`${call}: memory a small multiple of the text, given back after the call`, { skip: sanitized }, () => {
     for (const mb of [4, 8, 16]) {
       const count = Math.round((mb * MB) / STATEMENT.length);
       const { ok, statements, peak, after } = measure(call, count);
