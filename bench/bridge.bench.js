@@ -11,15 +11,12 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { transpile, formatSql, validate, explain, lint, Schema } = require('../index.js');
 
-const FIXTURES = path.join(__dirname, '..', 'tests', 'fixtures');
+const { FIXTURES, tpcQueries, seconds } = require('./common');
+
 const TARGET_BYTES = 8 * 1024 * 1024;
 
 function corpusQueries() {
-  const queries = [];
-  for (const suite of ['tpch', 'tpcds']) {
-    const dir = path.join(FIXTURES, suite, 'queries');
-    for (const file of fs.readdirSync(dir).sort()) queries.push(fs.readFileSync(path.join(dir, file), 'utf8'));
-  }
+  const queries = tpcQueries();
   const repeated = [];
   let bytes = 0;
   while (bytes < TARGET_BYTES) {
@@ -29,12 +26,6 @@ function corpusQueries() {
     }
   }
   return { repeated, bytes };
-}
-
-function seconds(fn) {
-  const start = process.hrtime.bigint();
-  fn();
-  return Number(process.hrtime.bigint() - start) / 1e9;
 }
 
 function report(label, bytes, time) {

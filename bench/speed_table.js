@@ -14,6 +14,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
+const { tpcQueries, seconds, runChild } = require('./common');
 
 const ROOT = path.join(__dirname, '..');
 const ROUNDS = Number(process.env.SPEED_ROUNDS || 5);
@@ -37,11 +38,7 @@ function threadCount() {
 }
 
 function corpus() {
-  const queries = [];
-  for (const suite of ['tpch', 'tpcds']) {
-    const dir = path.join(ROOT, 'tests', 'fixtures', suite, 'queries');
-    for (const file of fs.readdirSync(dir).sort()) queries.push(fs.readFileSync(path.join(dir, file), 'utf8'));
-  }
+  const queries = tpcQueries();
   const repeated = [];
   let bytes = 0;
   while (bytes < 8.5e6) {
@@ -87,11 +84,6 @@ const measures = {
     const repeated = corpus();
     const whole = repeated.join(';\n');
     const mb = Buffer.byteLength(whole) / 1e6;
-    const seconds = (fn) => {
-      const start = process.hrtime.bigint();
-      fn();
-      return Number(process.hrtime.bigint() - start) / 1e9;
-    };
     const each = seconds(() => {
       for (const q of repeated) if (!transpile(q, 'generic', 'postgres').success) throw new Error('transpile');
     });
@@ -113,10 +105,10 @@ if (process.argv[2] === '--child') {
 
 // ---- parent side ----
 
-function runChild(measure, addon, ...rest) {
-  const out = execFileSync(process.execPath, [__filename, '--child', measure, addon, ...rest],
-    { encoding: 'utf8', maxBuffer: 1 << 24 });
-  return JSON.parse(out);
+function runMeasure(measure, addon, ...rest) {
+  const record = runChild(__filename, ['--child', measure, addon, ...rest]);
+  if (record.failed) throw new Error(`${measure}: ${record.failed}`);
+  return record;
 }
 
 // Best round per build, by `better` over the measure's record.
@@ -124,7 +116,7 @@ function bestOf(measure, builds, rest, better) {
   const best = builds.map(() => null);
   for (let round = 0; round < ROUNDS; round++) {
     builds.forEach((build, i) => {
-      const record = runChild(measure, build.addon, ...rest);
+      const record = runMeasure(measure, build.addon, ...rest);
       best[i] = best[i] === null ? record : better(best[i], record);
     });
   }
@@ -134,21 +126,12 @@ function bestOf(measure, builds, rest, better) {
 const smallest = (keys) => (a, b) => Object.fromEntries(Object.keys(a).map((k) =>
   [k, keys.includes(k) ? Math.min(a[k], b[k]) : Math.max(a[k], b[k])]));
 
-function bareNodeMs() {
+// The best wall time of `node -e code` over the rounds, in ms.
+function nodeRunMs(code) {
   let best = Infinity;
   for (let round = 0; round < ROUNDS; round++) {
     const start = process.hrtime.bigint();
-    execFileSync(process.execPath, ['-e', '']);
-    best = Math.min(best, Number(process.hrtime.bigint() - start) / 1e6);
-  }
-  return best;
-}
-
-function wholeRequireMs(addon) {
-  let best = Infinity;
-  for (let round = 0; round < ROUNDS; round++) {
-    const start = process.hrtime.bigint();
-    execFileSync(process.execPath, ['-e', `require(${JSON.stringify(addon)})`]);
+    execFileSync(process.execPath, ['-e', code]);
     best = Math.min(best, Number(process.hrtime.bigint() - start) / 1e6);
   }
   return best;
@@ -177,9 +160,9 @@ function main() {
   const row = (label, values, cxx = '') => rows.push([label, ...values, cxx]);
   const fixed = (digits) => (v) => v.toFixed(digits);
 
-  const bare = bareNodeMs();
+  const bare = nodeRunMs('');
   const loads = bestOf('require', builds, [], smallest(['ms', 'threads', 'mb']));
-  const wholes = builds.map((b) => wholeRequireMs(b.addon));
+  const wholes = builds.map((b) => nodeRunMs(`require(${JSON.stringify(b.addon)})`));
   row('node -e require(add-on) over bare node, ms', wholes.map((ms) => (ms - bare).toFixed(1)), `bare node ${bare.toFixed(1)} ms`);
   row('require() itself, ms', loads.map((l) => l.ms.toFixed(1)));
   row('threads started by require()', loads.map((l) => String(l.threads)));

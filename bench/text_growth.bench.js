@@ -7,27 +7,12 @@
 // statements), a statement followed by line comments only, and short statements each with a line
 // comment. Run by `npm run bench`, never by the tests; `node bench/text_growth.bench.js 32`
 // doubles up to 32 MB instead of the default 8.
-const { spawnSync } = require('node:child_process');
-const fs = require('node:fs');
-const path = require('node:path');
-
-const FIXTURES = path.join(__dirname, '..', 'tests', 'fixtures');
-
-function tpcQueries() {
-  const queries = [];
-  for (const suite of ['tpch', 'tpcds']) {
-    const dir = path.join(FIXTURES, suite, 'queries');
-    for (const file of fs.readdirSync(dir).sort()) {
-      queries.push(fs.readFileSync(path.join(dir, file), 'utf8').trim().replace(/;+$/, ''));
-    }
-  }
-  return queries;
-}
+const { tpcQueries, runChild } = require('./common');
 
 // Each shape builds a text of about `bytes` bytes.
 const SHAPES = {
   statements(bytes) {
-    const queries = tpcQueries();
+    const queries = tpcQueries().map((q) => q.trim().replace(/;+$/, ''));
     const parts = [];
     let size = 0;
     for (let i = 0; size < bytes; i++) {
@@ -68,12 +53,7 @@ function child(call, shape, bytes) {
 }
 
 function run(call, shape, bytes) {
-  const out = spawnSync(process.execPath, ['--expose-gc', __filename, 'child', call, shape, String(bytes)], {
-    encoding: 'utf8',
-    maxBuffer: 1 << 20,
-  });
-  if (out.status !== 0) return { failed: (out.stderr || `signal ${out.signal}`).trim().split('\n').pop() };
-  return JSON.parse(out.stdout.trim().split('\n').pop());
+  return runChild(__filename, ['child', call, shape, String(bytes)], ['--expose-gc']);
 }
 
 function main(maxMb) {

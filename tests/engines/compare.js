@@ -3,18 +3,19 @@
 // to a relative 1e-9, rows in order where the query orders them and as a multiset otherwise.
 const NUMBER = /^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$/;
 
-function normaliseCell(v) {
+// With `exactText` a text is kept as it is (one with spaces around a number stays a text).
+function normaliseCell(v, exactText = false) {
   if (v === null || v === undefined) return null;
   if (typeof v === 'number') return v;
   if (typeof v === 'bigint') return Number(v);
   if (typeof v === 'boolean') return v ? 1 : 0;
   const text = String(v);
-  if (NUMBER.test(text.trim())) return Number(text);
+  if (NUMBER.test(exactText ? text : text.trim())) return Number(text);
   // CHAR(n) values come back padded from some engines only.
-  return text.replace(/ +$/, '');
+  return exactText ? text : text.replace(/ +$/, '');
 }
 
-const normaliseRows = (rows) => rows.map((row) => row.map(normaliseCell));
+const normaliseRows = (rows) => rows.map((row) => row.map((v) => normaliseCell(v)));
 
 function cellsEqual(a, b) {
   if (typeof a === 'number' && typeof b === 'number') {
@@ -51,4 +52,4 @@ function hasOrderBy(sql) {
   return /\border\s+by\b/i.test(tail) || (!sql.includes(')') && /\border\s+by\b/i.test(sql));
 }
 
-module.exports = { compareRows, hasOrderBy, normaliseCell };
+module.exports = { compareRows, hasOrderBy, normaliseCell, cellsEqual };

@@ -6,28 +6,16 @@
 const { FIXTURE, DIALECTS } = require('./grammar');
 const { generate, render, query, subexpressions, isAggregate } = require('./generate');
 const { transpileLines } = require('../transpile_tool');
+const { normaliseCell, cellsEqual } = require('../compare');
 
 // Cells as comparable values: numbers by value, dates without a midnight time, texts exactly.
-const NUMBER = /^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$/;
 function cell(v) {
-  if (v === null || v === undefined) return null;
-  if (typeof v === 'number') return v;
-  if (typeof v === 'bigint') return Number(v);
-  if (typeof v === 'boolean') return v ? 1 : 0;
-  const text = String(v);
-  if (NUMBER.test(text)) return Number(text);
-  return text.replace(/^(\d{4}-\d\d-\d\d)[ T]00:00:00(\.0+)?$/, '$1');
-}
-
-function sameCell(a, b) {
-  if (typeof a === 'number' && typeof b === 'number') {
-    return a === b || Math.abs(a - b) <= 1e-9 * Math.max(Math.abs(a), Math.abs(b));
-  }
-  return a === b;
+  const c = normaliseCell(v, true);
+  return typeof c === 'string' ? c.replace(/^(\d{4}-\d\d-\d\d)[ T]00:00:00(\.0+)?$/, '$1') : c;
 }
 
 const values = (rows) => rows.map((r) => cell(r[0]));
-const sameValues = (a, b) => a.length === b.length && a.every((v, k) => sameCell(v, b[k]));
+const sameValues = (a, b) => a.length === b.length && a.every((v, k) => cellsEqual(v, b[k]));
 
 function fixtureStatements() {
   const cols = FIXTURE.columns.map(([n, t]) => `${n} ${t}`).join(', ');

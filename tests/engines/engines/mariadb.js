@@ -98,21 +98,22 @@ async function start() {
   { stdio: 'ignore' });
   try {
     await waitForSocket(socket, server, log);
-    const client = (sql, database = DATABASE) => execFileSync(p.client,
-      ['--no-defaults', `--socket=${socket}`, '-u', 'root', '--batch', '--skip-column-names',
-        ...(database ? [database] : [])],
-      { input: sql, encoding: 'utf8', maxBuffer: 1 << 28, stdio: ['pipe', 'pipe', 'pipe'] });
-    client(`CREATE DATABASE ${DATABASE};\n`, null);
-    // With --force the client goes on after a failed statement (see marked.js).
-    const clientLenient = (sql) => {
+    // Without `lenient` a failed statement stops the client and throws; with it (--force) the
+    // client goes on and its output is returned (see marked.js).
+    const client = (sql, { database = DATABASE, lenient = false } = {}) => {
       try {
-        return execFileSync(p.client, ['--no-defaults', `--socket=${socket}`, '-u', 'root', '--batch',
-          '--skip-column-names', '--force', DATABASE],
-        { input: sql, encoding: 'utf8', maxBuffer: 1 << 28, stdio: ['pipe', 'pipe', 'pipe'] });
-      } catch (e) { return String(e.stdout || ''); }
+        return execFileSync(p.client,
+          ['--no-defaults', `--socket=${socket}`, '-u', 'root', '--batch', '--skip-column-names',
+            ...(lenient ? ['--force'] : []), ...(database ? [database] : [])],
+          { input: sql, encoding: 'utf8', maxBuffer: 1 << 28, stdio: ['pipe', 'pipe', 'pipe'] });
+      } catch (e) {
+        if (!lenient) throw e;
+        return String(e.stdout || '');
+      }
     };
+    client(`CREATE DATABASE ${DATABASE};\n`, { database: null });
     return {
-      async queryMany(sqls) { return splitMarked(parseBatch(clientLenient(markedScript(sqls))), sqls.length); },
+      async queryMany(sqls) { return splitMarked(parseBatch(client(markedScript(sqls), { lenient: true })), sqls.length); },
       async exec(statements) { client(`START TRANSACTION;\n${statements.join(';\n')};\nCOMMIT;\n`); },
       async query(sql) {
         try { return { rows: parseBatch(client(`${sql};\n`)) }; }

@@ -48,23 +48,23 @@ async function start() {
     '--locale=C']);
   asServer('pg_ctl', ['-D', data, '-l', path.join(dir, 'log'), '-w', '-o',
     `-c listen_addresses='' -k ${dir} -p ${PORT} -c fsync=off`, 'start']);
-  const psql = (sql) => execFileSync(path.join(bin, 'psql'),
-    ['-X', '-q', '-v', 'ON_ERROR_STOP=1', '--csv', '-t', '-P', `null=${NULL_TEXT}`, '-h', dir,
-      '-p', String(PORT), '-U', 'postgres', '-d', 'postgres'],
-    { input: sql, encoding: 'utf8', maxBuffer: 1 << 28, stdio: ['pipe', 'pipe', 'pipe'] });
-  // The same client going on after a failed statement: the output of each statement ends at its
-  // marker row, and a failed one prints none.
-  const psqlLenient = (sql) => {
+  // Without `lenient` a failed statement stops psql and throws; with it psql goes on and its
+  // output is returned, each statement's ending at its marker row and a failed one printing none
+  // (see marked.js).
+  const psql = (sql, lenient = false) => {
     try {
       return execFileSync(path.join(bin, 'psql'),
-        ['-X', '-q', '--csv', '-t', '-P', `null=${NULL_TEXT}`, '-h', dir, '-p', String(PORT),
-          '-U', 'postgres', '-d', 'postgres'],
+        ['-X', '-q', ...(lenient ? [] : ['-v', 'ON_ERROR_STOP=1']), '--csv', '-t', '-P', `null=${NULL_TEXT}`,
+          '-h', dir, '-p', String(PORT), '-U', 'postgres', '-d', 'postgres'],
         { input: sql, encoding: 'utf8', maxBuffer: 1 << 28, stdio: ['pipe', 'pipe', 'pipe'] });
-    } catch (e) { return String(e.stdout || ''); }
+    } catch (e) {
+      if (!lenient) throw e;
+      return String(e.stdout || '');
+    }
   };
   return {
     async exec(statements) { psql(`BEGIN;\n${statements.join(';\n')};\nCOMMIT;\n`); },
-    async queryMany(sqls) { return splitMarked(parseCsv(psqlLenient(markedScript(sqls)), NULL_TEXT), sqls.length); },
+    async queryMany(sqls) { return splitMarked(parseCsv(psql(markedScript(sqls), true), NULL_TEXT), sqls.length); },
     async query(sql) {
       try { return { rows: parseCsv(psql(`${sql};\n`), NULL_TEXT) }; }
       catch (e) { return { error: String(e.stderr || e.message).trim() }; }

@@ -16,17 +16,19 @@ function available() {
 async function start() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'engine-sqlite-'));
   const file = path.join(dir, 'db.sqlite');
-  const run = (sql) => execFileSync('sqlite3', ['-bail', '-csv', '-cmd', `.nullvalue ${NULL_TEXT}`, file],
-    { input: sql, encoding: 'utf8', maxBuffer: 1 << 28, stdio: ['pipe', 'pipe', 'pipe'] });
-  // Without -bail the shell goes on after a failed statement (see marked.js).
-  const runLenient = (sql) => {
+  // Without `lenient` a failed statement stops the shell (-bail) and throws; with it the shell
+  // goes on and its output is returned (see marked.js).
+  const run = (sql, lenient = false) => {
     try {
-      return execFileSync('sqlite3', ['-csv', '-cmd', `.nullvalue ${NULL_TEXT}`, file],
+      return execFileSync('sqlite3', [...(lenient ? [] : ['-bail']), '-csv', '-cmd', `.nullvalue ${NULL_TEXT}`, file],
         { input: sql, encoding: 'utf8', maxBuffer: 1 << 28, stdio: ['pipe', 'pipe', 'pipe'] });
-    } catch (e) { return String(e.stdout || ''); }
+    } catch (e) {
+      if (!lenient) throw e;
+      return String(e.stdout || '');
+    }
   };
   return {
-    async queryMany(sqls) { return splitMarked(parseCsv(runLenient(markedScript(sqls)), NULL_TEXT), sqls.length); },
+    async queryMany(sqls) { return splitMarked(parseCsv(run(markedScript(sqls), true), NULL_TEXT), sqls.length); },
     async exec(statements) { run(`BEGIN;\n${statements.join(';\n')};\nCOMMIT;\n`); },
     async query(sql) {
       try { return { rows: parseCsv(run(`${sql};\n`), NULL_TEXT) }; }
