@@ -1,4 +1,6 @@
 'use strict';
+const fs = require('node:fs');
+const path = require('node:path');
 // The meaning tables: per source dialect, expressions over boundary inputs with the value the
 // source dialect's documentation gives them, worked out by hand (the reasoning of the tricky ones
 // beside them). `known` names the engines that cannot run a row as written for them, with the
@@ -218,11 +220,16 @@ const AXES = {
   ],
 };
 
-// Rows of every group above, per source dialect.
+// Rows of every group above, then of each source dialect's own file under meaning_rows/ (named
+// after the dialect: every function its rewrites map, over boundary inputs).
 const ROWS = {};
 for (const group of [DATE_PATTERNS, FLOATS, WEEKDAYS, EXTRACTS, CONVERTS, TEXT_CASTS, CASTS, DATEDIFFS,
   AXES]) {
   for (const [read, rows] of Object.entries(group)) (ROWS[read] ??= []).push(...rows);
+}
+const OWN = path.join(__dirname, 'meaning_rows');
+for (const file of fs.existsSync(OWN) ? fs.readdirSync(OWN).filter((f) => f.endsWith('.js')).sort() : []) {
+  (ROWS[path.basename(file, '.js')] ??= []).push(...require(path.join(OWN, file)));
 }
 
 module.exports = { ROWS };
