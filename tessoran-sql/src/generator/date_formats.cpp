@@ -68,25 +68,11 @@ constexpr std::array<Replacement, 13> kTeradataDateCodes = {{
 }};
 
 // strftime pairs in TO_CHAR's format model.
-constexpr std::array<Replacement, 18> kToCharCodes = {{
-    {"%A", "TMDay"},
-    {"%B", "TMMonth"},
-    {"%H", "HH24"},
-    {"%I", "HH12"},
-    {"%M", "MI"},
-    {"%S", "SS"},
-    {"%U", "WW"},
-    {"%Y", "YYYY"},
-    {"%Z", "TZ"},
-    {"%a", "TMDy"},
-    {"%b", "TMMon"},
-    {"%d", "DD"},
-    {"%f", "US"},
-    {"%j", "DDD"},
-    {"%m", "MM"},
-    {"%u", "D"},
-    {"%y", "YY"},
-    {"%z", "OF"},
+constexpr std::array<Replacement, 20> kToCharCodes = {{
+    {"%A", "TMDay"}, {"%B", "TMMonth"}, {"%H", "HH24"}, {"%I", "HH12"}, {"%M", "MI"},
+    {"%S", "SS"},    {"%Y", "YYYY"},    {"%Z", "TZ"},   {"%a", "TMDy"}, {"%b", "TMMon"},
+    {"%d", "DD"},    {"%f", "US"},      {"%j", "DDD"},  {"%m", "MM"},   {"%u", "ID"},
+    {"%V", "IW"},    {"%G", "IYYY"},    {"%e", "FMDD"}, {"%y", "YY"},   {"%z", "OF"},
 }};
 
 // Format-model codes in matching order; the digits after "ff" are dropped.

@@ -522,7 +522,7 @@ TEST(SnowflakeRuleInventory, FormatModels) {
 TEST(DateFormatInventory, EveryElement) {
   const std::pair<const char*, const char*> to_model[] = {
       {"%A %a %B %b %G %d %H %m %I %u %M %y %S %z %U %V %W %Y",
-       "DAY DY MONTH MON IYYY DD HH MM H12 ID MI YY SS Z UW IW UW YYYY"},
+       "DAY DY MONTH MON IYYY DD HH MM H12 ID MI YY SS Z %U IW %W YYYY"},
       {"%C %D %e %f %j %p %Z", "%C %D %e %f %j %p %Z"},
   };
   for (const auto& [in, out] : to_model) EXPECT_EQ(rewrites::strftime_to_format_model(in), out);
@@ -531,6 +531,7 @@ TEST(DateFormatInventory, EveryElement) {
        "%H%M%S %B %Y %y %b %H %I %I %M%S %M %m %d %a %S"},
       {"FF0 FF6 FF7 FF9 FF AM PM TZH TZM", "%f %f %n %n %f %p %p %z "},
       {"hh24:mi dd-mon-yy", "%H:%M %d-%b-%y"},
+      {"IYYY-IW ID", "%G-%V %u"},
   };
   for (const auto& [in, out] : to_strftime) EXPECT_EQ(rewrites::format_model_to_strftime(in), out);
 }

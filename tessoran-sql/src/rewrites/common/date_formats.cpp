@@ -17,7 +17,7 @@ struct Directive {
   std::string_view element;
 };
 
-constexpr std::array<Directive, 17> kStrftimeToModel{{
+constexpr std::array<Directive, 15> kStrftimeToModel{{
     {'A', "DAY"},
     {'a', "DY"},
     {'B', "MONTH"},
@@ -32,9 +32,7 @@ constexpr std::array<Directive, 17> kStrftimeToModel{{
     {'y', "YY"},
     {'S', "SS"},
     {'z', "Z"},
-    {'U', "UW"},
     {'V', "IW"},
-    {'W', "UW"},
 }};
 constexpr std::string_view kYear = "YYYY";
 
@@ -50,24 +48,11 @@ struct ModelGroup {
   std::string_view pattern;
   std::string_view strftime;
 };
-constexpr std::array<ModelGroup, 18> kModelGroups{{
-    {"HH24MISS", "%H%M%S"},
-    {"MMMM", "%B"},
-    {"YYYY", "%Y"},
-    {"YY", "%y"},
-    {"MONTH", "%B"},
-    {"MON", "%b"},
-    {"DAY", "%A"},
-    {"DDD", "%j"},
-    {"US", "%f"},
-    {"MS", "%g"},
-    {"HH24", "%H"},
-    {"HH12", "%I"},
-    {"HH", "%I"},
-    {"MISS", "%M%S"},
-    {"MI", "%M"},
-    {"MM", "%m"},
-    {"DD", "%d"},
+constexpr std::array<ModelGroup, 21> kModelGroups{{
+    {"IYYY", "%G"}, {"IW", "%V"},     {"ID", "%u"},    {"HH24MISS", "%H%M%S"}, {"MMMM", "%B"},
+    {"YYYY", "%Y"}, {"YY", "%y"},     {"MONTH", "%B"}, {"MON", "%b"},          {"DAY", "%A"},
+    {"DDD", "%j"},  {"US", "%f"},     {"MS", "%g"},    {"HH24", "%H"},         {"HH12", "%I"},
+    {"HH", "%I"},   {"MISS", "%M%S"}, {"MI", "%M"},    {"MM", "%m"},           {"DD", "%d"},
     {"DY", "%a"},
 }};
 // Tried after the table above: SS, FF with its digits, AM/PM, TZH and TZM. An element after FM

@@ -23,7 +23,7 @@ struct Field {
 
 // Oracle pads month and day names to the longest name; FM...FM writes them without padding and
 // leaves the fields after them padded.
-constexpr std::array<Field, 19> kFields{{
+constexpr std::array<Field, 24> kFields{{
     {'Y', {"YYYY", "yyyy", "%Y", "%Y", "yyyy"}},
     {'y', {"YY", "yy", "%y", "%y", "yy"}},
     {'m', {"MM", "MM", "%m", "%m", "MM"}},
@@ -41,6 +41,12 @@ constexpr std::array<Field, 19> kFields{{
     {'a', {"Dy", "EEE", "%a", "%a", "ddd"}},
     {'A', {"FMDayFM", "EEEE", "%W", "%W", "dddd"}},
     {'j', {"DDD", "DDD", "%j", "%j", ""}},
+    // Week and weekday fields where the notation has one of the same meaning.
+    {'V', {"IW", "", "%v", "%V", ""}},
+    {'G', {"IYYY", "", "%x", "", ""}},
+    {'u', {"ID", "", "", "%u", ""}},
+    {'U', {"", "", "%U", "", ""}},
+    {'w', {"", "", "%w", "%w", ""}},
     {'F', {"YYYY-MM-DD", "yyyy-MM-dd", "%Y-%m-%d", "%F", "yyyy-MM-dd"}},
     {'T', {"HH24:MI:SS", "HH:mm:ss", "%T", "%T", "HH\\:mm\\:ss"}},
 }};
@@ -87,7 +93,9 @@ struct MySqlCode {
   char code;
   std::string_view strftime;
 };
-constexpr std::array<MySqlCode, 7> kMySqlCodes{{
+constexpr std::array<MySqlCode, 9> kMySqlCodes{{
+    {'v', "%V"},
+    {'x', "%G"},
     {'i', "%M"},
     {'M', "%B"},
     {'W', "%A"},

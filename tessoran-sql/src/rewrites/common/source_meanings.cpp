@@ -9,6 +9,7 @@
 #include "ast/all.h"
 #include "rewrites/clickhouse/limit_by.h"
 #include "rewrites/common/back_references.h"
+#include "rewrites/common/calendar_meanings.h"
 #include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/number_types.h"
@@ -40,9 +41,6 @@ enum class NegativeStart : std::uint8_t {
   FromEndClamped,
   Position
 };
-
-// What DAYOFWEEK gives on a Sunday.
-enum class Weekday : std::uint8_t { Unknown, SundayZero, SundayOne };
 
 // What CONTAINS(a, b) tests: that text a holds text b, or that array a holds the value b.
 enum class ContainsTest : std::uint8_t { Unknown, Text, ArrayMember };
@@ -76,9 +74,6 @@ enum class NoMatch : std::uint8_t { Unknown, Null, Empty };
 // What CAST(s AS VARCHAR(n)) makes of a longer text: its first n characters, or the whole text.
 enum class TextCast : std::uint8_t { Unknown, Cuts, Keeps };
 
-// The day DATEDIFF's weeks start on when it counts week boundaries.
-enum class WeekStart : std::uint8_t { Unknown, Sunday, Monday };
-
 // How each dialect reads the forms this file rewrites; Unknown where the engines of a dialect
 // differ or it has no such form, which leaves the form as it is.
 struct Meanings {
@@ -101,7 +96,6 @@ struct Meanings {
   // ADD_MONTHS gives a DATE with the day kept, clamped to the month's end (elsewhere a month's last
   // day stays the last day, or the call is missing).
   bool add_months_clamps = false;
-  Weekday weekday = Weekday::Unknown;
   ContainsTest contains = ContainsTest::Unknown;
   RandomValue random = RandomValue::Unknown;
   DayName day_name = DayName::Unknown;
@@ -112,12 +106,8 @@ struct Meanings {
   bool array_agg_keeps_nulls = false;
   bool hash_temporary_tables = false;  // `#t` names a temporary table
   FloatWidth bare_float = FloatWidth::Unknown;
-  // EXTRACT(DAYOFWEEK FROM d) and DATEPART(weekday, d) on a Sunday (T-SQL's under its default
-  // DATEFIRST 7); for a writer, the tree's EXTRACT of that field as it writes it.
-  Weekday extract_weekday = Weekday::Unknown;
   ExtractGroup extract_group = ExtractGroup::Unknown;
   NoMatch extract_no_match = NoMatch::Unknown;
-  WeekStart datediff_week = WeekStart::Unknown;
   TextCast text_cast = TextCast::Unknown;
   bool convert_styles = false;   // CONVERT(type, x, style) of T-SQL
   bool no_single_float = false;  // no four-byte floating-point type
@@ -149,8 +139,6 @@ constexpr Meanings meanings_of(D dialect) {
               .position_absent = PositionAbsent::Null,
               .array_agg_keeps_nulls = true,
               .bare_float = FloatWidth::Double,
-              .extract_weekday = Weekday::SundayZero,
-              .datediff_week = WeekStart::Monday,
               .text_cast = TextCast::Cuts};
     case D::DuckDb:
       return {.to_date_format = kModel,
@@ -160,18 +148,14 @@ constexpr Meanings meanings_of(D dialect) {
               .group_reference = kBackslash,
               .negative_start = NegativeStart::FromEndClamped,
               .replace_scope = ReplaceScope::First,
-              .weekday = Weekday::SundayZero,
               .random = RandomValue::Fraction,
               .day_name = DayName::Full,
               .first_index = FirstIndex::One,
               .position_absent = PositionAbsent::Null,
               .array_agg_keeps_nulls = true,
               .bare_float = FloatWidth::Single,
-              .extract_weekday = Weekday::SundayZero,
               .extract_group = ExtractGroup::Whole,
               .extract_no_match = NoMatch::Empty,
-              // As written here: DATE_DIFF between the values cut to their ISO weeks.
-              .datediff_week = WeekStart::Monday,
               .text_cast = TextCast::Keeps};
     case D::MySql:
     case D::SingleStore:
@@ -185,13 +169,9 @@ constexpr Meanings meanings_of(D dialect) {
               .cast_to_whole = kRounds,
               .negative_start = NegativeStart::FromEndElseEmpty,
               .replace_scope = ReplaceScope::All,
-              .weekday = Weekday::SundayOne,
               .random = RandomValue::Fraction,
               .day_name = DayName::Full,
               .bare_float = FloatWidth::Single,
-              .extract_weekday = Weekday::SundayZero,
-              // As written here: the days between the two values' Sundays.
-              .datediff_week = WeekStart::Sunday,
               .text_cast = TextCast::Cuts};
     case D::BigQuery:
       return {.like_backslash_escape = true,
@@ -202,7 +182,6 @@ constexpr Meanings meanings_of(D dialect) {
               .group_reference = kBackslash,
               .replace_scope = ReplaceScope::All,
               .random = RandomValue::Fraction,
-              .extract_weekday = Weekday::SundayOne,
               .extract_group = ExtractGroup::OnlyGroup,
               .extract_no_match = NoMatch::Null};
     case D::Snowflake:
@@ -212,15 +191,12 @@ constexpr Meanings meanings_of(D dialect) {
               .cast_to_whole = kRounds,
               .group_reference = kBackslash,
               .replace_scope = ReplaceScope::All,
-              .weekday = Weekday::SundayZero,
               .random = RandomValue::Integer,
               .day_name = DayName::Abbreviated,
               .first_index = FirstIndex::Zero,
               .array_agg_skips_nulls = true,
               .bare_float = FloatWidth::Double,
-              .extract_weekday = Weekday::SundayZero,
-              .extract_no_match = NoMatch::Null,
-              .datediff_week = WeekStart::Monday};
+              .extract_no_match = NoMatch::Null};
     case D::Oracle:
       return {.to_date_format = kModel,
               .concat = kIgnored,
@@ -260,13 +236,11 @@ constexpr Meanings meanings_of(D dialect) {
               .replace_scope = ReplaceScope::All,
               .round_half_away = true,
               .add_months_clamps = true,
-              .weekday = Weekday::SundayOne,
               .random = RandomValue::Fraction,
               .day_name = DayName::Abbreviated,
               .first_index = FirstIndex::Zero,
               .position_absent = PositionAbsent::Zero,
               .bare_float = FloatWidth::Single,
-              .extract_weekday = Weekday::SundayOne,
               .extract_group = ExtractGroup::First,
               .extract_no_match = NoMatch::Empty};
     case D::Hive:
@@ -302,8 +276,6 @@ constexpr Meanings meanings_of(D dialect) {
               .random = RandomValue::Fraction,
               .hash_temporary_tables = true,
               .bare_float = FloatWidth::Double,
-              .extract_weekday = Weekday::SundayOne,
-              .datediff_week = WeekStart::Sunday,
               .text_cast = TextCast::Cuts,
               .convert_styles = true};
     // CONCAT as SQLite 3.44 reads it, GREATEST as its MAX of several arguments.
@@ -317,7 +289,6 @@ constexpr Meanings meanings_of(D dialect) {
               .negative_start = NegativeStart::FromEndClamped,
               .round_half_away = true,
               .bare_float = FloatWidth::Double,
-              .extract_weekday = Weekday::SundayZero,
               .text_cast = TextCast::Keeps,
               .no_single_float = true};
     case D::Redshift:
@@ -329,7 +300,6 @@ constexpr Meanings meanings_of(D dialect) {
               .random = RandomValue::Fraction,
               .first_index = FirstIndex::Zero,
               .bare_float = FloatWidth::Double,
-              .extract_weekday = Weekday::SundayZero,
               .extract_no_match = NoMatch::Null};
     default: return {};
   }
@@ -413,7 +383,8 @@ class SourceMeaning final : public CallMeanings {
       : write_(write),
         from_(meanings_of(read)),
         to_(meanings_of(write)),
-        from_clickhouse_(read == D::ClickHouse) {}
+        from_clickhouse_(read == D::ClickHouse),
+        calendar_(read, write) {}
 
   Result<void> rewrite(Expression& node) override {
     switch (node.kind()) {
@@ -421,7 +392,9 @@ class SourceMeaning final : public CallMeanings {
       case Kind::ILike: like_escape(node.as<ast::LikeOp>()); return {};
       case Kind::Greatest:
       case Kind::Least: greatest(node.as<ast::VarArgFunc>().expressions, node); return {};
-      case Kind::Function: return call(node);
+      case Kind::Function:
+        if (Result<void> numbered = calendar_.rewrite(node); !numbered) return numbered;
+        return node.is(Kind::Function) ? call(node) : Result<void>{};
       case Kind::Cast:
       case Kind::TryCast:
         if (Result<void> width = float_width(node.as<ast::Cast>().to); !width) return width;
@@ -431,12 +404,11 @@ class SourceMeaning final : public CallMeanings {
       case Kind::DataType: return float_width(node.get<Kind::DataType>());
       case Kind::ColumnDef: return float_width(node.get<Kind::ColumnDef>().data_type);
       case Kind::Extract:
-        if (node.get<Kind::Extract>().field.is<ast::DateTimeField::DayOfWeek>())
-          extract_weekday(node);
-        return {};
+      case Kind::DayOfWeek:
+      case Kind::Add:
+      case Kind::Sub: return calendar_.rewrite(node);
       case Kind::Substring: return substring(node);
       case Kind::AddMonths: add_months(node); return {};
-      case Kind::DayOfWeek: weekday(node); return {};
       case Kind::Contains:
         if (from_.contains == ContainsTest::ArrayMember && to_.contains == ContainsTest::Text)
           node.retag(Kind::ArrayContains);
@@ -542,17 +514,6 @@ class SourceMeaning final : public CallMeanings {
     if (name == "CONVERT" && f.args.size() == 3 && from_.convert_styles && !to_.convert_styles &&
         f.args[0].is(Kind::DataType))
       convert_cut(node);
-    if ((name == "DATEPART" || name == "DATE_PART") && f.args.size() == 2 &&
-        is_weekday_unit(f.args[0]) && weekday_shift() != 0) {
-      node = Expression::make<Kind::Extract>(ast::ExtractFunc{
-          .this_ = std::move(f.args[1]), .field = ast::DateTimeField::DayOfWeek{}});
-      extract_weekday(node);
-      return {};
-    }
-    if (name == "DATEDIFF" && f.args.size() == 3 &&
-        unit_of_argument(f.args[0]) == ast::IntervalUnit::Week &&
-        from_.datediff_week != WeekStart::Unknown && from_.datediff_week != to_.datediff_week)
-      return unsupported("DATEDIFF by week", write_);
     if ((name == "REGEXP_EXTRACT" || name == "REGEXP_SUBSTR") && f.args.size() == 2)
       return regexp_extract(node, name == "REGEXP_EXTRACT");
     if ((name == "TO_DATE" || name == "TO_TIMESTAMP") && f.args.size() == 2) {
@@ -609,44 +570,6 @@ class SourceMeaning final : public CallMeanings {
     if (!step) return;
     node =
         make_cast(make_binary(Kind::Add, std::move(f.this_), std::move(*step)), DataType::Date{});
-  }
-
-  // DAYOFWEEK counted from another Sunday than the writer's: through EXTRACT's field, which every
-  // writer counts from Sunday 0.
-  void weekday(Expression& node) {
-    const Weekday from = from_.weekday;
-    const Weekday to = to_.weekday;
-    if (from == to || from == Weekday::Unknown ||
-        (from == Weekday::SundayOne && to != Weekday::SundayZero))
-      return;
-    Expression extract = Expression::make<Kind::Extract>(
-        ast::ExtractFunc{.this_ = std::move(node.as<ast::UnaryFunc>().this_),
-                         .field = ast::DateTimeField::DayOfWeek{}});
-    node = from == Weekday::SundayZero
-               ? std::move(extract)
-               : make_paren(make_binary(Kind::Add, std::move(extract), make_number("1")));
-  }
-
-  static bool is_weekday_unit(const Expression& unit) {
-    const std::string word = unit_text(unit);
-    return word == "DW" || word == "WEEKDAY" || word == "DAYOFWEEK" || word == "DOW";
-  }
-
-  // What to add to the writer's EXTRACT(DAYOFWEEK ...) for the reader's number; 0 when the two
-  // agree or either is not known.
-  int weekday_shift() const {
-    const Weekday from = from_.extract_weekday;
-    const Weekday to = to_.extract_weekday;
-    if (from == to || from == Weekday::Unknown || to == Weekday::Unknown) return 0;
-    return from == Weekday::SundayOne ? 1 : -1;
-  }
-
-  // EXTRACT(DAYOFWEEK FROM d) counted from the reader's Sunday.
-  void extract_weekday(Expression& node) const {
-    const int shift = weekday_shift();
-    if (shift == 0) return;
-    node = make_paren(
-        make_binary(shift > 0 ? Kind::Add : Kind::Sub, std::move(node), make_number("1")));
   }
 
   // A FLOAT of the reader's width in the words every writer reads alike: DOUBLE for eight bytes,
@@ -1043,6 +966,7 @@ class SourceMeaning final : public CallMeanings {
   Meanings from_;
   Meanings to_;
   bool from_clickhouse_;
+  CalendarMeanings calendar_;
   std::vector<const ast::Cast*> whole_decimals_;    // records, whose addresses survive moves
   std::vector<const Expression*> integer_randoms_;  // nodes not yet moved: their parents follow
 };

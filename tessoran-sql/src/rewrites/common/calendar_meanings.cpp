@@ -1,0 +1,450 @@
+#include "rewrites/common/calendar_meanings.h"
+
+#include <string>
+#include <utility>
+
+#include "ast/all.h"
+#include "rewrites/common/date_arithmetic.h"
+#include "rewrites/common/number_types.h"
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+
+using ast::DataType;
+using ast::DateTimeField;
+using ast::Expression;
+using ast::Kind;
+using D = DialectType;
+
+Calendar calendar_of(D dialect) {
+  constexpr auto kSundayZero = WeekdayFrom::SundayZero;
+  constexpr auto kSundayOne = WeekdayFrom::SundayOne;
+  constexpr auto kMondayZero = WeekdayFrom::MondayZero;
+  constexpr auto kIso = WeekOfYear::Iso;
+  constexpr auto kFirstSunday = WeekOfYear::FromFirstSunday;
+  constexpr auto kModel = DateFields::FormatModel;
+  switch (dialect) {
+    case D::Postgres:
+    case D::CockroachDb:
+    case D::Materialize:
+      return {.extract_dayofweek = kSundayZero,
+              .extract_week = kIso,
+              .datediff_week = WeekStart::Monday,
+              .formatting = kModel,
+              .date_plus_days = true};
+    case D::Redshift:
+      return {.extract_dayofweek = kSundayZero,
+              .extract_week = kIso,
+              .formatting = kModel,
+              .date_plus_days = true};
+    case D::DuckDb:
+      return {.dayofweek = kSundayZero,
+              .extract_dayofweek = kSundayZero,
+              .weekday = kSundayZero,
+              .week_call = kIso,
+              .extract_week = kIso,
+              // DATE_DIFF('week', a, b) counts the days between the dates by 7; written here as
+              // DATE_DIFF between the values cut to their ISO weeks.
+              .datediff_week = WeekStart::WholeWeeks,
+              .datediff_week_written = WeekStart::Monday,
+              .formatting = DateFields::Strftime,
+              .date_plus_days = true};
+    // Under the default default_week_format 0.
+    case D::MySql:
+    case D::SingleStore:
+    case D::TiDb:
+      return {.dayofweek = kSundayOne,
+              .extract_dayofweek = kSundayZero,  // as written here: DAYOFWEEK - 1
+              .weekday = kMondayZero,
+              .week_call = kFirstSunday,
+              .extract_week = kFirstSunday,
+              // As written here: the days between the two values' Sundays.
+              .datediff_week = WeekStart::Sunday,
+              .formatting = DateFields::MySql,
+              .no_date_plus_days = true};
+    case D::BigQuery:
+      return {.extract_dayofweek = kSundayOne,
+              .extract_week = kFirstSunday,
+              .datediff_week = WeekStart::Sunday,
+              .formatting = DateFields::Strftime,
+              .no_date_plus_days = true};
+    // Under the default WEEK_START 0 and WEEK_OF_YEAR_POLICY 0.
+    case D::Snowflake:
+      return {.dayofweek = kSundayZero,
+              .extract_dayofweek = kSundayZero,
+              .week_call = kIso,
+              .extract_week = kIso,
+              .datediff_week = WeekStart::Monday,
+              .date_plus_days = true};
+    case D::Oracle: return {.formatting = kModel, .date_plus_days = true};
+    case D::Trino:
+    case D::Presto:
+    case D::Athena: return {.week_call = kIso, .extract_week = kIso, .no_date_plus_days = true};
+    case D::Spark:
+    case D::Databricks:
+      return {.dayofweek = kSundayOne,
+              .extract_dayofweek = kSundayOne,
+              .weekday = kMondayZero,
+              .extract_week = kIso};
+    // Under the default DATEFIRST 7.
+    case D::TSql:
+    case D::Fabric:
+      return {.extract_dayofweek = kSundayOne,
+              .extract_week = WeekOfYear::SundayFromJanuaryFirst,
+              .datediff_week = WeekStart::Sunday,
+              .no_date_plus_days = true};
+    case D::Sqlite:
+      return {.extract_dayofweek = kSundayZero,
+              .formatting = DateFields::OldSqliteStrftime,
+              .no_date_plus_days = true};
+    default: return {};
+  }
+}
+
+namespace {
+
+Expression extract(DateTimeField field, Expression date) {
+  return Expression::make<Kind::Extract>(
+      ast::ExtractFunc{.this_ = std::move(date), .field = std::move(field)});
+}
+
+template <Kind kind>
+Expression unary(Expression date) {
+  return Expression::make<kind>(ast::UnaryFunc{.this_ = std::move(date)});
+}
+
+// The week counted from Sunday as FLOOR((day of year + before - weekday from Sunday 0) / 7) +
+// first: `before` 6 and `first` 0 give the week from the year's first Sunday (0 before it),
+// 5 and 1 the week with January 1 in week 1.
+Expression sunday_week(Expression date, int before, int first) {
+  Expression days = make_binary(Kind::Sub,
+                                make_binary(Kind::Add, unary<Kind::DayOfYear>(date.clone()),
+                                            make_number(std::to_string(before))),
+                                extract(DateTimeField::DayOfWeek{}, std::move(date)));
+  Expression week =
+      make_call("FLOOR", make_binary(Kind::Div, make_paren(std::move(days)), make_number("7")));
+  if (first != 0)
+    week = make_binary(Kind::Add, std::move(week), make_number(std::to_string(first)));
+  return make_cast(std::move(week), DataType::BigInt{});
+}
+
+bool is_weekday_unit(const Expression& unit) {
+  const std::string word = unit_text(unit);
+  return word == "DW" || word == "WEEKDAY" || word == "DAYOFWEEK" || word == "DOW";
+}
+
+// The week a DATEPART or DATE_PART unit names, as `extract_week` reads it or ISO.
+WeekOfYear week_of_unit(const Expression& unit, WeekOfYear extract_week) {
+  const std::string word = unit_text(unit);
+  if (word == "WEEK" || word == "WK" || word == "WW") return extract_week;
+  if (word == "ISO_WEEK" || word == "ISOWK" || word == "ISOWW" || word == "ISOWEEK")
+    return WeekOfYear::Iso;
+  return WeekOfYear::Unknown;
+}
+
+// The week WEEK(d, mode) counts in MySQL: mode 0 from the first Sunday, mode 3 the ISO week.
+WeekOfYear mysql_week_mode(const Expression& mode) {
+  const std::optional<long long> m = whole_number_literal(mode);
+  if (m == 0) return WeekOfYear::FromFirstSunday;
+  if (m == 3) return WeekOfYear::Iso;
+  return WeekOfYear::Unknown;
+}
+
+// A value the tree shows to be a DATE: a cast to DATE (a DATE literal too) or CURRENT_DATE.
+bool is_date(const Expression& e) {
+  if (const auto* cast = e.try_as<ast::Cast>()) return cast->to.is<DataType::Date>();
+  if (const auto* literal = e.try_get<Kind::Literal>())
+    return literal->kind == ast::LiteralKind::Date;
+  return e.is(Kind::CurrentDate);
+}
+
+// A whole number written out or cast to a whole-number type.
+bool is_whole_number(const Expression& e) {
+  if (const auto* neg = e.try_get<Kind::Neg>()) return is_whole_number(neg->this_);
+  if (const auto* cast = e.try_as<ast::Cast>())
+    return data_type_number(cast->to) == NumberType::Integer;
+  return whole_number_literal(e).has_value();
+}
+
+// What a week or weekday field of a date format gives.
+enum class WeekField : std::uint8_t {
+  IsoWeek,
+  IsoYear,
+  IsoYearDigits,  // its last three, two or one digits
+  IsoWeekday,     // Monday 1 to Sunday 7
+  WeekdayFromSundayZero,
+  WeekdayFromSundayOne,
+  WeekFromFirstSunday,  // 00 to 53, 00 before the year's first Sunday
+  WeekFromFirstMonday,
+  MySqlMondayWeek,      // MySQL's %u: week 1 the first with four days of the year, 00 to 53
+  MySqlSundayWeek,      // MySQL's %V: 01 to 53, days before the first Sunday in the last week
+  MySqlSundayWeekYear,  // MySQL's %X, the year of %V
+  WeekOfDayOfYear,      // WW: days 1 to 7 of the year are week 1
+  WeekOfMonth,          // W: days 1 to 7 of the month are week 1
+};
+
+struct FieldSpelling {
+  DateFields notation;
+  std::string_view text;
+  WeekField field;
+};
+
+// The week and weekday fields of each notation; every other field means the same in all of them.
+// A format model's elements are listed longest first, as they are matched.
+constexpr FieldSpelling kWeekFields[] = {
+    {DateFields::Strftime, "%V", WeekField::IsoWeek},
+    {DateFields::Strftime, "%G", WeekField::IsoYear},
+    {DateFields::Strftime, "%u", WeekField::IsoWeekday},
+    {DateFields::Strftime, "%w", WeekField::WeekdayFromSundayZero},
+    {DateFields::Strftime, "%U", WeekField::WeekFromFirstSunday},
+    {DateFields::Strftime, "%W", WeekField::WeekFromFirstMonday},
+    {DateFields::OldSqliteStrftime, "%w", WeekField::WeekdayFromSundayZero},
+    {DateFields::OldSqliteStrftime, "%W", WeekField::WeekFromFirstMonday},
+    {DateFields::MySql, "%v", WeekField::IsoWeek},
+    {DateFields::MySql, "%x", WeekField::IsoYear},
+    {DateFields::MySql, "%w", WeekField::WeekdayFromSundayZero},
+    {DateFields::MySql, "%U", WeekField::WeekFromFirstSunday},
+    {DateFields::MySql, "%u", WeekField::MySqlMondayWeek},
+    {DateFields::MySql, "%V", WeekField::MySqlSundayWeek},
+    {DateFields::MySql, "%X", WeekField::MySqlSundayWeekYear},
+    {DateFields::FormatModel, "IYYY", WeekField::IsoYear},
+    {DateFields::FormatModel, "IYY", WeekField::IsoYearDigits},
+    {DateFields::FormatModel, "IW", WeekField::IsoWeek},
+    {DateFields::FormatModel, "ID", WeekField::IsoWeekday},
+    {DateFields::FormatModel, "IY", WeekField::IsoYearDigits},
+    {DateFields::FormatModel, "I", WeekField::IsoYearDigits},
+    {DateFields::FormatModel, "WW", WeekField::WeekOfDayOfYear},
+    {DateFields::FormatModel, "W", WeekField::WeekOfMonth},
+    {DateFields::FormatModel, "D", WeekField::WeekdayFromSundayOne},
+};
+
+// Format-model elements holding the letters of the week fields that are not week fields.
+constexpr std::string_view kOtherModelElements[] = {"DAY", "DDD", "DD",   "DY", "DS",
+                                                    "DL",  "MI",  "A.D.", "AD", "TZD"};
+
+bool spells(DateFields notation, WeekField field) {
+  for (const FieldSpelling& f : kWeekFields)
+    if (f.notation == notation && f.field == field) return true;
+  return false;
+}
+
+const FieldSpelling* week_field_at(std::string_view format, std::size_t at, DateFields notation) {
+  const std::string rest = upper_name(format.substr(at, 4));
+  for (const FieldSpelling& f : kWeekFields) {
+    if (f.notation != notation) continue;
+    // %-codes are case-sensitive, format-model elements are not.
+    const std::string_view text = format.substr(at, f.text.size());
+    if (notation == DateFields::FormatModel ? rest.starts_with(f.text) : text == f.text) return &f;
+  }
+  return nullptr;
+}
+
+// The week and weekday fields of a date format, each with its length in the format.
+template <class Visit>
+void each_week_field(std::string_view format, DateFields notation, Visit visit) {
+  std::size_t at = 0;
+  while (at < format.size()) {
+    if (notation != DateFields::FormatModel) {
+      if (format[at] != '%' || at + 1 == format.size()) {
+        ++at;
+        continue;
+      }
+      if (const FieldSpelling* f = week_field_at(format, at, notation)) visit(*f);
+      at += 2;
+      continue;
+    }
+    if (format[at] == '"') {
+      const std::size_t close = format.find('"', at + 1);
+      at = close == std::string_view::npos ? format.size() : close + 1;
+      continue;
+    }
+    const std::string rest = upper_name(format.substr(at, 4));
+    std::size_t skip = 0;
+    for (std::string_view other : kOtherModelElements)
+      if (skip == 0 && rest.starts_with(other)) skip = other.size();
+    if (skip == 0)
+      if (const FieldSpelling* f = week_field_at(format, at, notation)) {
+        visit(*f);
+        skip = f->text.size();
+      }
+    at += skip == 0 ? 1 : skip;
+  }
+}
+
+// The notation of a formatting call as `read` reads it, and its format argument; null for other
+// calls.
+std::pair<DateFields, const Expression*> date_format_of(const ast::Function& f, D read) {
+  const std::string name = upper_name(f.name);
+  const DateFields notation = calendar_of(read).formatting;
+  if (f.args.size() != 2) return {DateFields::Unknown, nullptr};
+  if (name == "DATE_FORMAT" && notation == DateFields::MySql) return {notation, &f.args[1]};
+  if (name == "TO_CHAR" && notation == DateFields::FormatModel) return {notation, &f.args[1]};
+  if (name == "STRFTIME" &&
+      (notation == DateFields::Strftime || notation == DateFields::OldSqliteStrftime)) {
+    const std::string* first = string_literal_text(f.args[0]);
+    const bool format_first = first && first->find('%') != std::string::npos;
+    return {DateFields::Strftime, &f.args[format_first ? 0 : 1]};
+  }
+  if ((name == "FORMAT_DATE" || name == "FORMAT_DATETIME" || name == "FORMAT_TIMESTAMP") &&
+      read == D::BigQuery)
+    return {DateFields::Strftime, &f.args[0]};
+  return {DateFields::Unknown, nullptr};
+}
+
+std::unexpected<SqlError> unsupported(std::string_view feature, D write) {
+  return std::unexpected(
+      SqlError::unsupported(std::string(feature), std::string(dialect_name(write))));
+}
+
+}  // namespace
+
+CalendarMeanings::CalendarMeanings(D read, D write)
+    : read_(read), write_(write), from_(calendar_of(read)), to_(calendar_of(write)) {}
+
+Result<void> CalendarMeanings::rewrite(Expression& node) const {
+  switch (node.kind()) {
+    case Kind::DayOfWeek: weekday(node); return {};
+    case Kind::Extract: {
+      auto& e = node.get<Kind::Extract>();
+      if (e.field.is<DateTimeField::DayOfWeek>()) extract_weekday(node);
+      if (e.field.is<DateTimeField::Week>())
+        return week_number(node, e.this_, from_.extract_week, to_.extract_week);
+      return {};
+    }
+    case Kind::Function: return call(node);
+    case Kind::Add:
+    case Kind::Sub: date_plus_days(node); return {};
+    default: return {};
+  }
+}
+
+Result<void> CalendarMeanings::call(Expression& node) const {
+  auto& f = node.as<ast::Function>();
+  const std::string name = upper_name(f.name);
+  auto& a = f.args;
+  if ((name == "DATEPART" || name == "DATE_PART") && a.size() == 2) {
+    if (is_weekday_unit(a[0]) && weekday_shift() != 0) {
+      node = extract(DateTimeField::DayOfWeek{}, std::move(a[1]));
+      extract_weekday(node);
+      return {};
+    }
+    const WeekOfYear week = week_of_unit(a[0], from_.extract_week);
+    return week_number(node, a[1], week, week_of_unit(a[0], to_.extract_week));
+  }
+  const WeekStart written = to_.datediff_week_written != WeekStart::Unknown
+                                ? to_.datediff_week_written
+                                : to_.datediff_week;
+  if ((name == "DATEDIFF" || name == "DATE_DIFF") && a.size() == 3 &&
+      unit_of_argument(a[0]) == ast::IntervalUnit::Week &&
+      from_.datediff_week != WeekStart::Unknown && from_.datediff_week != written)
+    return unsupported("DATEDIFF by week", write_);
+  if (name == "WEEK" && !a.empty() && a.size() <= 2) {
+    const bool mysql_mode = a.size() == 2 && from_.week_call == WeekOfYear::FromFirstSunday;
+    if (a.size() == 2 && !mysql_mode) return {};
+    const WeekOfYear week = mysql_mode ? mysql_week_mode(a[1]) : from_.week_call;
+    if (from_.week_call == to_.week_call) return {};
+    if (week == WeekOfYear::Unknown && from_.week_call != WeekOfYear::Unknown)
+      return unsupported("WEEK with this mode", write_);
+    return week_number(node, a[0], week, WeekOfYear::Unknown);
+  }
+  if (name == "WEEKDAY" && a.size() == 1 && from_.weekday != WeekdayFrom::Unknown &&
+      from_.weekday != to_.weekday) {
+    node = from_.weekday == WeekdayFrom::SundayZero
+               ? extract(DateTimeField::DayOfWeek{}, std::move(a[0]))
+               : make_paren(make_binary(Kind::Sub, unary<Kind::DayOfWeekIso>(std::move(a[0])),
+                                        make_number("1")));
+    return {};
+  }
+  if (auto [notation, format] = date_format_of(f, read_); format)
+    return week_fields(*format, notation);
+  if (name == "YEARWEEK" && from_.week_call != WeekOfYear::Unknown &&
+      from_.week_call != to_.week_call)
+    return unsupported("YEARWEEK", write_);
+  return {};
+}
+
+// DAYOFWEEK counted from another Sunday than the writer's: through EXTRACT's field, which every
+// writer counts from Sunday 0.
+void CalendarMeanings::weekday(Expression& node) const {
+  const WeekdayFrom from = from_.dayofweek;
+  const WeekdayFrom to = to_.dayofweek;
+  if (from == to || from == WeekdayFrom::Unknown ||
+      (from == WeekdayFrom::SundayOne && to != WeekdayFrom::SundayZero))
+    return;
+  Expression day = extract(DateTimeField::DayOfWeek{}, std::move(node.as<ast::UnaryFunc>().this_));
+  node = from == WeekdayFrom::SundayZero
+             ? std::move(day)
+             : make_paren(make_binary(Kind::Add, std::move(day), make_number("1")));
+}
+
+// What to add to the writer's EXTRACT(DAYOFWEEK ...) for the reader's number; 0 when the two
+// agree or either is not known.
+int CalendarMeanings::weekday_shift() const {
+  const WeekdayFrom from = from_.extract_dayofweek;
+  const WeekdayFrom to = to_.extract_dayofweek;
+  if (from == to || from == WeekdayFrom::Unknown || to == WeekdayFrom::Unknown) return 0;
+  return from == WeekdayFrom::SundayOne ? 1 : -1;
+}
+
+// EXTRACT(DAYOFWEEK FROM d) counted from the reader's Sunday.
+void CalendarMeanings::extract_weekday(Expression& node) const {
+  const int shift = weekday_shift();
+  if (shift == 0) return;
+  node =
+      make_paren(make_binary(shift > 0 ? Kind::Add : Kind::Sub, std::move(node), make_number("1")));
+}
+
+// A week of the year the reader counts as `from`, where the writer's spelling of the node counts
+// `written`: the ISO week as the tree's WEEKOFYEAR (which every writer spells as ISO or refuses),
+// a week from Sunday as the writer's EXTRACT where that counts it alike, else computed from the
+// day of the year and the weekday.
+Result<void> CalendarMeanings::week_number(Expression& node, Expression& date, WeekOfYear from,
+                                           WeekOfYear written) const {
+  if (from == WeekOfYear::Unknown || from == written) return {};
+  switch (from) {
+    case WeekOfYear::Iso: node = unary<Kind::WeekOfYear>(std::move(date)); return {};
+    case WeekOfYear::FromFirstSunday:
+      node = to_.extract_week == from ? extract(DateTimeField::Week{}, std::move(date))
+                                      : sunday_week(std::move(date), 6, 0);
+      return {};
+    case WeekOfYear::SundayFromJanuaryFirst: node = sunday_week(std::move(date), 5, 1); return {};
+    case WeekOfYear::Unknown: return {};
+  }
+  return {};
+}
+
+// A date format whose week and weekday fields the writer's formatting call spells, each with the
+// reader's meaning; the unsupported error of a field it has no counterpart for.
+Result<void> CalendarMeanings::week_fields(const Expression& format, DateFields read) const {
+  const std::string* text = string_literal_text(format);
+  const DateFields write = to_.formatting;
+  if (!text || write == DateFields::Unknown || read == write) return {};
+  std::string_view missing;
+  each_week_field(*text, read, [&](const FieldSpelling& f) {
+    if (missing.empty() && !spells(write, f.field)) missing = f.text;
+  });
+  if (missing.empty()) return {};
+  return unsupported("the date format field " + std::string(missing), write_);
+}
+
+// `d + n`, `n + d` and `d - n` for a DATE d and a whole number n as d ± INTERVAL n DAY, `d - e`
+// of two DATEs as the days between them, for a writer where a date and a number do not add.
+void CalendarMeanings::date_plus_days(Expression& node) const {
+  if (!from_.date_plus_days || !to_.no_date_plus_days) return;
+  auto& op = node.as<ast::BinaryOp>();
+  const bool add = node.is(Kind::Add);
+  if (add && is_whole_number(op.left) && is_date(op.right)) std::swap(op.left, op.right);
+  if (!is_date(op.left)) return;
+  if (!add && is_date(op.right)) {
+    std::vector<Expression> args;
+    args.push_back(make_identifier("DAY"));
+    args.push_back(std::move(op.right));
+    args.push_back(std::move(op.left));
+    node = make_call("DATEDIFF", std::move(args));
+    return;
+  }
+  if (!is_whole_number(op.right)) return;
+  if (ast::OptExpr days = interval_of_unit_word("DAY", op.right)) op.right = std::move(*days);
+}
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,80 @@
+// Weekday and week numbers and days added to dates, as each dialect reads them: one row of these
+// facts per dialect (`calendar_of`) and the rewrites that keep the reader's numbers where the
+// writer counts otherwise (DAYOFWEEK, WEEKDAY, EXTRACT(DAYOFWEEK), WEEK, EXTRACT(WEEK),
+// DATEPART(weekday | week), YEARWEEK, DATEDIFF by week, the week and weekday fields of date
+// formats, `date + n`). Run by `keep_source_meaning`
+// through the rules of `source_meanings`.
+#pragma once
+
+#include <cstdint>
+
+#include "ast/expression.h"
+#include "tessoran/dialect_type.h"
+#include "tessoran/error.h"
+
+namespace tessoran::rewrites {
+
+// The number a weekday call gives: Sunday 0 or 1, or Monday 0 (Sunday 6).
+enum class WeekdayFrom : std::uint8_t { Unknown, SundayZero, SundayOne, MondayZero };
+
+// A week of the year: the ISO week (Monday first, week 1 holds January 4, 1 to 53, the last days
+// of December may be week 1 and the first of January week 52 or 53); the week counted from the
+// year's first Sunday (0 before it, 0 to 53); or counted from Sunday with January 1 in week 1 (1
+// to 54).
+enum class WeekOfYear : std::uint8_t { Unknown, Iso, FromFirstSunday, SundayFromJanuaryFirst };
+
+// The notation of a dialect's date-formatting call (DATE_FORMAT, STRFTIME, TO_CHAR, FORMAT_DATE),
+// as far as its week and weekday fields go: strftime (SQLite's before 3.44 without %U, %V, %G and
+// %u), MySQL's codes, or a format model.
+enum class DateFields : std::uint8_t { Unknown, Strftime, OldSqliteStrftime, MySql, FormatModel };
+
+// What DATEDIFF by week counts: the boundaries of weeks starting on Sunday or on Monday, or the
+// whole weeks in the days between the two dates.
+enum class WeekStart : std::uint8_t { Unknown, Sunday, Monday, WholeWeeks };
+
+struct Calendar {
+  WeekdayFrom dayofweek = WeekdayFrom::Unknown;  // DAYOFWEEK(d)
+  // EXTRACT(DAYOFWEEK FROM d) and DATEPART(weekday, d) (T-SQL's under its default DATEFIRST 7);
+  // for a writer, the tree's EXTRACT of that field as it writes it.
+  WeekdayFrom extract_dayofweek = WeekdayFrom::Unknown;
+  WeekdayFrom weekday = WeekdayFrom::Unknown;  // WEEKDAY(d)
+  WeekOfYear week_call = WeekOfYear::Unknown;  // WEEK(d) and YEARWEEK(d)
+  // EXTRACT(WEEK FROM d), DATEPART(week, d) and DATE_PART('week', d); for a writer, the tree's
+  // EXTRACT of that field as it writes it.
+  WeekOfYear extract_week = WeekOfYear::Unknown;
+  WeekStart datediff_week = WeekStart::Unknown;
+  WeekStart datediff_week_written = WeekStart::Unknown;  // as a writer, where it differs
+  DateFields formatting = DateFields::Unknown;           // as a writer
+  // `date + n` and `date - n` move by n days, `date - date` counts days; a writer without that
+  // reading (false where it is not known either way) gets the interval and difference forms.
+  bool date_plus_days = false;
+  bool no_date_plus_days = false;
+};
+
+Calendar calendar_of(DialectType dialect);
+
+// The calendar rules of one pair of dialects.
+class CalendarMeanings {
+ public:
+  CalendarMeanings(DialectType read, DialectType write);
+  // The node (after the nodes below it) with the reader's numbers in the writer's form, or the
+  // unsupported error of a form the writer has no counterpart for.
+  Result<void> rewrite(ast::Expression& node) const;
+
+ private:
+  Result<void> call(ast::Expression& node) const;
+  void weekday(ast::Expression& node) const;
+  void extract_weekday(ast::Expression& node) const;
+  int weekday_shift() const;
+  Result<void> week_number(ast::Expression& node, ast::Expression& date, WeekOfYear from,
+                           WeekOfYear written) const;
+  void date_plus_days(ast::Expression& node) const;
+  Result<void> week_fields(const ast::Expression& format, DateFields read) const;
+
+  DialectType read_;
+  DialectType write_;
+  Calendar from_;
+  Calendar to_;
+};
+
+}  // namespace tessoran::rewrites
