@@ -31,12 +31,14 @@ Calendar calendar_of(D dialect) {
               .extract_week = kIso,
               .datediff_week = WeekStart::Monday,
               .formatting = kModel,
-              .date_plus_days = true};
+              .date_plus_days = true,
+              .steps_give_timestamps = true};
     case D::Redshift:
       return {.extract_dayofweek = kSundayZero,
               .extract_week = kIso,
               .formatting = kModel,
-              .date_plus_days = true};
+              .date_plus_days = true,
+              .steps_give_timestamps = true};
     case D::DuckDb:
       return {.dayofweek = kSundayZero,
               .extract_dayofweek = kSundayZero,
@@ -48,7 +50,8 @@ Calendar calendar_of(D dialect) {
               .datediff_week = WeekStart::WholeWeeks,
               .datediff_week_written = WeekStart::Monday,
               .formatting = DateFields::Strftime,
-              .date_plus_days = true};
+              .date_plus_days = true,
+              .steps_give_timestamps = true};
     // Under the default default_week_format 0.
     case D::MySql:
     case D::SingleStore:
@@ -61,13 +64,15 @@ Calendar calendar_of(D dialect) {
               // As written here: the days between the two values' Sundays.
               .datediff_week = WeekStart::Sunday,
               .formatting = DateFields::MySql,
-              .no_date_plus_days = true};
+              .no_date_plus_days = true,
+              .steps_keep_dates = true};
     case D::BigQuery:
       return {.extract_dayofweek = kSundayOne,
               .extract_week = kFirstSunday,
               .datediff_week = WeekStart::Sunday,
               .formatting = DateFields::Strftime,
-              .no_date_plus_days = true};
+              .no_date_plus_days = true,
+              .steps_keep_dates = true};
     // Under the default WEEK_START 0 and WEEK_OF_YEAR_POLICY 0.
     case D::Snowflake:
       return {.dayofweek = kSundayZero,
@@ -75,24 +80,31 @@ Calendar calendar_of(D dialect) {
               .week_call = kIso,
               .extract_week = kIso,
               .datediff_week = WeekStart::Monday,
-              .date_plus_days = true};
-    case D::Oracle: return {.formatting = kModel, .date_plus_days = true};
+              .date_plus_days = true,
+              .steps_keep_dates = true};
+    case D::Oracle: return {.formatting = kModel, .date_plus_days = true, .steps_keep_dates = true};
     case D::Trino:
     case D::Presto:
-    case D::Athena: return {.week_call = kIso, .extract_week = kIso, .no_date_plus_days = true};
+    case D::Athena:
+      return {.week_call = kIso,
+              .extract_week = kIso,
+              .no_date_plus_days = true,
+              .steps_keep_dates = true};
     case D::Spark:
     case D::Databricks:
       return {.dayofweek = kSundayOne,
               .extract_dayofweek = kSundayOne,
               .weekday = kMondayZero,
-              .extract_week = kIso};
+              .extract_week = kIso,
+              .steps_keep_dates = true};
     // Under the default DATEFIRST 7.
     case D::TSql:
     case D::Fabric:
       return {.extract_dayofweek = kSundayOne,
               .extract_week = WeekOfYear::SundayFromJanuaryFirst,
               .datediff_week = WeekStart::Sunday,
-              .no_date_plus_days = true};
+              .no_date_plus_days = true,
+              .steps_keep_dates = true};
     case D::Sqlite:
       return {.extract_dayofweek = kSundayZero,
               .formatting = DateFields::OldSqliteStrftime,
@@ -291,6 +303,44 @@ std::pair<DateFields, const Expression*> date_format_of(const ast::Function& f, 
   return {DateFields::Unknown, nullptr};
 }
 
+// The unit a date step moves by: an interval's, or a unit word's.
+std::optional<ast::IntervalUnit> step_unit(const Expression& arg) {
+  if (const auto* interval = arg.try_get<Kind::Interval>()) {
+    const auto* simple =
+        interval->unit ? interval->unit->if_<ast::IntervalUnitSpec::Simple>() : nullptr;
+    return simple ? std::optional(simple->unit) : std::nullopt;
+  }
+  return unit_of_argument(arg);
+}
+
+bool whole_days(ast::IntervalUnit unit) {
+  using U = ast::IntervalUnit;
+  return unit == U::Year || unit == U::Quarter || unit == U::Month || unit == U::Week ||
+         unit == U::Day;
+}
+
+// A call moving a DATE argument by days or longer, or truncating it: DATEADD(unit, n, d),
+// DATE_ADD(d, INTERVAL n unit), DATE_ADD(d, n) (days), DATE_TRUNC(unit, d) in either order.
+bool steps_a_date(const ast::Function& f) {
+  const std::string name = upper_name(f.name);
+  const bool truncates = name == "DATE_TRUNC";
+  if (!truncates && name != "DATEADD" && name != "DATE_ADD" && name != "DATE_SUB" &&
+      name != "ADDDATE" && name != "SUBDATE")
+    return false;
+  bool date = false;
+  bool days = truncates;
+  for (const Expression& arg : f.args) {
+    if (is_date(arg)) {
+      date = true;
+      continue;
+    }
+    const std::optional<ast::IntervalUnit> unit = step_unit(arg);
+    days = days || (unit && whole_days(*unit));
+  }
+  const bool day_count = f.args.size() == 2 && is_whole_number(f.args[1]);
+  return date && (days || day_count);
+}
+
 std::unexpected<SqlError> unsupported(std::string_view feature, D write) {
   return std::unexpected(
       SqlError::unsupported(std::string(feature), std::string(dialect_name(write))));
@@ -309,9 +359,17 @@ Result<void> CalendarMeanings::rewrite(Expression& node) const {
       if (e.field.is<DateTimeField::DayOfWeek>()) extract_weekday(node);
       if (e.field.is<DateTimeField::Week>())
         return week_number(node, e.this_, from_.extract_week, to_.extract_week);
+      if (e.field == DateTimeField::Custom{"ISOWEEK"})
+        return week_number(node, e.this_, WeekOfYear::Iso, WeekOfYear::Unknown);
       return {};
     }
     case Kind::Function: return call(node);
+    case Kind::AddMonths:
+      if (is_date(node.as<ast::BinaryFunc>().this_)) keep_date(node);
+      return {};
+    case Kind::DateTrunc:
+      if (is_date(node.get<Kind::DateTrunc>().this_)) keep_date(node);
+      return {};
     case Kind::Add:
     case Kind::Sub: date_plus_days(node); return {};
     default: return {};
@@ -320,6 +378,10 @@ Result<void> CalendarMeanings::rewrite(Expression& node) const {
 
 Result<void> CalendarMeanings::call(Expression& node) const {
   auto& f = node.as<ast::Function>();
+  if (steps_a_date(f)) {
+    keep_date(node);
+    return {};
+  }
   const std::string name = upper_name(f.name);
   auto& a = f.args;
   if ((name == "DATEPART" || name == "DATE_PART") && a.size() == 2) {
@@ -328,8 +390,11 @@ Result<void> CalendarMeanings::call(Expression& node) const {
       extract_weekday(node);
       return {};
     }
+    // The writer spells DATEPART(week, d) as its EXTRACT(WEEK ...), and has no ISO week field.
     const WeekOfYear week = week_of_unit(a[0], from_.extract_week);
-    return week_number(node, a[1], week, week_of_unit(a[0], to_.extract_week));
+    const bool iso_unit = week_of_unit(a[0], WeekOfYear::Unknown) == WeekOfYear::Iso;
+    return week_number(node, a[1], week,
+                       iso_unit ? WeekOfYear::Unknown : week_of_unit(a[0], to_.extract_week));
   }
   const WeekStart written = to_.datediff_week_written != WeekStart::Unknown
                                 ? to_.datediff_week_written
@@ -411,6 +476,13 @@ Result<void> CalendarMeanings::week_number(Expression& node, Expression& date, W
     case WeekOfYear::Unknown: return {};
   }
   return {};
+}
+
+// A DATE moved or truncated by the reader, which keeps it a DATE, cast back from the writer's
+// timestamp.
+void CalendarMeanings::keep_date(Expression& node) const {
+  if (from_.steps_keep_dates && to_.steps_give_timestamps)
+    node = make_cast(std::move(node), DataType::Date{});
 }
 
 // A date format whose week and weekday fields the writer's formatting call spells, each with the

@@ -1,9 +1,9 @@
 // Weekday and week numbers and days added to dates, as each dialect reads them: one row of these
 // facts per dialect (`calendar_of`) and the rewrites that keep the reader's numbers where the
 // writer counts otherwise (DAYOFWEEK, WEEKDAY, EXTRACT(DAYOFWEEK), WEEK, EXTRACT(WEEK),
-// DATEPART(weekday | week), YEARWEEK, DATEDIFF by week, the week and weekday fields of date
-// formats, `date + n`). Run by `keep_source_meaning`
-// through the rules of `source_meanings`.
+// DATEPART(weekday | week), YEARWEEK, DATEDIFF by week, a DATE moved or truncated staying a DATE,
+// the week and weekday fields of date formats, `date + n`). Run by `keep_source_meaning` through
+// the rules of `source_meanings`.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +49,10 @@ struct Calendar {
   // reading (false where it is not known either way) gets the interval and difference forms.
   bool date_plus_days = false;
   bool no_date_plus_days = false;
+  // DATEADD, DATE_ADD, DATE_SUB, ADD_MONTHS and DATE_TRUNC of a DATE by days or longer give a
+  // DATE; for a writer, give a timestamp (the reader's DATE is then cast back).
+  bool steps_keep_dates = false;
+  bool steps_give_timestamps = false;
 };
 
 Calendar calendar_of(DialectType dialect);
@@ -69,6 +73,7 @@ class CalendarMeanings {
   Result<void> week_number(ast::Expression& node, ast::Expression& date, WeekOfYear from,
                            WeekOfYear written) const;
   void date_plus_days(ast::Expression& node) const;
+  void keep_date(ast::Expression& node) const;
   Result<void> week_fields(const ast::Expression& format, DateFields read) const;
 
   DialectType read_;

@@ -408,13 +408,23 @@ Result<Expression> mysql_transform_expr(Expression node) {
     case Kind::JsonArrayLength:
       return make_call("JSON_LENGTH", std::move(node.as<ast::UnaryFunc>().this_));
     case Kind::Nvl: node.retag(Kind::IfNull); return node;
-    // EXTRACT has no weekday field here; DAYOFWEEK counts from Sunday 1 where the field counts
-    // from Sunday 0.
+    // EXTRACT has no weekday, day-of-year or ISO fields here; DAYOFWEEK counts from Sunday 1
+    // where the field counts from Sunday 0, WEEKDAY from Monday 0.
     case Kind::Extract: {
       auto& e = node.get<Kind::Extract>();
-      if (!e.field.is<ast::DateTimeField::DayOfWeek>()) return node;
-      return make_paren(
-          make_binary(Kind::Sub, make_call("DAYOFWEEK", std::move(e.this_)), make_number("1")));
+      if (e.field.is<ast::DateTimeField::DayOfWeek>())
+        return make_paren(
+            make_binary(Kind::Sub, make_call("DAYOFWEEK", std::move(e.this_)), make_number("1")));
+      if (e.field.is<ast::DateTimeField::DayOfYear>())
+        return make_call("DAYOFYEAR", std::move(e.this_));
+      if (e.field == ast::DateTimeField::Custom{"ISODOW"})
+        return make_paren(
+            make_binary(Kind::Add, make_call("WEEKDAY", std::move(e.this_)), make_number("1")));
+      if (e.field == ast::DateTimeField::Custom{"ISOYEAR"})
+        return Expression::make<Kind::IntDiv>(
+            ast::BinaryFunc{.this_ = make_call("YEARWEEK", std::move(e.this_), make_number("3")),
+                            .expression = make_number("100")});
+      return node;
     }
     case Kind::DateDiff: {
       auto f = std::move(node).take<ast::DateDiffFunc>();
