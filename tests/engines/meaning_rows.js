@@ -185,6 +185,157 @@ const DATEDIFFS = {
   spark: [{ sql: "datediff(DATE '2024-03-05', DATE '2024-02-28')", value: 6 }],
 };
 
+// Dates at their boundaries. 2020-12-31 (Thursday) and 2021-01-03 (Sunday) are in ISO week 53 of
+// 2020, 2024-12-30 (Monday) in ISO week 1 of 2025; 2021-01-03 is the first Sunday of 2021 (week 1
+// counted from the first Sunday, MySQL's WEEK mode 0, BigQuery's WEEK and %U), 2024-01-01 a Monday
+// before 2024's first Sunday (week 0 there). T-SQL's DATEPART(week) puts January 1 in week 1 and
+// starts weeks on Sunday: 2024-01-07 is week 2. MySQL's %V and %X count weeks from Sunday into the
+// previous year's last week, %u from Monday with week 1 the first of four days: no other engine
+// has them. WW counts days 1-7 of the year as week 1, D the weekday from Sunday 1, ID from Monday 1.
+// A DATE moved by days or months stays a DATE where the source keeps it one; 29 February plus a
+// year is 28 February; ADD_MONTHS of a month's last day is the last day in Snowflake and Oracle.
+const date = (text) => `DATE '${text}'`;
+const KEPT = 'the call is kept as written, which this engine lacks';
+const NO_DATE_STEPS = 'no date arithmetic on this engine as written for it';
+const DATES = {
+  postgres: [
+    { sql: `EXTRACT(WEEK FROM ${date('2020-12-31')})`, value: 53 },
+    { sql: `EXTRACT(WEEK FROM ${date('2021-01-03')})`, value: 53 },
+    { sql: `EXTRACT(WEEK FROM ${date('2024-12-30')})`, value: 1 },
+    { sql: `EXTRACT(ISOYEAR FROM ${date('2021-01-03')})`, value: 2020, known: { sqlite: KEPT } },
+    { sql: `EXTRACT(ISODOW FROM ${date('2024-03-03')})`, value: 7, known: { sqlite: KEPT } },
+    { sql: `EXTRACT(DOY FROM ${date('2024-12-31')})`, value: 366 },
+    { sql: `EXTRACT(QUARTER FROM ${date('2024-03-31')})`, value: 1, known: { sqlite: KEPT } },
+    { sql: `EXTRACT(EPOCH FROM ${date('2024-02-29')})`, value: 1709164800, known: { mariadb: KEPT } },
+    { sql: `${date('2024-02-28')} + 1`, value: '2024-02-29', known: { sqlite: NO_DATE_STEPS } },
+    { sql: `${date('2024-12-31')} + 1`, value: '2025-01-01', known: { sqlite: NO_DATE_STEPS } },
+    { sql: `1 + ${date('2024-02-28')}`, value: '2024-02-29', known: { sqlite: NO_DATE_STEPS } },
+    { sql: `${date('2024-03-01')} - 1`, value: '2024-02-29', known: { sqlite: NO_DATE_STEPS } },
+    { sql: `${date('2024-03-01')} - ${date('2024-02-28')}`, value: 2 },
+    { sql: `${date('2025-01-01')} - ${date('2024-01-01')}`, value: 366 },
+    { sql: `CAST(${date('2024-02-29')} + INTERVAL '1 year' AS DATE)`, value: '2025-02-28',
+      known: { sqlite: NO_INTERVAL, mariadb: NO_INTERVAL } },
+    { sql: `CAST(DATE_TRUNC('week', ${date('2024-03-03')}) AS DATE)`, value: '2024-02-26' },
+    { sql: `TO_CHAR(${date('2021-01-03')}, 'IW')`, value: '53' },
+    { sql: `TO_CHAR(${date('2024-12-30')}, 'IYYY-IW')`, value: '2025-01' },
+    { sql: `TO_CHAR(${date('2024-01-08')}, 'WW')`, value: '02' },
+    { sql: `TO_CHAR(${date('2024-03-03')}, 'D')`, value: '1' },
+    { sql: `TO_CHAR(${date('2024-03-03')}, 'ID')`, value: '7' },
+    { sql: `TO_CHAR(${date('2024-02-29')}, 'DDD')`, value: '060', known: { sqlite: NO_FORMATTING } },
+  ],
+  mysql: [
+    { sql: `WEEK(${date('2020-12-31')})`, value: 52 },
+    { sql: `WEEK(${date('2021-01-03')})`, value: 1 },
+    { sql: `WEEK(${date('2024-01-01')})`, value: 0 },
+    { sql: `WEEK(${date('2024-12-30')})`, value: 52 },
+    { sql: `WEEK(${date('2021-01-03')}, 3)`, value: 53 },
+    { sql: `WEEK(${date('2024-12-30')}, 3)`, value: 1 },
+    { sql: `WEEK(${date('2024-01-01')}, 1)`, value: 1 },
+    { sql: `WEEKOFYEAR(${date('2021-01-03')})`, value: 53 },
+    { sql: `YEARWEEK(${date('2021-01-03')})`, value: 202101 },
+    { sql: `DAYOFWEEK(${date('2024-03-03')})`, value: 1 },
+    { sql: `WEEKDAY(${date('2024-03-03')})`, value: 6 },
+    { sql: `WEEKDAY(${date('2024-03-04')})`, value: 0 },
+    { sql: `DAYOFYEAR(${date('2024-12-31')})`, value: 366 },
+    { sql: `LAST_DAY(${date('2024-02-10')})`, value: '2024-02-29', known: { sqlite: KEPT } },
+    { sql: `DATE_ADD(${date('2024-01-31')}, INTERVAL 1 MONTH)`, value: '2024-02-29',
+      known: { sqlite: NO_INTERVAL } },
+    { sql: `DATE_SUB(${date('2024-03-31')}, INTERVAL 1 MONTH)`, value: '2024-02-29',
+      known: { sqlite: NO_INTERVAL } },
+    { sql: `DATE_ADD(${date('2024-02-29')}, INTERVAL 1 YEAR)`, value: '2025-02-28',
+      known: { sqlite: NO_INTERVAL } },
+    { sql: `DATEDIFF(${date('2024-03-01')}, ${date('2024-02-28')})`, value: 2 },
+    { sql: `DATE_FORMAT(${date('2021-01-03')}, '%v')`, value: '53' },
+    { sql: `DATE_FORMAT(${date('2021-01-03')}, '%x')`, value: '2020' },
+    { sql: `DATE_FORMAT(${date('2021-01-03')}, '%V')`, value: '01' },
+    { sql: `DATE_FORMAT(${date('2021-01-03')}, '%X')`, value: '2021' },
+    { sql: `DATE_FORMAT(${date('2021-01-03')}, '%U')`, value: '01' },
+    { sql: `DATE_FORMAT(${date('2021-01-03')}, '%u')`, value: '00' },
+    { sql: `DATE_FORMAT(${date('2024-03-03')}, '%w')`, value: '0', known: { sqlite: KEPT } },
+    { sql: `DATE_FORMAT(${date('2024-03-03')}, '%a %b %e')`, value: 'Sun Mar 3', known: { sqlite: KEPT } },
+  ],
+  duckdb: [
+    { sql: `WEEK(${date('2021-01-03')})`, value: 53 },
+    { sql: `WEEKOFYEAR(${date('2024-12-30')})`, value: 1 },
+    { sql: `WEEKDAY(${date('2024-03-03')})`, value: 0 },
+    { sql: `STRFTIME(${date('2021-01-03')}, '%V')`, value: '53' },
+    { sql: `STRFTIME(${date('2021-01-03')}, '%G')`, value: '2020' },
+    { sql: `STRFTIME(${date('2021-01-03')}, '%U')`, value: '01' },
+    { sql: `STRFTIME(${date('2021-01-03')}, '%W')`, value: '00' },
+    { sql: `STRFTIME(${date('2024-03-03')}, '%u')`, value: '7' },
+    { sql: `STRFTIME(${date('2024-03-03')}, '%w')`, value: '0' },
+    { sql: `${date('2024-02-28')} + 1`, value: '2024-02-29', known: { sqlite: NO_DATE_STEPS } },
+    { sql: `LAST_DAY(${date('2024-02-10')})`, value: '2024-02-29' },
+    // Whole weeks of the days between: a Sunday and the next Monday are 0 weeks apart.
+    { sql: `DATE_DIFF('week', ${date('2024-03-03')}, ${date('2024-03-04')})`, value: 0 },
+    { sql: `DATE_DIFF('week', ${date('2024-03-04')}, ${date('2024-03-17')})`, value: 1 },
+  ],
+  bigquery: [
+    { sql: `EXTRACT(WEEK FROM ${date('2021-01-03')})`, value: 1 },
+    { sql: `EXTRACT(WEEK FROM ${date('2024-01-01')})`, value: 0 },
+    { sql: `EXTRACT(ISOWEEK FROM ${date('2021-01-03')})`, value: 53 },
+    { sql: `EXTRACT(DAYOFYEAR FROM ${date('2024-12-31')})`, value: 366 },
+    { sql: `DATE_TRUNC(${date('2024-03-06')}, WEEK)`, value: '2024-03-03' },
+    { sql: `DATE_TRUNC(${date('2024-03-06')}, ISOWEEK)`, value: '2024-03-04' },
+    // Sunday boundaries: Saturday to Sunday crosses one.
+    { sql: `DATE_DIFF(${date('2024-03-03')}, ${date('2024-03-02')}, WEEK)`, value: 1 },
+    { sql: `DATE_ADD(${date('2024-01-31')}, INTERVAL 1 MONTH)`, value: '2024-02-29',
+      known: { sqlite: NO_INTERVAL } },
+    { sql: `LAST_DAY(${date('2024-02-10')})`, value: '2024-02-29', known: { sqlite: KEPT } },
+  ],
+  snowflake: [
+    { sql: `WEEKOFYEAR(${date('2021-01-03')})`, value: 53 },
+    { sql: `DAYOFWEEK(${date('2024-03-03')})`, value: 0 },
+    { sql: `ADD_MONTHS(${date('2024-02-29')}, 1)`, value: '2024-03-31' },
+    { sql: `ADD_MONTHS(${date('2024-01-31')}, 1)`, value: '2024-02-29' },
+    { sql: `DATEADD(month, 1, ${date('2024-01-31')})`, value: '2024-02-29',
+      known: { sqlite: KEPT, mariadb: KEPT } },
+    { sql: `DATE_TRUNC('week', ${date('2024-03-03')})`, value: '2024-02-26' },
+    { sql: `LAST_DAY(${date('2024-02-10')})`, value: '2024-02-29', known: { sqlite: KEPT } },
+  ],
+  spark: [
+    { sql: `weekofyear(${date('2021-01-03')})`, value: 53 },
+    { sql: `weekday(${date('2024-03-03')})`, value: 6 },
+    { sql: `add_months(${date('2024-02-29')}, 1)`, value: '2024-03-29', known: { sqlite: NO_INTERVAL } },
+    { sql: `date_add(${date('2024-02-28')}, 1)`, value: '2024-02-29', known: { sqlite: KEPT, mariadb: KEPT } },
+    { sql: `datediff(${date('2024-03-01')}, ${date('2024-02-28')})`, value: 2 },
+    { sql: `extract(DOW FROM ${date('2024-03-03')})`, value: 1 },
+  ],
+  tsql: [
+    { sql: "DATEPART(week, CAST('2024-01-07' AS DATE))", value: 2 },
+    { sql: "DATEPART(week, CAST('2024-01-06' AS DATE))", value: 1 },
+    { sql: "DATEPART(week, CAST('2023-01-01' AS DATE))", value: 1 },
+    { sql: "DATEPART(iso_week, CAST('2021-01-03' AS DATE))", value: 53 },
+    { sql: "DATEADD(month, 1, CAST('2024-01-31' AS DATE))", value: '2024-02-29', known: { sqlite: KEPT, mariadb: KEPT } },
+    { sql: "DATEDIFF(day, CAST('2024-02-28' AS DATE), CAST('2024-03-01' AS DATE))", value: 2 },
+  ],
+  oracle: [
+    { sql: `ADD_MONTHS(${date('2024-02-29')}, 1)`, value: '2024-03-31' },
+    { sql: `ADD_MONTHS(${date('2024-01-31')}, 1)`, value: '2024-02-29' },
+    { sql: `LAST_DAY(${date('2024-02-10')})`, value: '2024-02-29', known: { sqlite: KEPT } },
+    { sql: `TO_CHAR(${date('2021-01-03')}, 'IW')`, value: '53' },
+    { sql: `TO_CHAR(${date('2024-01-08')}, 'WW')`, value: '02' },
+    { sql: `${date('2024-02-28')} + 1`, value: '2024-02-29', known: { sqlite: NO_DATE_STEPS } },
+  ],
+  redshift: [
+    { sql: `DATE_PART(week, ${date('2021-01-03')})`, value: 53 },
+    { sql: `CAST(DATEADD(month, 1, ${date('2024-01-31')}) AS DATE)`, value: '2024-02-29',
+      known: { sqlite: KEPT, mariadb: KEPT } },
+    { sql: `CAST(ADD_MONTHS(${date('2024-02-29')}, 1) AS DATE)`, value: '2024-03-31' },
+    { sql: `${date('2024-02-28')} + 1`, value: '2024-02-29', known: { sqlite: NO_DATE_STEPS } },
+  ],
+  trino: [
+    { sql: `week(${date('2021-01-03')})`, value: 53 },
+    { sql: `day_of_week(${date('2024-03-03')})`, value: 7 },
+    { sql: `date_add('month', 1, ${date('2024-01-31')})`, value: '2024-02-29', known: { sqlite: KEPT, mariadb: KEPT } },
+    { sql: `date_trunc('week', ${date('2024-03-03')})`, value: '2024-02-26' },
+  ],
+  sqlite: [
+    { sql: "STRFTIME('%W', '2021-01-03')", value: '00', known: { duckdb: 'a text argument is no date there' } },
+    { sql: "STRFTIME('%w', '2024-03-03')", value: '0', known: { duckdb: 'a text argument is no date there' } },
+  ],
+};
+
 // The axes every dialect spells alike and reads otherwise: NULL in CONCAT and GREATEST, integer
 // division, halves, substrings from the end, month ends.
 const AXES = {
@@ -224,7 +375,7 @@ const AXES = {
 // after the dialect: every function its rewrites map, over boundary inputs).
 const ROWS = {};
 for (const group of [DATE_PATTERNS, FLOATS, WEEKDAYS, EXTRACTS, CONVERTS, TEXT_CASTS, CASTS, DATEDIFFS,
-  AXES]) {
+  AXES, DATES]) {
   for (const [read, rows] of Object.entries(group)) (ROWS[read] ??= []).push(...rows);
 }
 const OWN = path.join(__dirname, 'meaning_rows');

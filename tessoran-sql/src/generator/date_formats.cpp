@@ -148,7 +148,13 @@ std::string strftime_to_to_char(std::string_view format) {
       out.push_back(format[i]);
       continue;
     }
-    const std::string_view pair = format.substr(i, 2);
+    // %-d and the like: the field without its padding.
+    const bool unpadded = format[i + 1] == '-' && i + 2 < format.size();
+    if (unpadded) {
+      out += "FM";
+      ++i;
+    }
+    const std::string pair{'%', format[i + 1]};
     std::string_view replacement = pair;
     for (const auto& [from, to] : kToCharCodes)
       if (from == pair) replacement = to;

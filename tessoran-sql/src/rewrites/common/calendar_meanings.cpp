@@ -129,10 +129,12 @@ Expression unary(Expression date) {
 // first: `before` 6 and `first` 0 give the week from the year's first Sunday (0 before it),
 // 5 and 1 the week with January 1 in week 1.
 Expression sunday_week(Expression date, int before, int first) {
-  Expression days = make_binary(Kind::Sub,
-                                make_binary(Kind::Add, unary<Kind::DayOfYear>(date.clone()),
-                                            make_number(std::to_string(before))),
-                                extract(DateTimeField::DayOfWeek{}, std::move(date)));
+  Expression day_of_year = unary<Kind::DayOfYear>(date.clone());
+  Expression weekday = extract(DateTimeField::DayOfWeek{}, std::move(date));
+  Expression days = make_binary(
+      Kind::Sub,
+      make_binary(Kind::Add, std::move(day_of_year), make_number(std::to_string(before))),
+      std::move(weekday));
   Expression week =
       make_call("FLOOR", make_binary(Kind::Div, make_paren(std::move(days)), make_number("7")));
   if (first != 0)

@@ -286,6 +286,8 @@ Expression duckdb_expand_format_shorthands(const Expression& node) {
         out += "%H:%M:%S";
       else if (next == 'i')
         out += "%M";
+      else if (next == 'e')
+        out += "%-d";
       else
         (out += '%') += next;
     }

@@ -48,7 +48,8 @@ struct StrftimeArguments {
 };
 std::optional<StrftimeArguments> strftime_arguments(ast::Function& call);
 
-// A string literal with the shorthands %F, %T and %i expanded; any other node copied.
+// A string literal with the shorthands %F, %T, %i and %e (the day unpadded) expanded; any other
+// node copied.
 ast::Expression duckdb_expand_format_shorthands(const ast::Expression& node);
 
 // A string literal with "%E6S" and then "%E*S" replaced by "%S.%f"; any other node unchanged.
