@@ -227,6 +227,66 @@ TEST(SourceMeanings, DatesAndSubstrings) {
   check_all(refused);
 }
 
+// Weeks and weekdays as the reader counts them: MySQL's WEEK (mode 0) and BigQuery's WEEK from
+// the year's first Sunday, T-SQL's with January 1 in week 1, the ISO week elsewhere; WEEKDAY from
+// Monday 0; format fields kept or refused; a DATE plus days where numbers and dates do not add.
+TEST(SourceMeanings, WeeksAndDays) {
+  const Case cases[] = {
+      {"SELECT WEEK(d), WEEK(d, 3), WEEKDAY(d) FROM t", D::MySql, D::Postgres,
+       "SELECT CAST(FLOOR((EXTRACT(DOY FROM d) + 6 - EXTRACT(DOW FROM d)) / 7) AS BIGINT), "
+       "EXTRACT(WEEK FROM d), (EXTRACT(ISODOW FROM d) - 1) FROM t"},
+      {"SELECT WEEK(d), WEEK(d, 1), YEARWEEK(d) FROM t", D::MySql, D::MySql,
+       "SELECT WEEK(d), WEEK(d, 1), YEARWEEK(d) FROM t"},
+      {"SELECT DATEPART(week, d), DATEPART(iso_week, d) FROM t", D::TSql, D::Postgres,
+       "SELECT CAST(FLOOR((EXTRACT(DOY FROM d) + 5 - EXTRACT(DOW FROM d)) / 7) + 1 AS BIGINT), "
+       "EXTRACT(WEEK FROM d) FROM t"},
+      {"SELECT EXTRACT(WEEK FROM d), EXTRACT(ISOWEEK FROM d) FROM t", D::BigQuery, D::MySql,
+       "SELECT EXTRACT(WEEK FROM d), WEEKOFYEAR(d) FROM t"},
+      {"SELECT EXTRACT(WEEK FROM d), EXTRACT(DOY FROM d), EXTRACT(ISODOW FROM d), "
+       "EXTRACT(ISOYEAR FROM d) FROM t",
+       D::Postgres, D::MySql,
+       "SELECT WEEKOFYEAR(d), DAYOFYEAR(d), (WEEKDAY(d) + 1), YEARWEEK(d, 3) DIV 100 FROM t"},
+      {"SELECT STRFTIME(d, '%V %G %U %w') FROM t", D::DuckDb, D::MySql,
+       "SELECT DATE_FORMAT(d, '%v %x %U %w') FROM t"},
+      {"SELECT DATE_FORMAT(d, '%v-%x %e') FROM t", D::MySql, D::DuckDb,
+       "SELECT STRFTIME(d, '%V-%G %-d') FROM t"},
+      {"SELECT DATE_FORMAT(d, '%v-%x %e') FROM t", D::MySql, D::Postgres,
+       "SELECT TO_CHAR(d, 'IW-IYYY FMDD') FROM t"},
+      {"SELECT TO_CHAR(d, 'IYYY-IW ID') FROM t", D::Postgres, D::DuckDb,
+       "SELECT STRFTIME(d, '%G-%V %u') FROM t"},
+      // A column's type is not known: d + 1 may add numbers.
+      {"SELECT DATE '2024-02-28' + 1, 2 + CURRENT_DATE, DATE '2024-03-01' - DATE '2024-02-28', "
+       "d + 1 FROM t",
+       D::Postgres, D::MySql,
+       "SELECT CAST('2024-02-28' AS DATE) + INTERVAL '1' DAY, CURRENT_DATE + INTERVAL '2' DAY, "
+       "DATEDIFF(CAST('2024-03-01' AS DATE), CAST('2024-02-28' AS DATE)), d + 1 FROM t"},
+      {"SELECT DATE_ADD(DATE '2024-01-31', INTERVAL 1 MONTH), DATE_ADD(d, INTERVAL 1 MONTH) FROM t",
+       D::MySql, D::Postgres,
+       "SELECT CAST(CAST('2024-01-31' AS DATE) + INTERVAL '1' MONTH AS DATE), d + INTERVAL '1' "
+       "MONTH FROM t"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT WEEK(d, 1) FROM t", D::MySql, D::Postgres,
+       "Unsupported: WEEK with this mode is not supported in postgres"},
+      {"SELECT YEARWEEK(d) FROM t", D::MySql, D::DuckDb,
+       "Unsupported: YEARWEEK is not supported in duckdb"},
+      {"SELECT DATE_FORMAT(d, '%V') FROM t", D::MySql, D::DuckDb,
+       "Unsupported: the date format field %V is not supported in duckdb"},
+      {"SELECT TO_CHAR(d, 'WW') FROM t", D::Postgres, D::DuckDb,
+       "Unsupported: the date format field WW is not supported in duckdb"},
+      {"SELECT STRFTIME(d, '%U') FROM t", D::DuckDb, D::Postgres,
+       "Unsupported: the date format field %U is not supported in postgres"},
+      {"SELECT STRFTIME(d, '%V') FROM t", D::DuckDb, D::Sqlite,
+       "Unsupported: the date format field %V is not supported in sqlite"},
+      {"SELECT DATE_DIFF('week', a, b) FROM t", D::DuckDb, D::Postgres,
+       "Unsupported: DATEDIFF by week is not supported in postgres"},
+      {"SELECT DATE_DIFF(a, b, WEEK) FROM t", D::BigQuery, D::Postgres,
+       "Unsupported: DATEDIFF by week is not supported in postgres"},
+  };
+  check_all(refused);
+}
+
 // Subscripts counted from 0 (Spark, Hive, Snowflake) or from 1 (DuckDB, PostgreSQL, Trino), and
 // ARRAY_POSITION's 0 or NULL for a value the array lacks.
 TEST(SourceMeanings, ArrayIndexes) {

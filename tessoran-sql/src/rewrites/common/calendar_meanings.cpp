@@ -169,6 +169,8 @@ bool is_date(const Expression& e) {
   if (const auto* cast = e.try_as<ast::Cast>()) return cast->to.is<DataType::Date>();
   if (const auto* literal = e.try_get<Kind::Literal>())
     return literal->kind == ast::LiteralKind::Date;
+  if (const auto* f = e.try_get<Kind::Function>())
+    return f->args.empty() && upper_name(f->name) == "CURRENT_DATE";
   return e.is(Kind::CurrentDate);
 }
 
@@ -366,9 +368,6 @@ Result<void> CalendarMeanings::rewrite(Expression& node) const {
       return {};
     }
     case Kind::Function: return call(node);
-    case Kind::AddMonths:
-      if (is_date(node.as<ast::BinaryFunc>().this_)) keep_date(node);
-      return {};
     case Kind::DateTrunc:
       if (is_date(node.get<Kind::DateTrunc>().this_)) keep_date(node);
       return {};

@@ -49,7 +49,7 @@ struct Calendar {
   // reading (false where it is not known either way) gets the interval and difference forms.
   bool date_plus_days = false;
   bool no_date_plus_days = false;
-  // DATEADD, DATE_ADD, DATE_SUB, ADD_MONTHS and DATE_TRUNC of a DATE by days or longer give a
+  // DATEADD, DATE_ADD, DATE_SUB and DATE_TRUNC of a DATE by days or longer give a
   // DATE; for a writer, give a timestamp (the reader's DATE is then cast back).
   bool steps_keep_dates = false;
   bool steps_give_timestamps = false;

@@ -408,9 +408,7 @@ class SourceMeaning final : public CallMeanings {
       case Kind::Add:
       case Kind::Sub: return calendar_.rewrite(node);
       case Kind::Substring: return substring(node);
-      case Kind::AddMonths:
-        add_months(node);
-        return node.is(Kind::AddMonths) ? calendar_.rewrite(node) : Result<void>{};
+      case Kind::AddMonths: add_months(node); return {};
       case Kind::Contains:
         if (from_.contains == ContainsTest::ArrayMember && to_.contains == ContainsTest::Text)
           node.retag(Kind::ArrayContains);

@@ -41,10 +41,13 @@ std::string unit_word(const Expression& e, bool strings) {
   return {};
 }
 
-// ADD_MONTHS(d, n): when d is the last day of its month, so is the result.
+// ADD_MONTHS(d, n): when d is the last day of its month, so is the result, of d's type.
 Expression add_months(Expression date, Expression months) {
   std::optional<DataType> cast_type;
   if (const auto* cast = date.try_get<Kind::Cast>()) cast_type = cast->to;
+  if (const auto* literal = date.try_get<Kind::Literal>();
+      literal && literal->kind == ast::LiteralKind::Date)
+    cast_type = DataType::Date{};
   if (string_literal_text(date)) date = make_cast(std::move(date), DataType(DataType::Timestamp{}));
   const auto* cast = months.try_get<Kind::Cast>();
   const auto* neg = months.try_get<Kind::Neg>();
