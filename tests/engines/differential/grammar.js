@@ -70,6 +70,9 @@ const CALLS = [
   ['day_of_week', 'I', ['D'], { postgres: 'EXTRACT(DOW FROM $1)', sqlite: "CAST(STRFTIME('%w', $1) AS INTEGER)", mysql: 'DAYOFWEEK($1)', duckdb: 'DAYOFWEEK($1)' }],
   ['day_of_year', 'I', ['D'], { postgres: 'EXTRACT(DOY FROM $1)', sqlite: "CAST(STRFTIME('%j', $1) AS INTEGER)", mysql: 'DAYOFYEAR($1)', duckdb: 'DAYOFYEAR($1)' }],
   ['week', 'I', ['D'], { postgres: 'EXTRACT(WEEK FROM $1)', sqlite: "CAST(STRFTIME('%W', $1) AS INTEGER)", mysql: 'WEEK($1)', duckdb: 'WEEK($1)' }],
+  ['iso_week', 'I', ['D'], { postgres: 'EXTRACT(WEEK FROM $1)', mysql: 'WEEK($1, 3)', duckdb: 'WEEKOFYEAR($1)' }],
+  ['weekday', 'I', ['D'], { postgres: 'EXTRACT(ISODOW FROM $1)', mysql: 'WEEKDAY($1)', duckdb: 'WEEKDAY($1)' }],
+  ['day_of_month', 'I', ['D'], { postgres: 'EXTRACT(DAY FROM $1)', sqlite: "CAST(STRFTIME('%d', $1) AS INTEGER)", mysql: 'DAYOFMONTH($1)', duckdb: 'DAYOFMONTH($1)' }],
   ['day_diff', 'I', ['D', 'D'], { postgres: '($1 - $2)', sqlite: 'CAST(JULIANDAY($1) - JULIANDAY($2) AS INTEGER)', mysql: 'DATEDIFF($1, $2)', duckdb: "DATEDIFF('day', $2, $1)" }],
   ['dec_to_int', 'I', ['N'], { postgres: 'CAST($1 AS INTEGER)', sqlite: 'CAST($1 AS INTEGER)', mysql: 'CAST($1 AS SIGNED)', duckdb: 'CAST($1 AS INTEGER)' }],
   ['text_to_int', 'I', ['S'], { postgres: 'CAST($1 AS INTEGER)', sqlite: 'CAST($1 AS INTEGER)', mysql: 'CAST($1 AS SIGNED)', duckdb: 'CAST($1 AS INTEGER)' }],
@@ -124,6 +127,8 @@ const CALLS = [
   ['add_months', 'D', ['D', 'lit:months'], { postgres: "CAST($1 + $2 * INTERVAL '1 month' AS DATE)", sqlite: "DATE($1, $2 || ' months')", mysql: 'DATE_ADD($1, INTERVAL $2 MONTH)', duckdb: 'CAST($1 + INTERVAL ($2) MONTH AS DATE)' }],
   ['month_start', 'D', ['D'], { postgres: "CAST(DATE_TRUNC('month', $1) AS DATE)", sqlite: "DATE($1, 'start of month')", duckdb: "CAST(DATE_TRUNC('month', $1) AS DATE)" }],
   ['last_day', 'D', ['D'], { sqlite: "DATE($1, 'start of month', '+1 month', '-1 day')", mysql: 'LAST_DAY($1)', duckdb: 'LAST_DAY($1)' }],
+  ['add_days_op', 'D', ['D', 'lit:int'], { postgres: '($1 + $2)', duckdb: '($1 + $2)' }],
+  ['week_start', 'D', ['D'], { postgres: "CAST(DATE_TRUNC('week', $1) AS DATE)", duckdb: "CAST(DATE_TRUNC('week', $1) AS DATE)" }],
   ['date_coalesce', 'D', ['D', 'D'], all('COALESCE($1, $2)')],
   ['date_literal', 'D', ['lit:date'], DATE_LITERAL],
   // Truth values
@@ -153,6 +158,12 @@ const FORMAT_TOKENS = [
   { postgres: 'Mon', mysql: '%b', duckdb: '%b' },
   { postgres: 'Dy', mysql: '%a', duckdb: '%a' },
   { postgres: 'IW', mysql: '%v', duckdb: '%V' },
+  { postgres: 'IYYY', mysql: '%x', duckdb: '%G' },
+  { postgres: 'ID', duckdb: '%u' },
+  { postgres: 'WW' },
+  { postgres: 'D', sqlite: '%w', mysql: '%w', duckdb: '%w' },
+  { sqlite: '%W', mysql: '%U', duckdb: '%U' },
+  { mysql: '%u', duckdb: '%W' },
   { postgres: 'HH24', sqlite: '%H', mysql: '%H', duckdb: '%H' },
 ];
 const FORMAT_SEPARATORS = ['-', '/', ' ', ''];

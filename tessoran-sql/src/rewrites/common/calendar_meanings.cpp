@@ -5,6 +5,7 @@
 
 #include "ast/all.h"
 #include "rewrites/common/date_arithmetic.h"
+#include "rewrites/common/date_formats.h"
 #include "rewrites/common/number_types.h"
 #include "rewrites/common/shared_rewrites.h"
 
@@ -164,8 +165,14 @@ WeekOfYear mysql_week_mode(const Expression& mode) {
   return WeekOfYear::Unknown;
 }
 
-// A value the tree shows to be a DATE: a cast to DATE (a DATE literal too) or CURRENT_DATE.
+// A value the tree shows to be a DATE: a cast to DATE, a DATE literal, CURRENT_DATE, or one moved
+// by an interval of days (as `date_plus_days` writes it).
 bool is_date(const Expression& e) {
+  if (const auto* paren = e.try_get<Kind::Paren>()) return is_date(paren->this_);
+  if (e.is(Kind::Add) || e.is(Kind::Sub)) {
+    const auto& op = e.as<ast::BinaryOp>();
+    return is_date(op.left) && op.right.is(Kind::Interval);
+  }
   if (const auto* cast = e.try_as<ast::Cast>()) return cast->to.is<DataType::Date>();
   if (const auto* literal = e.try_get<Kind::Literal>())
     return literal->kind == ast::LiteralKind::Date;
@@ -176,6 +183,7 @@ bool is_date(const Expression& e) {
 
 // A whole number written out or cast to a whole-number type.
 bool is_whole_number(const Expression& e) {
+  if (const auto* paren = e.try_get<Kind::Paren>()) return is_whole_number(paren->this_);
   if (const auto* neg = e.try_get<Kind::Neg>()) return is_whole_number(neg->this_);
   if (const auto* cast = e.try_as<ast::Cast>())
     return data_type_number(cast->to) == NumberType::Integer;
@@ -287,6 +295,35 @@ void each_week_field(std::string_view format, DateFields notation, Visit visit) 
   }
 }
 
+// Whether a format model holds an element the %-codes have no field for: a letter left outside
+// double quotes once the model is converted, or a day or month name padded to its longest
+// (DAY, MONTH without FM before them).
+bool has_unconverted_element(std::string_view model) {
+  std::string unquoted;
+  bool quoted = false;
+  for (char c : model) {
+    if (c == '"')
+      quoted = !quoted;
+    else if (!quoted)
+      unquoted += c;
+  }
+  const std::string upper = upper_name(unquoted);
+  for (std::string_view name : {"DAY", "MONTH"})
+    for (std::size_t at = upper.find(name); at != std::string::npos; at = upper.find(name, at + 1))
+      if (at < 2 || upper.compare(at - 2, 2, "FM") != 0) return true;
+  const std::string strftime = format_model_to_strftime(unquoted);
+  for (std::size_t i = 0; i < strftime.size(); ++i) {
+    if (strftime[i] == '%') {
+      ++i;
+      if (i < strftime.size() && strftime[i] == '-') ++i;
+      continue;
+    }
+    const char c = strftime[i];
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+  }
+  return false;
+}
+
 // The notation of a formatting call as `read` reads it, and its format argument; null for other
 // calls.
 std::pair<DateFields, const Expression*> date_format_of(const ast::Function& f, D read) {
@@ -343,6 +380,16 @@ bool steps_a_date(const ast::Function& f) {
   }
   const bool day_count = f.args.size() == 2 && is_whole_number(f.args[1]);
   return date && (days || day_count);
+}
+
+// A whole number written out, with its sign and parentheses, as one literal.
+std::optional<Expression> signed_number(const Expression& e) {
+  if (const auto* paren = e.try_get<Kind::Paren>()) return signed_number(paren->this_);
+  if (const auto* neg = e.try_get<Kind::Neg>()) {
+    const std::optional<long long> n = whole_number_literal(neg->this_);
+    return n ? std::optional(make_number(std::to_string(-*n))) : std::nullopt;
+  }
+  return whole_number_literal(e) ? std::optional(e.clone()) : std::nullopt;
 }
 
 std::unexpected<SqlError> unsupported(std::string_view feature, D write) {
@@ -496,8 +543,10 @@ Result<void> CalendarMeanings::week_fields(const Expression& format, DateFields 
   each_week_field(*text, read, [&](const FieldSpelling& f) {
     if (missing.empty() && !spells(write, f.field)) missing = f.text;
   });
-  if (missing.empty()) return {};
-  return unsupported("the date format field " + std::string(missing), write_);
+  if (!missing.empty()) return unsupported("the date format field " + std::string(missing), write_);
+  if (read == DateFields::FormatModel && has_unconverted_element(*text))
+    return unsupported("a date format element without a %-code", write_);
+  return {};
 }
 
 // `d + n`, `n + d` and `d - n` for a DATE d and a whole number n as d ± INTERVAL n DAY, `d - e`
@@ -517,7 +566,9 @@ void CalendarMeanings::date_plus_days(Expression& node) const {
     return;
   }
   if (!is_whole_number(op.right)) return;
-  if (ast::OptExpr days = interval_of_unit_word("DAY", op.right)) op.right = std::move(*days);
+  // A signed number written out: a literal amount of days (INTERVAL '-1' DAY).
+  Expression amount = signed_number(op.right).value_or(std::move(op.right));
+  if (ast::OptExpr days = interval_of_unit_word("DAY", amount)) op.right = std::move(*days);
 }
 
 }  // namespace tessoran::rewrites
