@@ -290,7 +290,7 @@ TEST(RedshiftRuleInventory, TypedCalls) {
        "SELECT APPROXIMATE COUNT(DISTINCT s), JSON_PARSE(s), CASE WHEN i > 1 THEN 'a' ELSE 'b' "
        "END"},
       {"SELECT YEAR(d), DAYOFWEEK(d), WEEKOFYEAR(d)", D::Generic, D::Redshift,
-       "SELECT EXTRACT(YEAR FROM d), EXTRACT(DOW FROM d) + 1, EXTRACT(WEEK FROM d)"},
+       "SELECT EXTRACT(YEAR FROM d), (EXTRACT(DOW FROM d) + 1), EXTRACT(WEEK FROM d)"},
   };
   check_all(cases);
   const Refusal refused[] = {
@@ -317,7 +317,7 @@ TEST(PostgresFamilyRuleInventory, TypedCalls) {
          "SELECT 1 = ANY (arr), ARRAY_PREPEND(1, arr), CASE WHEN s IS NOT NULL THEN 'a' ELSE 'b' "
          "END"},
         {"SELECT YEAR(d), DAYOFWEEK(d), APPROX_DISTINCT(s), TO_JSON(s)", D::Generic, target,
-         "SELECT EXTRACT(YEAR FROM d), EXTRACT(DOW FROM d) + 1, COUNT(DISTINCT s), TO_JSONB(s)"},
+         "SELECT EXTRACT(YEAR FROM d), (EXTRACT(DOW FROM d) + 1), COUNT(DISTINCT s), TO_JSONB(s)"},
         {"SELECT EXPLODE(arr), IF(i > 1, 'a', 'b')", D::Spark, target,
          "SELECT UNNEST(arr), CASE WHEN i > 1 THEN 'a' ELSE 'b' END"},
     };

@@ -136,7 +136,7 @@ TEST(SourceMeaning, WeekdaysKeepTheSourceNumbering) {
       {"SELECT DAYOFWEEK(d) FROM t", D::MySql, D::DuckDb,
        "SELECT (EXTRACT(DAYOFWEEK FROM d) + 1) FROM t"},
       {"SELECT DAYOFWEEK(d) FROM t", D::Spark, D::Postgres,
-       "SELECT EXTRACT(DOW FROM d) + 1 FROM t"},
+       "SELECT (EXTRACT(DOW FROM d) + 1) FROM t"},
       {"SELECT DAYOFWEEK(d) FROM t", D::DuckDb, D::Postgres, "SELECT EXTRACT(DOW FROM d) FROM t"},
       {"SELECT DAYOFWEEK(d) FROM t", D::Snowflake, D::DuckDb, "SELECT DAYOFWEEK(d) FROM t"},
       {"SELECT DAYOFWEEK(d) FROM t", D::DuckDb, D::DuckDb, "SELECT DAYOFWEEK(d) FROM t"},

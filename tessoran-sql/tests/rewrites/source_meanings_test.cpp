@@ -260,6 +260,12 @@ TEST(SourceMeanings, WeeksAndDays) {
        D::Postgres, D::MySql,
        "SELECT CAST('2024-02-28' AS DATE) + INTERVAL '1' DAY, CURRENT_DATE + INTERVAL '2' DAY, "
        "DATEDIFF(CAST('2024-03-01' AS DATE), CAST('2024-02-28' AS DATE)), d + 1 FROM t"},
+      {"SELECT LAST_DAY(d) + 1, (DATE '2024-01-31' + 10) + (-3) FROM t", D::DuckDb, D::MySql,
+       "SELECT LAST_DAY(d) + INTERVAL '1' DAY, (CAST('2024-01-31' AS DATE) + INTERVAL '10' DAY) + "
+       "INTERVAL '-3' DAY FROM t"},
+      {"SELECT MONTH(d) * DAYOFWEEK(d) FROM t", D::MySql, D::Sqlite,
+       "SELECT CAST(STRFTIME('%m', d) AS INTEGER) * (CAST(STRFTIME('%w', d) AS INTEGER) + 1) FROM "
+       "t"},
       {"SELECT DATE_ADD(DATE '2024-01-31', INTERVAL 1 MONTH), DATE_ADD(d, INTERVAL 1 MONTH) FROM t",
        D::MySql, D::Postgres,
        "SELECT CAST(CAST('2024-01-31' AS DATE) + INTERVAL '1' MONTH AS DATE), d + INTERVAL '1' "
@@ -279,6 +285,10 @@ TEST(SourceMeanings, WeeksAndDays) {
        "Unsupported: the date format field %U is not supported in postgres"},
       {"SELECT STRFTIME(d, '%V') FROM t", D::DuckDb, D::Sqlite,
        "Unsupported: the date format field %V is not supported in sqlite"},
+      {"SELECT STRFTIME(d, '%a') FROM t", D::DuckDb, D::Sqlite,
+       "Unsupported: the date format field %a is not supported in sqlite"},
+      {"SELECT TO_CHAR(d, 'Day') FROM t", D::Postgres, D::DuckDb,
+       "Unsupported: a date format element without a %-code is not supported in duckdb"},
       {"SELECT DATE_DIFF('week', a, b) FROM t", D::DuckDb, D::Postgres,
        "Unsupported: DATEDIFF by week is not supported in postgres"},
       {"SELECT DATE_DIFF(a, b, WEEK) FROM t", D::BigQuery, D::Postgres,

@@ -442,14 +442,14 @@ TEST(TypedNodeMatrix, TypedCallsInTheTargetsTerms) {
       {"SELECT ARRAY_LENGTH(arr), IF(a, 1, 2), YEAR(d), DAYOFWEEK(d), APPROX_DISTINCT(s)",
        D::Generic, D::Postgres,
        "SELECT CARDINALITY(arr), CASE WHEN a THEN 1 ELSE 2 END, EXTRACT(YEAR FROM d), "
-       "EXTRACT(DOW FROM d) + 1, COUNT(DISTINCT s)"},
+       "(EXTRACT(DOW FROM d) + 1), COUNT(DISTINCT s)"},
       {"SELECT LISTAGG(s), COUNT_IF(i > 1), JSON_ARRAY_LENGTH(j)", D::Generic, D::MySql,
        "SELECT GROUP_CONCAT(s SEPARATOR ''), SUM(CASE WHEN i > 1 THEN 1 ELSE 0 END), "
        "JSON_LENGTH(j)"},
       {"SELECT SAFE_CAST(x AS STRING)", D::BigQuery, D::Redshift, "SELECT CAST(x AS VARCHAR)"},
       {"SELECT DAYOFWEEK(d), LISTAGG(s), STRING_AGG(s, ';'), TRIM(LEADING 'x' FROM s)", D::Generic,
        D::Sqlite,
-       "SELECT CAST(STRFTIME('%w', d) AS INTEGER) + 1, GROUP_CONCAT(s, ''), "
+       "SELECT (CAST(STRFTIME('%w', d) AS INTEGER) + 1), GROUP_CONCAT(s, ''), "
        "GROUP_CONCAT(s, ';'), LTRIM(s, 'x')"},
   };
   check_all(cases);

@@ -178,7 +178,7 @@ bool is_date(const Expression& e) {
     return literal->kind == ast::LiteralKind::Date;
   if (const auto* f = e.try_get<Kind::Function>())
     return f->args.empty() && upper_name(f->name) == "CURRENT_DATE";
-  return e.is(Kind::CurrentDate);
+  return e.is(Kind::CurrentDate) || e.is(Kind::LastDay);
 }
 
 // A whole number written out or cast to a whole-number type.
@@ -322,6 +322,15 @@ bool has_unconverted_element(std::string_view model) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
   }
   return false;
+}
+
+// The first %-code of a strftime format that SQLite before 3.44 does not write (it gives NULL).
+std::string_view field_sqlite_lacks(std::string_view format) {
+  constexpr std::string_view kWritten = "dfHjJmMsSwWY%";
+  for (std::size_t at = format.find('%'); at != std::string_view::npos && at + 1 < format.size();
+       at = format.find('%', at + 2))
+    if (kWritten.find(format[at + 1]) == std::string_view::npos) return format.substr(at, 2);
+  return {};
 }
 
 // The notation of a formatting call as `read` reads it, and its format argument; null for other
@@ -543,6 +552,8 @@ Result<void> CalendarMeanings::week_fields(const Expression& format, DateFields 
   each_week_field(*text, read, [&](const FieldSpelling& f) {
     if (missing.empty() && !spells(write, f.field)) missing = f.text;
   });
+  if (write == DateFields::OldSqliteStrftime && read == DateFields::Strftime && missing.empty())
+    missing = field_sqlite_lacks(*text);
   if (!missing.empty()) return unsupported("the date format field " + std::string(missing), write_);
   if (read == DateFields::FormatModel && has_unconverted_element(*text))
     return unsupported("a date format element without a %-code", write_);

@@ -486,7 +486,7 @@ ast::OptExpr typed_call_stand_in(Expression& node, DialectType target) {
     Expression extract = Expression::make<Kind::Extract>(ast::ExtractFunc{
         .this_ = std::move(node.as<ast::UnaryFunc>().this_), .field = part->field});
     if (!part->from_one) return extract;
-    return make_binary(Kind::Add, std::move(extract), make_number("1"));
+    return make_paren(make_binary(Kind::Add, std::move(extract), make_number("1")));
   }
   if (kind == Kind::DayOfWeekIso)
     if (ast::OptExpr iso = iso_weekday(node, target)) return iso;
