@@ -52,6 +52,10 @@ TEST(TextMeanings, LikeCase) {
        "SELECT TRANSLATE(s, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz') LIKE "
        "'ab%', TRANSLATE(s, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz') LIKE "
        "TRANSLATE(p, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz') FROM t"},
+      // A pattern of ASCII characters matches other letters through `%` and `_` alone.
+      {"SELECT s LIKE 'Ab%' FROM t", D::Sqlite, D::MySql,
+       "SELECT LOWER(s) LIKE CAST(LOWER('Ab%') AS CHAR CHARACTER SET utf8mb4) COLLATE "
+       "utf8mb4_bin FROM t"},
       // Every letter alike, accents apart: ILIKE, or LOWER under MySQL's binary collation.
       {"SELECT s LIKE 'ab%' FROM t", D::TSql, D::DuckDb, "SELECT s ILIKE 'ab%' FROM t"},
       {"SELECT s ILIKE 'ab%' FROM t", D::Postgres, D::MySql,
@@ -71,7 +75,7 @@ TEST(TextMeanings, LikeCase) {
        "sqlite"},
       {"SELECT s ILIKE '%é' FROM t", D::Postgres, D::Sqlite,
        "Unsupported: ILIKE of letters beyond ASCII is not supported in sqlite"},
-      {"SELECT s LIKE 'a%' FROM t", D::Sqlite, D::MySql,
+      {"SELECT s LIKE 'é%' FROM t", D::Sqlite, D::MySql,
        "Unsupported: LIKE ignoring the case of ASCII letters only is not supported in mysql"},
   };
   check_all(refused);
@@ -104,13 +108,18 @@ TEST(TextMeanings, PositionsAndLengths) {
        "3) FROM t"},
       {"SELECT LPAD(s, -1, 'x'), RPAD(s, n, 'x') FROM t", D::MySql, D::Postgres,
        "SELECT NULL, CASE WHEN n < 0 THEN NULL ELSE RPAD(s, n, 'x') END FROM t"},
-      // SQLite's and MySQL's REPLACE of '' keep the text, even with a NULL to put.
+      // SQLite's REPLACE of '' keeps the text, MySQL's also one without f, even with a NULL to
+      // put.
       {"SELECT REPLACE(s, f, r), REPLACE(s, 'a', r), REPLACE(s, f, 'b') FROM t", D::Sqlite,
        D::Postgres,
        "SELECT CASE WHEN f = '' THEN s ELSE REPLACE(s, f, r) END, REPLACE(s, 'a', r), REPLACE(s, "
        "f, 'b') FROM t"},
       {"SELECT REPLACE(s, f, r) FROM t", D::DuckDb, D::MySql,
        "SELECT CASE WHEN r IS NULL THEN NULL ELSE REPLACE(s, f, r) END FROM t"},
+      {"SELECT REPLACE(s, 'b', r) FROM t", D::MySql, D::Postgres,
+       "SELECT CASE WHEN STRPOS(s, 'b') = 0 THEN s ELSE REPLACE(s, 'b', r) END FROM t"},
+      {"SELECT REPLACE(s, 'b', r) FROM t", D::Sqlite, D::MySql,
+       "SELECT CASE WHEN r IS NULL THEN NULL ELSE REPLACE(s, 'b', r) END FROM t"},
   };
   check_all(cases);
   const Refusal refused[] = {

@@ -30,6 +30,7 @@ TextSemantics text_semantics(DialectType dialect) {
               .negative_cut = NegativeCut::AllBut,
               .negative_pad = NegativePad::Empty,
               .empty_fill = EmptyFill::Keeps,
+              .replace_null = ReplaceNull::Null,
               .translate = true};
     case D::Redshift:
       return {.folding = kFull,
@@ -45,6 +46,7 @@ TextSemantics text_semantics(DialectType dialect) {
               .negative_length = NegativeLength::Before,
               .negative_cut = NegativeCut::AllBut,
               .negative_pad = NegativePad::Empty,
+              .replace_null = ReplaceNull::Null,
               .translate = true};
     // LIKE under the default collation, which ignores case and accents.
     case D::MySql:
@@ -58,7 +60,7 @@ TextSemantics text_semantics(DialectType dialect) {
               .negative_cut = NegativeCut::Empty,
               .negative_pad = NegativePad::Null,
               .empty_fill = EmptyFill::Null,
-              .replace_empty_keeps = true,
+              .replace_null = ReplaceNull::UnfoundKeeps,
               .char_length = "CHAR_LENGTH",
               .exact_collation = "utf8mb4_bin",
               .collation_charset = "utf8mb4"};
@@ -68,7 +70,7 @@ TextSemantics text_semantics(DialectType dialect) {
               .negative_start = NegativeStart::FromEndClamped,
               .zero_start = ZeroStart::Position,
               .negative_length = NegativeLength::Before,
-              .replace_empty_keeps = true,
+              .replace_null = ReplaceNull::EmptyKeeps,
               .glob = true};
     // LIKE under the default collation (case-insensitive, accent-sensitive).
     case D::TSql:
@@ -338,6 +340,14 @@ Result<void> TextMeaning::like(Expression& node) const {
       op.right = collated(std::move(op.right), to_);
       return {};
     case LikeCase::AsciiInsensitive: {
+      // Where the writer ignores the case of every letter, a pattern of ASCII characters matches
+      // the other letters only through `%` and `_`.
+      const bool ascii_pattern = ascii_literal(op.right, true);
+      if (to == LikeCase::Insensitive && ascii_pattern) return {};
+      if (to == LikeCase::InsensitiveNoAccents && ascii_pattern && !to_.exact_collation.empty()) {
+        lowered_exact(node, to_);
+        return {};
+      }
       if (to != LikeCase::Sensitive || !to_.translate || (escape && escape->empty()) ||
           (escape && is_ascii_letter(escape->front())))
         return unsupported("LIKE ignoring the case of ASCII letters only", write_);
@@ -442,22 +452,39 @@ Result<void> TextMeaning::substring(Expression& node) const {
   return {};
 }
 
-// REPLACE(s, '', NULL) as the reader reads it, where the two differ: s, or NULL as for any other
-// NULL argument. A written-out text to find that is not empty, or to put that is not NULL, reads
-// alike.
+// REPLACE(s, f, r) with a NULL r as the reader reads it, where the writer reads it otherwise:
+// NULL, or s where f is '' (or not in s). A replacement written out as text reads alike.
 void TextMeaning::replace(Expression& node, const Expression& text, const Expression& old,
                           const Expression& replacement) const {
-  if (from_.replace_empty_keeps == to_.replace_empty_keeps) return;
-  const std::string* old_text = string_literal_text(old);
-  if ((old_text && !old_text->empty()) || string_literal_text(replacement)) return;
-  if (from_.replace_empty_keeps) {
-    Expression empty = make_binary(Kind::Eq, old.clone(), make_string(""));
-    Expression kept = text.clone();
-    node = when_else(std::move(empty), std::move(kept), std::move(node));
+  const ReplaceNull from = from_.replace_null;
+  const ReplaceNull to = to_.replace_null;
+  if (from == to || from == ReplaceNull::Unknown || to == ReplaceNull::Unknown ||
+      string_literal_text(replacement))
     return;
+  auto null_replacement = [&] {
+    return std::pair(Expression::make<Kind::IsNull>(ast::IsNull{.this_ = replacement.clone()}),
+                     Expression::make<Kind::Null>({}));
+  };
+  ast::Case c;
+  if (from != ReplaceNull::Null) {
+    const std::string* old_text = string_literal_text(old);
+    ast::OptExpr kept;
+    if (!old_text || old_text->empty()) kept = make_binary(Kind::Eq, old.clone(), make_string(""));
+    if (from == ReplaceNull::UnfoundKeeps) {
+      Expression found = Expression::make<Kind::StrPosition>(
+          ast::StrPosition{.this_ = text.clone(), .substr = old.clone()});
+      Expression absent = make_binary(Kind::Eq, std::move(found), make_number("0"));
+      kept = kept ? make_binary(Kind::Or, std::move(*kept), std::move(absent)) : std::move(absent);
+    }
+    if (kept) c.whens.emplace_back(std::move(*kept), text.clone());
   }
-  Expression absent = Expression::make<Kind::IsNull>(ast::IsNull{.this_ = replacement.clone()});
-  node = when_else(std::move(absent), Expression::make<Kind::Null>({}), std::move(node));
+  // NULL for a NULL replacement whatever f is, which the writer's REPLACE gives only where it
+  // finds f.
+  if (from == ReplaceNull::Null || to == ReplaceNull::UnfoundKeeps)
+    c.whens.push_back(null_replacement());
+  if (c.whens.empty()) return;
+  c.else_ = std::move(node);
+  node = Expression::make<Kind::Case>(std::move(c));
 }
 
 // LEFT(s, n) and RIGHT(s, n) with the reader's reading of a negative n: all but -n characters

@@ -54,6 +54,10 @@ enum class NegativePad : std::uint8_t { Unknown, Empty, Null };
 // What LPAD(s, n, '') gives where s is shorter than n: s, or NULL (cut to n where longer).
 enum class EmptyFill : std::uint8_t { Unknown, Keeps, Null };
 
+// What REPLACE(s, f, NULL) gives: NULL; s where f is '' (SQLite); s where f is '' or not in s,
+// the replacement read only once f is found (MySQL).
+enum class ReplaceNull : std::uint8_t { Unknown, Null, EmptyKeeps, UnfoundKeeps };
+
 struct TextSemantics {
   CaseFolding folding = CaseFolding::Unknown;
   LikeCase like = LikeCase::Unknown;
@@ -63,10 +67,9 @@ struct TextSemantics {
   NegativeCut negative_cut = NegativeCut::Unknown;
   NegativePad negative_pad = NegativePad::Unknown;
   EmptyFill empty_fill = EmptyFill::Unknown;
+  ReplaceNull replace_null = ReplaceNull::Unknown;
   bool translate = false;  // TRANSLATE(s, from, to) maps characters one to one
-  // REPLACE(s, '', NULL) gives s, where elsewhere any NULL argument makes it NULL.
-  bool replace_empty_keeps = false;
-  bool glob = false;  // `s GLOB pattern` matches with case told apart
+  bool glob = false;       // `s GLOB pattern` matches with case told apart
   // The call counting characters where LENGTH counts bytes; empty where LENGTH counts characters.
   std::string_view char_length;
   // A collation under which LIKE tells case and accents apart, and whether the pattern is first
