@@ -222,9 +222,11 @@ const AXES = {
 
 // Text: which letters UPPER and LOWER fold (every one, SQLite ASCII ones only), LIKE's case
 // (told apart; SQLite ignores it for ASCII letters, T-SQL's and MySQL's default collations for
-// every letter, MySQL's accents too), zero and negative positions and lengths, REPLACE of ''.
+// every letter, MySQL's accents too), zero and negative positions and lengths, REPLACE of '' or
+// with a NULL, Oracle's `||` over NULL.
 const NO_LEFT = 'SQLite has no LEFT or RIGHT';
 const NO_PAD = 'SQLite has no LPAD or RPAD';
+const NO_GREATEST = 'SQLite has no GREATEST, which the search from a start is written with';
 const like = (text, pattern, op = 'LIKE') => `CASE WHEN '${text}' ${op} '${pattern}' THEN 1 ELSE 0 END`;
 const TEXT = {
   postgres: [
@@ -271,6 +273,9 @@ const TEXT = {
     { sql: "LPAD('hello', -1, 'x')", value: null, known: { sqlite: NO_PAD } },
     { sql: like('Ab', 'a%'), value: 1 },
     { sql: like('1-2', '1%'), value: 1 },
+    // A search from a start below 1 finds nothing.
+    { sql: "LOCATE('l', 'hello', 0)", value: 0 },
+    { sql: "LOCATE('l', 'hello', 4)", value: 4 },
     { sql: "REPLACE('abc', '', NULL)", value: 'abc' },
   ],
   duckdb: [
@@ -288,11 +293,20 @@ const TEXT = {
   ],
   tsql: [
     { sql: like('Ab', 'a%'), value: 1 },
+    // A search from a start below 1 starts at the first character.
+    { sql: "CHARINDEX('l', 'hello', 0)", value: 3, known: { sqlite: NO_GREATEST } },
+    { sql: "CHARINDEX('l', 'hello', -5)", value: 3, known: { sqlite: NO_GREATEST } },
     { sql: "SUBSTRING('hello', -1, 3)", value: 'h' },
     { sql: "SUBSTRING('hello', 0, 2)", value: 'h' },
   ],
   oracle: [
     { sql: "UPPER('äb')", value: 'ÄB' },
+    // NULL joins as no characters, and no characters are NULL.
+    { sql: "'a' || NULL || 'b'", value: 'ab' },
+    { sql: 'NULL || NULL', value: null },
+    // From position 0 nothing is found; from -1 the search runs backwards from the end.
+    { sql: "INSTR('hello', 'l', 0)", value: 0 },
+    { sql: "INSTR('hello', 'l', -1)", value: 4 },
     { sql: "SUBSTR('hello', 0, 2)", value: 'he' },
     { sql: "SUBSTR('hello', -3, 2)", value: 'll' },
     { sql: "SUBSTR('hi', -3)", value: null },

@@ -6,7 +6,7 @@
 namespace tessoran::rewrites_test {
 namespace text_meanings_test {
 
-TEST(TextMeanings, CaseFoldingAndLength) {
+TEST(TextMeanings, CaseFoldingLengthAndConcatenation) {
   const Case cases[] = {
       // SQLite folds ASCII letters alone.
       {"SELECT UPPER(s), LOWER(s), UPPER('ab') FROM t", D::Sqlite, D::Postgres,
@@ -18,6 +18,11 @@ TEST(TextMeanings, CaseFoldingAndLength) {
       {"SELECT UPPER('Ab'), LOWER(NULL) FROM t", D::Postgres, D::Sqlite,
        "SELECT UPPER('Ab'), LOWER(NULL) FROM t"},
       {"SELECT UPPER(s) FROM t", D::Sqlite, D::Sqlite, "SELECT UPPER(s) FROM t"},
+      // Oracle's `||` reads NULL as no characters, and no characters as NULL.
+      {"SELECT a || NULL || 'x', a || b FROM t", D::Oracle, D::Postgres,
+       "SELECT NULLIF(COALESCE(a, '') || '' || 'x', ''), NULLIF(COALESCE(a, '') || COALESCE(b, "
+       "''), '') FROM t"},
+      {"SELECT a || b FROM t", D::Oracle, D::Oracle, "SELECT a || b FROM t"},
       // MySQL's LENGTH counts bytes.
       {"SELECT LENGTH(s), CHAR_LENGTH(s) FROM t", D::Postgres, D::MySql,
        "SELECT CHAR_LENGTH(s), CHAR_LENGTH(s) FROM t"},
@@ -108,6 +113,12 @@ TEST(TextMeanings, PositionsAndLengths) {
        "3) FROM t"},
       {"SELECT LPAD(s, -1, 'x'), RPAD(s, n, 'x') FROM t", D::MySql, D::Postgres,
        "SELECT NULL, CASE WHEN n < 0 THEN NULL ELSE RPAD(s, n, 'x') END FROM t"},
+      // A search from a start below 1: from the first character (T-SQL), or nowhere (MySQL).
+      {"SELECT CHARINDEX('a', s, 0), CHARINDEX('a', s, n) FROM t", D::TSql, D::MySql,
+       "SELECT LOCATE('a', s, 1), LOCATE('a', s, CASE WHEN n < 1 THEN 1 ELSE n END) FROM t"},
+      {"SELECT LOCATE('a', s, 0), LOCATE('a', s, 2) FROM t", D::MySql, D::Postgres,
+       "SELECT CASE WHEN s IS NULL THEN NULL ELSE 0 END, CASE WHEN STRPOS(SUBSTRING(s, 2), 'a') > "
+       "0 THEN STRPOS(SUBSTRING(s, 2), 'a') + 2 - 1 ELSE 0 END FROM t"},
       // SQLite's REPLACE of '' keeps the text, MySQL's also one without f, even with a NULL to
       // put.
       {"SELECT REPLACE(s, f, r), REPLACE(s, 'a', r), REPLACE(s, f, 'b') FROM t", D::Sqlite,
@@ -129,6 +140,8 @@ TEST(TextMeanings, PositionsAndLengths) {
        "Unsupported: LPAD or RPAD with a computed fill is not supported in mysql"},
       {"SELECT SUBSTR(s, -2, 3) FROM t", D::Sqlite, D::MySql,
        "Unsupported: SUBSTRING from the end is not supported in mysql"},
+      {"SELECT INSTR(s, 'a', -1) FROM t", D::Oracle, D::DuckDb,
+       "Unsupported: a search backwards from the end is not supported in duckdb"},
   };
   check_all(refused);
 }

@@ -983,7 +983,7 @@ class SourceMeaning final : public CallMeanings {
   Meanings from_;
   Meanings to_;
   bool from_clickhouse_;
-  TextMeaning text_;  // UPPER, LOWER, LENGTH, LIKE, SUBSTRING, LEFT, RIGHT, LPAD, RPAD
+  TextMeaning text_;  // the text calls and operators of `text_meanings.h`
   std::vector<const ast::Cast*> whole_decimals_;    // records, whose addresses survive moves
   std::vector<const Expression*> integer_randoms_;  // nodes not yet moved: their parents follow
 };

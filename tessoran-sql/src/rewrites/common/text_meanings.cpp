@@ -18,6 +18,8 @@ TextSemantics text_semantics(DialectType dialect) {
   using D = DialectType;
   constexpr auto kFull = CaseFolding::Full;
   constexpr auto kSensitive = LikeCase::Sensitive;
+  // PostgreSQL, DuckDB and SQLite search from a start as written for them: from GREATEST(k, 1).
+  constexpr auto kFromFirst = SearchStart::First;
   switch (dialect) {
     // PostgreSQL folds by the database's locale: every letter in a UTF-8 one.
     case D::Postgres:
@@ -31,6 +33,7 @@ TextSemantics text_semantics(DialectType dialect) {
               .negative_pad = NegativePad::Empty,
               .empty_fill = EmptyFill::Keeps,
               .replace_null = ReplaceNull::Null,
+              .search_start = kFromFirst,
               .translate = true};
     case D::Redshift:
       return {.folding = kFull,
@@ -47,6 +50,7 @@ TextSemantics text_semantics(DialectType dialect) {
               .negative_cut = NegativeCut::AllBut,
               .negative_pad = NegativePad::Empty,
               .replace_null = ReplaceNull::Null,
+              .search_start = kFromFirst,
               .translate = true};
     // LIKE under the default collation, which ignores case and accents.
     case D::MySql:
@@ -61,6 +65,7 @@ TextSemantics text_semantics(DialectType dialect) {
               .negative_pad = NegativePad::Null,
               .empty_fill = EmptyFill::Null,
               .replace_null = ReplaceNull::UnfoundKeeps,
+              .search_start = SearchStart::Nowhere,
               .char_length = "CHAR_LENGTH",
               .exact_collation = "utf8mb4_bin",
               .collation_charset = "utf8mb4"};
@@ -71,6 +76,7 @@ TextSemantics text_semantics(DialectType dialect) {
               .zero_start = ZeroStart::Position,
               .negative_length = NegativeLength::Before,
               .replace_null = ReplaceNull::EmptyKeeps,
+              .search_start = kFromFirst,
               .glob = true};
     // LIKE under the default collation (case-insensitive, accent-sensitive).
     case D::TSql:
@@ -78,6 +84,7 @@ TextSemantics text_semantics(DialectType dialect) {
               .like = LikeCase::Insensitive,
               .negative_start = NegativeStart::Position,
               .zero_start = ZeroStart::Position,
+              .search_start = SearchStart::First,
               .translate = true,
               .exact_collation = "Latin1_General_CS_AS"};
     case D::Oracle:
@@ -85,7 +92,9 @@ TextSemantics text_semantics(DialectType dialect) {
               .like = kSensitive,
               .negative_start = NegativeStart::FromEndElseNull,
               .zero_start = ZeroStart::First,
-              .translate = true};
+              .search_start = SearchStart::Backwards,
+              .translate = true,
+              .pipe_skips_null = true};
     case D::Trino:
     case D::Presto:
     case D::Athena:
@@ -234,9 +243,11 @@ Result<void> TextMeaning::rewrite(Expression& node) const {
     case Kind::Upper:
     case Kind::Lower: return fold_case(node);
     case Kind::Length: length(node); return {};
+    case Kind::Concat: pipe(node); return {};
     case Kind::Like:
     case Kind::ILike: return like(node);
     case Kind::Substring: return substring(node);
+    case Kind::StrPosition: return search_start(node);
     case Kind::Replace: {
       const auto& f = node.as<ast::ReplaceFunc>();
       replace(node, f.this_, f.old, f.new_);
@@ -301,6 +312,28 @@ void TextMeaning::length(Expression& node) const {
       !upper_name_is(*f.original_name, "CHARACTER_LENGTH"))
     return;
   f.original_name = std::string(to_.char_length);
+}
+
+// `a || b` where the reader reads a NULL operand as no characters and a text of none as NULL:
+// NULLIF(COALESCE(a, '') || COALESCE(b, ''), ''). An operand this rule wrote (its NULLIF over a
+// `||`, which is never NULL) joins the chain as its `||`.
+void TextMeaning::pipe(Expression& node) const {
+  if (!from_.pipe_skips_null || to_.pipe_skips_null) return;
+  auto& op = node.get<Kind::Concat>();
+  for (Expression* operand : {&op.left, &op.right}) {
+    auto* chain = operand->try_get<Kind::NullIf>();
+    if (chain && chain->this_.is(Kind::Concat)) {
+      Expression joined = std::move(chain->this_);
+      *operand = std::move(joined);
+    } else if (operand->is(Kind::Null)) {
+      *operand = make_string("");
+    } else if (!string_literal_text(*operand)) {
+      *operand = Expression::make<Kind::Coalesce>(
+          ast::VarArgFunc{.expressions = {std::move(*operand), make_string("")}});
+    }
+  }
+  node = Expression::make<Kind::NullIf>(
+      ast::BinaryFunc{.this_ = std::move(node), .expression = make_string("")});
 }
 
 // LIKE and ILIKE with the reader's case rule: a GLOB where the writer's LIKE ignores case and
@@ -485,6 +518,49 @@ void TextMeaning::replace(Expression& node, const Expression& text, const Expres
   if (c.whens.empty()) return;
   c.else_ = std::move(node);
   node = Expression::make<Kind::Case>(std::move(c));
+}
+
+// A search for a text from position k below 1 as the reader reads it: from the first character
+// (the start made 1), or 0 (NULL where the text or the one sought is NULL); one backwards from
+// the end has no form elsewhere.
+Result<void> TextMeaning::search_start(Expression& node) const {
+  auto& f = node.get<Kind::StrPosition>();
+  const SearchStart from = from_.search_start;
+  const SearchStart to = to_.search_start;
+  if (!f.position || f.occurrence || !f.substr || from == to || from == SearchStart::Unknown ||
+      to == SearchStart::Unknown)
+    return {};
+  Expression& start = *f.position;
+  const std::optional<long long> k = literal_number(start);
+  if (k && *k >= 1) return {};
+  if (from == SearchStart::First) {
+    if (k) {
+      start = make_number("1");
+    } else {
+      Expression below = make_binary(Kind::Lt, start.clone(), make_number("1"));
+      start = when_else(std::move(below), make_number("1"), std::move(start));
+    }
+    return {};
+  }
+  if (from == SearchStart::Backwards && (!k || *k < 0))
+    return unsupported("a search backwards from the end", write_);
+  // Nowhere: 0, or NULL where an argument is.
+  ast::OptExpr absent;
+  for (const Expression* searched : {&f.this_, &*f.substr}) {
+    if (string_literal_text(*searched)) continue;
+    Expression test = Expression::make<Kind::IsNull>(ast::IsNull{.this_ = searched->clone()});
+    absent = absent ? make_binary(Kind::Or, std::move(*absent), std::move(test)) : std::move(test);
+  }
+  Expression nowhere =
+      absent ? when_else(std::move(*absent), Expression::make<Kind::Null>({}), make_number("0"))
+             : make_number("0");
+  if (k) {
+    node = std::move(nowhere);
+    return {};
+  }
+  Expression below = make_binary(Kind::Lt, start.clone(), make_number("1"));
+  node = when_else(std::move(below), std::move(nowhere), std::move(node));
+  return {};
 }
 
 // LEFT(s, n) and RIGHT(s, n) with the reader's reading of a negative n: all but -n characters

@@ -1,8 +1,9 @@
 // How each dialect reads text, in one row per dialect: which letters UPPER and LOWER fold, what
 // LIKE makes of case, whether LENGTH counts characters or bytes, where SUBSTRING starts for a zero
-// or negative position and what it takes for a negative length, and what LEFT, RIGHT, LPAD and
-// RPAD make of a negative length or an empty fill. `TextMeaning` writes the reader's meaning in
-// the writer's form, or gives the unsupported error where no form has it for every text.
+// or negative position and what it takes for a negative length, what LEFT, RIGHT, LPAD and RPAD
+// make of a negative length or an empty fill, and what REPLACE and `||` make of NULL.
+// `TextMeaning` writes the reader's meaning in the writer's form, or gives the unsupported error
+// where no form has it for every text.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +55,10 @@ enum class NegativePad : std::uint8_t { Unknown, Empty, Null };
 // What LPAD(s, n, '') gives where s is shorter than n: s, or NULL (cut to n where longer).
 enum class EmptyFill : std::uint8_t { Unknown, Keeps, Null };
 
+// Where a search for a text from position k starts when k is below 1: at the first character,
+// nowhere (0), or (a negative k) backwards from the end.
+enum class SearchStart : std::uint8_t { Unknown, First, Nowhere, Backwards };
+
 // What REPLACE(s, f, NULL) gives: NULL; s where f is '' (SQLite); s where f is '' or not in s,
 // the replacement read only once f is found (MySQL).
 enum class ReplaceNull : std::uint8_t { Unknown, Null, EmptyKeeps, UnfoundKeeps };
@@ -68,8 +73,11 @@ struct TextSemantics {
   NegativePad negative_pad = NegativePad::Unknown;
   EmptyFill empty_fill = EmptyFill::Unknown;
   ReplaceNull replace_null = ReplaceNull::Unknown;
+  SearchStart search_start = SearchStart::Unknown;
   bool translate = false;  // TRANSLATE(s, from, to) maps characters one to one
-  bool glob = false;       // `s GLOB pattern` matches with case told apart
+  // `a || NULL` is a, and a text of no characters is NULL (Oracle); elsewhere NULL.
+  bool pipe_skips_null = false;
+  bool glob = false;  // `s GLOB pattern` matches with case told apart
   // The call counting characters where LENGTH counts bytes; empty where LENGTH counts characters.
   std::string_view char_length;
   // A collation under which LIKE tells case and accents apart, and whether the pattern is first
@@ -86,16 +94,18 @@ class TextMeaning {
   TextMeaning(DialectType read, DialectType write)
       : write_(write), from_(text_semantics(read)), to_(text_semantics(write)) {}
 
-  // The node with the reader's meaning spelt out for the writer (UPPER, LOWER, LENGTH, LIKE,
-  // ILIKE, SUBSTRING, LEFT, RIGHT, LPAD, RPAD; other nodes are left as they are), or the
-  // unsupported error.
+  // The node with the reader's meaning spelt out for the writer (UPPER, LOWER, LENGTH, `||`,
+  // LIKE, ILIKE, SUBSTRING, REPLACE, LEFT, RIGHT, LPAD, RPAD; other nodes are left as they are),
+  // or the unsupported error.
   Result<void> rewrite(ast::Expression& node) const;
 
  private:
   Result<void> fold_case(ast::Expression& node) const;
   void length(ast::Expression& node) const;
+  void pipe(ast::Expression& node) const;
   Result<void> like(ast::Expression& node) const;
   Result<void> substring(ast::Expression& node) const;
+  Result<void> search_start(ast::Expression& node) const;
   void replace(ast::Expression& node, const ast::Expression& text, const ast::Expression& old,
                const ast::Expression& replacement) const;
   Result<void> cut(ast::Expression& text, ast::Expression& length) const;
