@@ -293,6 +293,7 @@ const TEXT = {
   ],
   tsql: [
     { sql: like('Ab', 'a%'), value: 1 },
+    { sql: like('Apple', '[a-c]%'), value: 1 },
     // A search from a start below 1 starts at the first character.
     { sql: "CHARINDEX('l', 'hello', 0)", value: 3, known: { sqlite: NO_GREATEST } },
     { sql: "CHARINDEX('l', 'hello', -5)", value: 3, known: { sqlite: NO_GREATEST } },

@@ -44,10 +44,12 @@ TEST(SourceMeanings, LikeBracketClassesAndCase) {
   const Case cases[] = {
       {"SELECT a FROM t WHERE a LIKE '[A-C]%' AND b NOT LIKE 'x[^0-9]_.' AND c LIKE 'p%'", D::TSql,
        D::Postgres,
-       "SELECT a FROM t WHERE a ~ '^[A-C].*$' AND NOT b ~ '^x[^0-9].\\.$' AND c ILIKE 'p%'"},
-      // `[%]` is a literal percent sign; `(` and `+` are no pattern characters in LIKE.
+       "SELECT a FROM t WHERE a ~ '(?i)^[A-C].*$' AND NOT b ~ '(?i)^x[^0-9].\\.$' AND c ILIKE "
+       "'p%'"},
+      // Under T-SQL's default collation the classes ignore case. `[%]` is a literal percent sign;
+      // `(` and `+` are no pattern characters in LIKE.
       {"SELECT a LIKE '50[%]+(x)' FROM t", D::TSql, D::DuckDb,
-       "SELECT REGEXP_MATCHES(a, '^50[%]\\+\\(x\\)$') FROM t"},
+       "SELECT REGEXP_MATCHES(a, '(?i)^50[%]\\+\\(x\\)$') FROM t"},
       {"SELECT a FROM t WHERE a LIKE '[A-C]%'", D::TSql, D::TSql,
        "SELECT a FROM t WHERE a LIKE '[A-C]%'"},
   };

@@ -472,9 +472,10 @@ class SourceMeaning final : public CallMeanings {
           return unsupported("LIKE with [...]", write_);
         std::optional<std::string> regex = like_pattern_as_regex(*pattern);
         if (!regex) return unsupported("LIKE with [...]", write_);
-        Expression match = Expression::make<Kind::RegexpLike>(ast::RegexpFunc{
+        // Under the reader's default collation the classes ignore case as the rest does.
+        if (text_.reader_like_ignores_case()) regex->insert(0, "(?i)");
+        node = Expression::make<Kind::RegexpLike>(ast::RegexpFunc{
             .this_ = std::move(op.left), .pattern = make_string(std::move(*regex))});
-        node = std::move(match);
         return {};
       }
     }

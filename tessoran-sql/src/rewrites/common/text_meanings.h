@@ -99,6 +99,11 @@ class TextMeaning {
   // or the unsupported error.
   Result<void> rewrite(ast::Expression& node) const;
 
+  // Whether the reader's LIKE ignores the case of every letter under its default collation.
+  bool reader_like_ignores_case() const {
+    return from_.like == LikeCase::Insensitive || from_.like == LikeCase::InsensitiveNoAccents;
+  }
+
  private:
   Result<void> fold_case(ast::Expression& node) const;
   void length(ast::Expression& node) const;
