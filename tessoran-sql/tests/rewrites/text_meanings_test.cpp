@@ -93,6 +93,10 @@ TEST(TextMeanings, PositionsAndLengths) {
        D::Postgres, D::MySql,
        "SELECT SUBSTRING(s, 1, 1), SUBSTRING(s, 1, 1), SUBSTRING(s, 1), SUBSTRING(s, 1, n - 1) "
        "FROM t"},
+      {"SELECT SUBSTR(s, k, 3), SUBSTR(s, k) FROM t", D::Postgres, D::DuckDb,
+       "SELECT SUBSTRING(s, CASE WHEN k < 1 THEN 1 ELSE k END, CASE WHEN k < 1 THEN CASE WHEN 3 + "
+       "k - 1 < 0 THEN 0 ELSE 3 + k - 1 END ELSE 3 END), SUBSTRING(s, CASE WHEN k < 1 THEN 1 ELSE "
+       "k END) FROM t"},
       // MySQL gives '' from 0 and for a negative length; SQLite takes the characters before.
       {"SELECT SUBSTRING(s, 0, 2), SUBSTRING(s, 2, -1) FROM t", D::MySql, D::DuckDb,
        "SELECT SUBSTRING(s, 1, 0), SUBSTRING(s, 1, 0) FROM t"},

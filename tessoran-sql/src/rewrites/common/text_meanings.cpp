@@ -425,7 +425,10 @@ Result<void> TextMeaning::like(Expression& node) const {
 Result<void> TextMeaning::substring(Expression& node) const {
   auto& f = node.as<ast::SubstringFunc>();
   const std::optional<long long> k = literal_number(f.start);
-  if (!k) return {};
+  if (!k) {
+    computed_start(f);
+    return {};
+  }
   const std::optional<long long> n = f.length ? literal_number(*f.length) : std::nullopt;
   // Positions k .. k + n - 1 of a reader that counts positions before the first character: the
   // first k + n - 1 characters, or the whole text without a length.
@@ -561,6 +564,32 @@ Result<void> TextMeaning::search_start(Expression& node) const {
   Expression below = make_binary(Kind::Lt, start.clone(), make_number("1"));
   node = when_else(std::move(below), std::move(nowhere), std::move(node));
   return {};
+}
+
+// SUBSTRING(s, k [, n]) with a computed k, where the reader counts positions before the first
+// character and the writer does not: from CASE WHEN k < 1 THEN 1 ELSE k END, with the n + k - 1
+// characters left (none where that is negative) when k is below 1. Other readers' computed
+// starts are left as written.
+void TextMeaning::computed_start(ast::SubstringFunc& f) const {
+  const auto counts_positions = [](const TextSemantics& t) {
+    return t.negative_start == NegativeStart::Position && t.zero_start == ZeroStart::Position;
+  };
+  if (!counts_positions(from_) || counts_positions(to_) ||
+      to_.negative_start == NegativeStart::Unknown)
+    return;
+  const auto below_first = [&] { return make_binary(Kind::Lt, f.start.clone(), make_number("1")); };
+  if (f.length) {
+    const auto left = [&] {
+      return make_binary(Kind::Sub, make_binary(Kind::Add, f.length->clone(), f.start.clone()),
+                         make_number("1"));
+    };
+    Expression none_left = is_negative(left());
+    Expression clamped = when_else(std::move(none_left), make_number("0"), left());
+    Expression test = below_first();
+    *f.length = when_else(std::move(test), std::move(clamped), std::move(*f.length));
+  }
+  Expression test = below_first();
+  f.start = when_else(std::move(test), make_number("1"), std::move(f.start));
 }
 
 // LEFT(s, n) and RIGHT(s, n) with the reader's reading of a negative n: all but -n characters

@@ -13,6 +13,10 @@
 #include "tessoran/dialect_type.h"
 #include "tessoran/error.h"
 
+namespace tessoran::ast {
+struct SubstringFunc;
+}  // namespace tessoran::ast
+
 namespace tessoran::rewrites {
 
 // The letters UPPER and LOWER change: ASCII ones only, or every letter with a case.
@@ -110,6 +114,7 @@ class TextMeaning {
   void pipe(ast::Expression& node) const;
   Result<void> like(ast::Expression& node) const;
   Result<void> substring(ast::Expression& node) const;
+  void computed_start(ast::SubstringFunc& f) const;
   Result<void> search_start(ast::Expression& node) const;
   void replace(ast::Expression& node, const ast::Expression& text, const ast::Expression& old,
                const ast::Expression& replacement) const;
