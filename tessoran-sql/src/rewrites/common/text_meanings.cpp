@@ -236,9 +236,8 @@ void lowered_exact(Expression& node, const TextSemantics& writer) {
 
 }  // namespace text_meanings
 
-using namespace text_meanings;
-
 Result<void> TextMeaning::rewrite(Expression& node) const {
+  using namespace text_meanings;
   switch (node.kind()) {
     case Kind::Upper:
     case Kind::Lower: return fold_case(node);
@@ -282,6 +281,7 @@ Result<void> TextMeaning::rewrite(Expression& node) const {
 // UPPER and LOWER of every letter have no form where they change ASCII letters only; those of
 // ASCII letters only are a TRANSLATE of the 26 letters. Text written out in ASCII reads alike.
 Result<void> TextMeaning::fold_case(Expression& node) const {
+  using namespace text_meanings;
   const CaseFolding from = from_.folding;
   const CaseFolding to = to_.folding;
   if (from == to || from == CaseFolding::Unknown || to == CaseFolding::Unknown) return {};
@@ -305,6 +305,7 @@ Result<void> TextMeaning::fold_case(Expression& node) const {
 // LENGTH counting characters, for a writer whose LENGTH counts bytes. A reader's byte count is
 // left as read: how many bytes a character takes is the column's character set.
 void TextMeaning::length(Expression& node) const {
+  using namespace text_meanings;
   if (to_.char_length.empty() || !from_.char_length.empty()) return;
   auto& f = node.as<ast::UnaryFunc>();
   if (f.original_name && !upper_name_is(*f.original_name, "LENGTH") &&
@@ -318,6 +319,7 @@ void TextMeaning::length(Expression& node) const {
 // NULLIF(COALESCE(a, '') || COALESCE(b, ''), ''). An operand this rule wrote (its NULLIF over a
 // `||`, which is never NULL) joins the chain as its `||`.
 void TextMeaning::pipe(Expression& node) const {
+  using namespace text_meanings;
   if (!from_.pipe_skips_null || to_.pipe_skips_null) return;
   auto& op = node.get<Kind::Concat>();
   for (Expression* operand : {&op.left, &op.right}) {
@@ -340,6 +342,7 @@ void TextMeaning::pipe(Expression& node) const {
 // GLOB tells it apart, a collation that tells case apart, ASCII letters folded by TRANSLATE, or
 // ILIKE; a pattern without letters reads alike under every rule.
 Result<void> TextMeaning::like(Expression& node) const {
+  using namespace text_meanings;
   auto& op = node.as<ast::LikeOp>();
   const bool ilike = node.is(Kind::ILike);
   const LikeCase from =
@@ -423,6 +426,7 @@ Result<void> TextMeaning::like(Expression& node) const {
 // SUBSTRING(s, k [, n]) with a zero, negative or otherwise read start or a negative length, in
 // positions every writer reads alike where the reader's are known: from the first character.
 Result<void> TextMeaning::substring(Expression& node) const {
+  using namespace text_meanings;
   auto& f = node.as<ast::SubstringFunc>();
   const std::optional<long long> k = literal_number(f.start);
   if (!k) {
@@ -492,6 +496,7 @@ Result<void> TextMeaning::substring(Expression& node) const {
 // NULL, or s where f is '' (or not in s). A replacement written out as text reads alike.
 void TextMeaning::replace(Expression& node, const Expression& text, const Expression& old,
                           const Expression& replacement) const {
+  using namespace text_meanings;
   const ReplaceNull from = from_.replace_null;
   const ReplaceNull to = to_.replace_null;
   if (from == to || from == ReplaceNull::Unknown || to == ReplaceNull::Unknown ||
@@ -527,6 +532,7 @@ void TextMeaning::replace(Expression& node, const Expression& text, const Expres
 // (the start made 1), or 0 (NULL where the text or the one sought is NULL); one backwards from
 // the end has no form elsewhere.
 Result<void> TextMeaning::search_start(Expression& node) const {
+  using namespace text_meanings;
   auto& f = node.get<Kind::StrPosition>();
   const SearchStart from = from_.search_start;
   const SearchStart to = to_.search_start;
@@ -571,6 +577,7 @@ Result<void> TextMeaning::search_start(Expression& node) const {
 // characters left (none where that is negative) when k is below 1. Other readers' computed
 // starts are left as written.
 void TextMeaning::computed_start(ast::SubstringFunc& f) const {
+  using namespace text_meanings;
   const auto counts_positions = [](const TextSemantics& t) {
     return t.negative_start == NegativeStart::Position && t.zero_start == ZeroStart::Position;
   };
@@ -595,6 +602,7 @@ void TextMeaning::computed_start(ast::SubstringFunc& f) const {
 // LEFT(s, n) and RIGHT(s, n) with the reader's reading of a negative n: all but -n characters
 // (LENGTH(s) + n of them, none where that is negative), or none.
 Result<void> TextMeaning::cut(Expression& text, Expression& length) const {
+  using namespace text_meanings;
   const NegativeCut from = from_.negative_cut;
   const NegativeCut to = to_.negative_cut;
   if (from == to || from == NegativeCut::Unknown || to == NegativeCut::Unknown) return {};
@@ -615,6 +623,7 @@ Result<void> TextMeaning::cut(Expression& text, Expression& length) const {
 // LPAD and RPAD with the reader's reading of a negative length and of an empty fill.
 Result<void> TextMeaning::pad(Expression& node, Expression& text, Expression& length,
                               Expression* fill) const {
+  using namespace text_meanings;
   const std::optional<long long> n = literal_number(length);
   // A length below zero as zero, where both readers then give ''.
   auto length_from_zero = [&] {
