@@ -1,7 +1,8 @@
 'use strict';
 // Every export under a capped address space. A child process builds inputs of growing size, caps
-// its own address space at what it uses then plus HEADROOM, and calls the export on each: every
-// call either answers or throws "Out of memory", and the same process then answers a small call.
+// its own address space at what it uses then plus HEADROOM, and calls the export on each until
+// one fails: every call either answers or throws "Out of memory", and the same process then
+// answers a small call.
 // The cap is taken once the add-on is loaded, a first small call made and the inputs built, as
 // loading the add-on and its first call (helper threads, the memory reserve) take address space
 // of their own.
@@ -132,12 +133,14 @@ async function child(name) {
     await call(m, smallInput, schema); // whatever a first call starts or builds is in place before the cap
     execFileSync('prlimit', [`--pid=${process.pid}`, `--as=${addressSpace() + HEADROOM}`]);
     const outcomes = [];
+    // Up to the first failure: a larger input only fails the same way, later.
     for (const large of inputs) {
       try {
         await call(m, large, schema);
         outcomes.push('ok');
       } catch (err) {
         outcomes.push(err instanceof Error ? err.message : `not an Error: ${err}`);
+        break;
       }
     }
     const answered = (await call(m, smallInput, schema)) !== undefined;
