@@ -89,7 +89,17 @@ TEST(MySqlRuleInventory, Calls) {
       {"SELECT DATABASE()", D::Generic, D::MySql, "SELECT SCHEMA()"},
       {"SELECT ARRAY_AGG(x), STRING_AGG(x, ',')", D::Generic, D::MySql,
        "SELECT GROUP_CONCAT(x), GROUP_CONCAT(x SEPARATOR ',')"},
-      {"SELECT TIMESTAMPADD(d, 1)", D::Generic, D::MySql, "SELECT DATE_ADD(d, 1)"},
+      {"SELECT TIMESTAMPADD(d, 1)", D::Generic, D::MySql, "SELECT DATE_ADD(d, INTERVAL (1) DAY)"},
+      // Date arithmetic of other dialects: MySQL adds only an INTERVAL to a date, whose amount
+      // is any expression, and multiplies no intervals.
+      {"SELECT date_add(d, 2), date_sub(d, n + 1), add_months(d, k)", D::Spark, D::MySql,
+       "SELECT DATE_ADD(CAST(d AS DATE), INTERVAL (2) DAY), DATE_SUB(CAST(d AS DATE), INTERVAL (n "
+       "+ 1) DAY), CAST(d + INTERVAL (k) MONTH AS DATE)"},
+      {"SELECT DATEADD(day, -1, d), DATEADD(hour, n, ts)", D::Snowflake, D::MySql,
+       "SELECT d + INTERVAL (-1) DAY, ts + INTERVAL (n) HOUR"},
+      {"SELECT TIMESTAMPADD(DAY, 1, d), DATE_ADD(d, INTERVAL 1 DAY)", D::MySql, D::MySql,
+       "SELECT TIMESTAMPADD(DAY, 1, d), DATE_ADD(d, INTERVAL '1' DAY)"},
+      {"SELECT EXTRACT(DAYOFYEAR FROM d)", D::BigQuery, D::MySql, "SELECT DAYOFYEAR(d)"},
       {"SELECT TIME_FROM_PARTS(h, m, s), TIME_FROM_PARTS(h, m)", D::Generic, D::MySql,
        "SELECT MAKETIME(h, m, s), TIME_FROM_PARTS(h, m)"},
       {"SELECT TIME_STR_TO_UNIX(s)", D::Generic, D::MySql, "SELECT UNIX_TIMESTAMP(s)"},

@@ -80,6 +80,7 @@ module.exports = [
   { sql: "LAST_DAY(DATE '2024-02-10')", value: '2024-02-29' },
   { sql: "EXTRACT(ISOWEEK FROM DATE '2024-12-30')", value: 1, known: kept('sqlite', 'duckdb', 'postgres', 'mariadb') },
   { sql: "EXTRACT(ISOYEAR FROM DATE '2024-12-30')", value: 2025, known: kept('sqlite', 'mariadb') },
+  { sql: "EXTRACT(DAYOFYEAR FROM DATE '2024-12-31')", value: 366 },
   { sql: "EXTRACT(QUARTER FROM DATE '2024-12-31')", value: 4, known: kept('sqlite') },
   { sql: "EXTRACT(MONTH FROM DATE '2024-02-29')", value: 2 },
   { sql: "FORMAT_DATE('%Y-%m-%d', DATE '2024-03-05')", value: '2024-03-05', known: { ...kept('postgres', 'mariadb'), sqlite: NO_FORMAT } },

@@ -66,9 +66,9 @@ module.exports = [
   { sql: 'CAST(-2.5 AS INT)', value: -3 },
 
   // Dates: month arithmetic keeps the day, clamped to the month's end.
-  { sql: "CAST(DATEADD(month, 1, DATE '2024-01-31') AS DATE)", value: '2024-02-29', known: kept('sqlite', 'mariadb') },
-  { sql: "CAST(DATEADD(day, -1, DATE '2024-03-01') AS DATE)", value: '2024-02-29', known: kept('sqlite', 'mariadb') },
-  { sql: "CAST(DATEADD(year, 1, DATE '2024-02-29') AS DATE)", value: '2025-02-28', known: kept('sqlite', 'mariadb') },
+  { sql: "CAST(DATEADD(month, 1, DATE '2024-01-31') AS DATE)", value: '2024-02-29', known: kept('sqlite') },
+  { sql: "CAST(DATEADD(day, -1, DATE '2024-03-01') AS DATE)", value: '2024-02-29', known: kept('sqlite') },
+  { sql: "CAST(DATEADD(year, 1, DATE '2024-02-29') AS DATE)", value: '2025-02-28', known: kept('sqlite') },
   { sql: "DATEDIFF(day, DATE '2024-02-28', DATE '2024-03-01')", value: 2 },
   { sql: "CAST(DATE_TRUNC('month', DATE '2024-02-29') AS DATE)", value: '2024-02-01' },
   { sql: "CAST(DATE_TRUNC('week', DATE '2024-03-03') AS DATE)", value: '2024-02-26' },

@@ -2,7 +2,6 @@
 // Spark's mapped functions over boundary inputs, with the values its documentation gives (ANSI
 // mode off, Spark 3's default: a failed cast is NULL). 2024-03-03 is a Sunday; 2024 is a leap year.
 const NO_REGEX = 'SQLite has no regular expression calls';
-const DAYS_AS_WRITTEN = 'written DATE_ADD(d, n), which MariaDB reads only with an INTERVAL';
 const KEPT = 'kept as written: the engine has no such call';
 const kept = (...engines) => Object.fromEntries(engines.map((e) => [e, KEPT]));
 
@@ -50,11 +49,11 @@ module.exports = [
   { sql: "cast('12' AS INT)", value: 12 },
 
   // Dates: add_months keeps the day, clamped to the month's end.
-  { sql: "date_add(DATE '2024-02-28', 2)", value: '2024-03-01', known: { ...kept('sqlite'), mariadb: DAYS_AS_WRITTEN } },
-  { sql: "date_sub(DATE '2024-03-01', 1)", value: '2024-02-29', known: { ...kept('sqlite'), mariadb: DAYS_AS_WRITTEN } },
+  { sql: "date_add(DATE '2024-02-28', 2)", value: '2024-03-01', known: kept('sqlite') },
+  { sql: "date_sub(DATE '2024-03-01', 1)", value: '2024-02-29', known: kept('sqlite') },
   { sql: "add_months(DATE '2024-02-29', 12)", value: '2025-02-28', known: kept('sqlite') },
   { sql: "add_months(DATE '2024-03-31', -1)", value: '2024-02-29',
-    known: { ...kept('sqlite'), mariadb: 'written as (-1) * INTERVAL, which MariaDB does not read' } },
+    known: kept('sqlite') },
   { sql: "last_day(DATE '2024-02-10')", value: '2024-02-29' },
   { sql: "datediff(DATE '2025-01-01', DATE '2024-12-31')", value: 1 },
   { sql: "weekofyear(DATE '2024-12-30')", value: 1 },

@@ -44,9 +44,9 @@ module.exports = [
   { sql: 'bitwise_and(12, 10)', value: 8, known: kept('duckdb', 'postgres', 'sqlite', 'mariadb') },
 
   // Dates: month arithmetic clamps to the month's end; date_diff counts whole units elapsed.
-  { sql: "cast(date_add('month', 1, DATE '2024-01-31') AS date)", value: '2024-02-29', known: kept('sqlite', 'mariadb') },
-  { sql: "cast(date_add('day', -1, DATE '2024-03-01') AS date)", value: '2024-02-29', known: kept('sqlite', 'mariadb') },
-  { sql: "cast(date_add('year', 1, DATE '2024-02-29') AS date)", value: '2025-02-28', known: kept('sqlite', 'mariadb') },
+  { sql: "cast(date_add('month', 1, DATE '2024-01-31') AS date)", value: '2024-02-29', known: kept('sqlite') },
+  { sql: "cast(date_add('day', -1, DATE '2024-03-01') AS date)", value: '2024-02-29', known: kept('sqlite') },
+  { sql: "cast(date_add('year', 1, DATE '2024-02-29') AS date)", value: '2025-02-28', known: kept('sqlite') },
   { sql: "date_diff('day', DATE '2024-02-28', DATE '2024-03-01')", value: 2 },
   { sql: "date_diff('month', DATE '2024-01-15', DATE '2024-02-14')", value: 0 },
   { sql: "date_diff('month', DATE '2024-01-15', DATE '2024-02-15')", value: 1 },

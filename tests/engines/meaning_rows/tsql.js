@@ -57,9 +57,9 @@ module.exports = [
   { sql: "TRY_CAST('2024-02-30' AS DATE)", value: null },
 
   // Dates: month arithmetic clamps to the month's end; DATEDIFF counts boundaries.
-  { sql: `CAST(DATEADD(month, 1, ${date('2024-01-31')}) AS DATE)`, value: '2024-02-29', known: kept('sqlite', 'mariadb') },
-  { sql: `CAST(DATEADD(day, -1, ${date('2024-03-01')}) AS DATE)`, value: '2024-02-29', known: kept('sqlite', 'mariadb') },
-  { sql: `CAST(DATEADD(year, 1, ${date('2024-02-29')}) AS DATE)`, value: '2025-02-28', known: kept('sqlite', 'mariadb') },
+  { sql: `CAST(DATEADD(month, 1, ${date('2024-01-31')}) AS DATE)`, value: '2024-02-29', known: kept('sqlite') },
+  { sql: `CAST(DATEADD(day, -1, ${date('2024-03-01')}) AS DATE)`, value: '2024-02-29', known: kept('sqlite') },
+  { sql: `CAST(DATEADD(year, 1, ${date('2024-02-29')}) AS DATE)`, value: '2025-02-28', known: kept('sqlite') },
   { sql: `EOMONTH(${date('2024-02-10')})`, value: '2024-02-29', known: kept('duckdb', 'postgres', 'sqlite', 'mariadb') },
   { sql: `EOMONTH(${date('2024-01-31')}, 1)`, value: '2024-02-29', known: kept('duckdb', 'postgres', 'sqlite', 'mariadb') },
   { sql: `DATEDIFF(month, ${date('2024-01-31')}, ${date('2024-02-01')})`, value: 1 },
