@@ -328,8 +328,10 @@ TEST(SourceMeanings, DecimalQuotients) {
 }
 
 // Calls one reader alone reads so: T-SQL's LEN without trailing spaces and its ROUND whose third
-// argument truncates, Snowflake's three-letter month names and two-argument REPLACE, BigQuery's
-// DATE_ADD that gives a DATE and its Sunday weeks, Trino's date_diff of whole elapsed units.
+// argument truncates, Snowflake's three-letter month names, two-argument REPLACE and TO_DATE
+// without a format, the day of the year under T-SQL's letters and its AVG of whole numbers,
+// BigQuery's DATE_ADD that gives a DATE and its Sunday weeks, Trino's date_diff of whole elapsed
+// units.
 TEST(SourceMeanings, CallsOfOneReader) {
   const Case cases[] = {
       {"SELECT LEN(s), ROUND(x, 1, 0) FROM t", D::TSql, D::DuckDb,
@@ -343,6 +345,15 @@ TEST(SourceMeanings, CallsOfOneReader) {
        "SELECT CAST(d + INTERVAL '1' MONTH AS DATE), CAST(d - INTERVAL '2' DAY AS DATE) FROM t"},
       {"SELECT DATEADD(day, -1, d) FROM t", D::Snowflake, D::DuckDb,
        "SELECT d + INTERVAL (-1) DAY FROM t"},
+      {"SELECT TO_DATE(s), DATEPART(dayofyear, d) FROM t", D::Snowflake, D::Postgres,
+       "SELECT CAST(s AS DATE), EXTRACT(DOY FROM d) FROM t"},
+      {"SELECT DATEPART(y, d) FROM t", D::TSql, D::Postgres, "SELECT EXTRACT(DOY FROM d) FROM t"},
+      // T-SQL's AVG of whole numbers is one, cut toward zero, in a window too.
+      {"SELECT AVG(CAST(x AS INT)), AVG(x * 1.0), AVG(COUNT(*)) OVER (PARTITION BY g) FROM t "
+       "GROUP BY g",
+       D::TSql, D::MySql,
+       "SELECT TRUNCATE(AVG(CAST(TRUNCATE(x, 0) AS SIGNED)), 0), AVG(x * 1.0), "
+       "TRUNCATE(AVG(COUNT(*)) OVER (PARTITION BY g), 0) FROM t GROUP BY g"},
   };
   check_all(cases);
   const Refusal refused[] = {
@@ -354,6 +365,8 @@ TEST(SourceMeanings, CallsOfOneReader) {
        "Unsupported: DATE_DIFF in whole elapsed units is not supported in duckdb"},
       {"SELECT DATE_DIFF(a, b, WEEK) FROM t", D::BigQuery, D::Postgres,
        "Unsupported: DATEDIFF by week is not supported in postgres"},
+      {"SELECT AVG(x) FROM t", D::TSql, D::Sqlite,
+       "Unsupported: AVG of a value of unknown type is not supported in sqlite"},
   };
   check_all(refused);
 }

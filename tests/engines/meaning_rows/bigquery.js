@@ -43,7 +43,7 @@ module.exports = [
   // SAFE_DIVIDE give FLOAT64 quotients, SAFE_DIVIDE NULL for a zero divisor.
   { sql: 'ROUND(2.5)', value: 3 },
   { sql: 'ROUND(-2.5)', value: -3 },
-  { sql: 'TRUNC(-2.7)', value: -2, known: kept('mariadb') },
+  { sql: 'TRUNC(-2.7)', value: -2 },
   { sql: 'DIV(7, 2)', value: 3, known: kept('sqlite', 'duckdb', 'mariadb') },
   { sql: 'DIV(-7, 2)', value: -3, known: kept('sqlite', 'duckdb', 'mariadb') },
   { sql: 'MOD(-7, 2)', value: -1 },
@@ -94,4 +94,10 @@ module.exports = [
   { sql: "IF(REGEXP_CONTAINS('abc', r'b'), 1, 0)", value: 1, known: { sqlite: NO_REGEX } },
   { sql: "REGEXP_REPLACE('aaa', r'a', 'b')", value: 'bbb', known: { sqlite: NO_REGEX } },
   { sql: "REGEXP_REPLACE('abc', r'(b)', r'[\\1]')", value: 'a[b]c', known: { sqlite: NO_REGEX } },
+
+  // Aggregates: AVG of whole numbers is a FLOAT64; STRING_AGG leaves NULLs out.
+  { sql: '(SELECT AVG(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2.5 },
+  { sql: '(SELECT COUNTIF(x > 2) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2 },
+  { sql: "(SELECT STRING_AGG(s, ',' ORDER BY k) FROM (SELECT 'b' AS s, 2 AS k UNION ALL SELECT 'a', 1 UNION ALL SELECT NULL, 3) AS t)", value: 'a,b',
+    known: { sqlite: 'SQLite has no ORDER BY inside an aggregate as written for it' } },
 ];

@@ -50,4 +50,9 @@ module.exports = [
   { sql: `dateDiff('month', ${day('2024-01-31')}, ${day('2024-02-01')})`, value: 1 },
   { sql: `dateDiff('year', ${day('2023-12-31')}, ${day('2024-01-01')})`, value: 1 },
   { sql: "formatDateTime(toDateTime('2024-03-05 14:07:09'), '%Y-%m-%d %H:%i:%S')", value: '2024-03-05 14:07:09', known: kept('duckdb', 'postgres', 'sqlite', 'mariadb') },
+
+  // Aggregates: avg of whole numbers is a Float64.
+  { sql: '(SELECT avg(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2.5 },
+  { sql: '(SELECT countIf(x > 2) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2 },
+  { sql: '(SELECT uniqExact(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 4, known: kept('duckdb') },
 ];

@@ -4,7 +4,6 @@
 // numbers ISO weeks (WEEK_OF_YEAR_POLICY 0), the defaults. The empty text is not NULL.
 const NO_REGEX = 'SQLite has no regular expression calls';
 const NO_GREATEST = 'SQLite has no GREATEST or LEAST';
-const ONE_ARGUMENT_TO_DATE = 'TO_DATE without a format is written as a call that needs one';
 const KEPT = 'kept as written: the engine has no such call';
 const kept = (...engines) => Object.fromEntries(engines.map((e) => [e, KEPT]));
 
@@ -47,13 +46,14 @@ module.exports = [
   { sql: "IFF(STARTSWITH('hello', 'he'), 1, 0)", value: 1 },
   { sql: "IFF(ENDSWITH('hello', 'lo'), 1, 0)", value: 1 },
   { sql: "IFF(CONTAINS('hello', 'll'), 1, 0)", value: 1 },
-  { sql: "TRIM('xxaxx', 'x')", value: 'a', known: { mariadb: 'written TRIM(s, c), which MariaDB does not read' } },
+  { sql: "TRIM('xxaxx', 'x')", value: 'a' },
+  { sql: "TRIM('xyaxy', 'yx')", value: 'a' },
 
   // Numbers: ROUND takes halves away from zero; `/` gives a fraction; MOD the dividend's sign.
   { sql: 'ROUND(2.5)', value: 3 },
   { sql: 'ROUND(-2.5)', value: -3 },
   { sql: 'ROUND(2.567, 2)', value: 2.57 },
-  { sql: 'TRUNC(-2.7)', value: -2, known: kept('mariadb') },
+  { sql: 'TRUNC(-2.7)', value: -2 },
   { sql: 'TRUNCATE(2.567, 1)', value: 2.5, known: kept('duckdb', 'postgres', 'sqlite') },
   { sql: '-7 / 2', value: -3.5 },
   { sql: 'MOD(-7, 2)', value: -1 },
@@ -61,7 +61,7 @@ module.exports = [
   { sql: "TRY_CAST('12x' AS INT)", value: null },
   { sql: "TRY_TO_NUMBER('12x')", value: null },
   { sql: "TRY_TO_DATE('2024-02-30')", value: null, known: kept('postgres', 'sqlite', 'mariadb') },
-  { sql: "TO_DATE('2024-02-29')", value: '2024-02-29', known: { ...kept('sqlite'), postgres: ONE_ARGUMENT_TO_DATE, mariadb: ONE_ARGUMENT_TO_DATE } },
+  { sql: "TO_DATE('2024-02-29')", value: '2024-02-29' },
   { sql: 'CAST(2.5 AS INT)', value: 3 },
   { sql: 'CAST(-2.5 AS INT)', value: -3 },
 
@@ -89,4 +89,9 @@ module.exports = [
   { sql: "REGEXP_REPLACE('aaa', 'a', 'b')", value: 'bbb', known: { sqlite: NO_REGEX } },
   { sql: "REGEXP_REPLACE('abc', '(b)', '[\\\\1]')", value: 'a[b]c', known: { sqlite: NO_REGEX } },
   { sql: "REGEXP_COUNT('abab', 'b')", value: 2, known: { ...kept('duckdb', 'mariadb'), sqlite: NO_REGEX } },
+
+  // Aggregates: AVG of whole numbers has a fraction.
+  { sql: '(SELECT AVG(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2.5 },
+  { sql: '(SELECT MEDIAN(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2.5, known: kept('sqlite', 'mariadb') },
+  { sql: '(SELECT COUNT_IF(x > 2) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2 },
 ];

@@ -55,6 +55,7 @@ module.exports = [
   { sql: "add_months(DATE '2024-03-31', -1)", value: '2024-02-29',
     known: kept('sqlite') },
   { sql: "last_day(DATE '2024-02-10')", value: '2024-02-29' },
+  { sql: "to_date('2024-02-29')", value: '2024-02-29' },
   { sql: "datediff(DATE '2025-01-01', DATE '2024-12-31')", value: 1 },
   { sql: "weekofyear(DATE '2024-12-30')", value: 1 },
   { sql: "dayofyear(DATE '2024-12-31')", value: 366 },
@@ -70,4 +71,8 @@ module.exports = [
   { sql: "regexp_replace('aaa', 'a', 'b')", value: 'bbb', known: { sqlite: NO_REGEX } },
   { sql: "regexp_replace('abc', '(b)', '[$1]')", value: 'a[b]c', known: { sqlite: NO_REGEX } },
   { sql: "if('abc' rlike 'b', 1, 0)", value: 1, known: { sqlite: NO_REGEX } },
+
+  // Aggregates: avg of whole numbers is a double.
+  { sql: '(SELECT avg(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2.5 },
+  { sql: '(SELECT count_if(x > 2) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2 },
 ];

@@ -65,4 +65,11 @@ module.exports = [
   { sql: "if(regexp_like('abc', 'b'), 1, 0)", value: 1, known: { sqlite: NO_REGEX } },
   { sql: "regexp_replace('aaa', 'a', 'b')", value: 'bbb', known: { sqlite: NO_REGEX } },
   { sql: "regexp_replace('abc', '(b)', '[$1]')", value: 'a[b]c', known: { sqlite: NO_REGEX } },
+
+  // Aggregates: avg of whole numbers is a double.
+  { sql: '(SELECT avg(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2.5 },
+  { sql: '(SELECT count_if(x > 2) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2 },
+  { sql: '(SELECT approx_distinct(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 4 },
+  { sql: "(SELECT array_join(array_agg(s ORDER BY k), ',') FROM (SELECT 'b' AS s, 2 AS k UNION ALL SELECT 'a', 1 UNION ALL SELECT NULL, 3) AS t)", value: 'a,b',
+    known: kept('sqlite', 'mariadb', 'postgres', 'duckdb') },
 ];

@@ -4,7 +4,7 @@
 // Sunday; 2024 is a leap year.
 const KEPT = 'kept as written: the engine has no such call';
 const kept = (...engines) => Object.fromEntries(engines.map((e) => [e, KEPT]));
-const UNIT_AS_WRITTEN = 'the unit is written as EXTRACT(ISO_WEEK ...) or EXTRACT(DAYOFYEAR ...), unknown there';
+const UNIT_AS_WRITTEN = 'the unit is written as EXTRACT(ISO_WEEK ...), unknown there';
 const date = (text) => `CAST('${text}' AS DATE)`;
 
 module.exports = [
@@ -70,8 +70,8 @@ module.exports = [
   { sql: `DATEPART(week, ${date('2024-01-07')})`, value: 2 },
   { sql: `DATEPART(iso_week, ${date('2024-12-30')})`, value: 1,
     known: { ...kept('sqlite', 'mariadb'), postgres: UNIT_AS_WRITTEN, duckdb: UNIT_AS_WRITTEN } },
-  { sql: `DATEPART(dayofyear, ${date('2024-12-31')})`, value: 366,
-    known: { ...kept('sqlite', 'mariadb'), postgres: UNIT_AS_WRITTEN } },
+  { sql: `DATEPART(dayofyear, ${date('2024-12-31')})`, value: 366 },
+  { sql: `DATEPART(y, ${date('2024-03-01')})`, value: 61 },
   { sql: `DATEPART(quarter, ${date('2024-12-31')})`, value: 4, known: kept('sqlite') },
   { sql: `YEAR(${date('2024-02-29')})`, value: 2024 },
   { sql: `MONTH(${date('2024-02-29')})`, value: 2 },
@@ -79,4 +79,13 @@ module.exports = [
   { sql: `DATENAME(weekday, ${date('2024-03-03')})`, value: 'Sunday', known: kept('duckdb', 'postgres', 'sqlite', 'mariadb') },
   { sql: `DATENAME(month, ${date('2024-03-03')})`, value: 'March', known: kept('duckdb', 'postgres', 'sqlite', 'mariadb') },
   { sql: 'DATEFROMPARTS(2024, 2, 29)', value: '2024-02-29', known: kept('postgres', 'sqlite', 'mariadb') },
+
+  // Aggregates: AVG of whole numbers is a whole number, cut toward zero (refused where the type of
+  // the value is not known).
+  { sql: '(SELECT AVG(CAST(x AS INT)) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2 },
+  { sql: '(SELECT AVG(-CAST(x AS INT)) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: -2 },
+  { sql: '(SELECT AVG(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2 },
+  { sql: '(SELECT AVG(-x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: -2 },
+  { sql: '(SELECT AVG(x * 1.0) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2.5 },
+  { sql: '(SELECT COUNT_BIG(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 4, known: kept('duckdb', 'postgres', 'sqlite', 'mariadb') },
 ];

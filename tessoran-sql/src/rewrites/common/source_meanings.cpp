@@ -129,6 +129,8 @@ struct Meanings {
   // DATEPART(week, d) counts Sunday weeks from 1 January's week 1 (T-SQL under DATEFIRST 7).
   bool week_from_january_first = false;
   bool round_third_argument_truncates = false;  // ROUND(x, d, f) truncates when f is not 0
+  bool to_date_without_format_casts = false;    // TO_DATE(s) reads s as CAST(s AS DATE) does
+  bool avg_keeps_integers = false;              // AVG of whole numbers is a whole number, truncated
 };
 
 constexpr Meanings meanings_of(D dialect) {
@@ -234,7 +236,8 @@ constexpr Meanings meanings_of(D dialect) {
               .bare_float = FloatWidth::Double,
               .extract_weekday = Weekday::SundayZero,
               .extract_no_match = NoMatch::Null,
-              .datediff_week = WeekStart::Monday};
+              .datediff_week = WeekStart::Monday,
+              .to_date_without_format_casts = true};
     case D::Oracle:
       return {.to_date_format = kModel,
               .concat = kIgnored,
@@ -283,7 +286,8 @@ constexpr Meanings meanings_of(D dialect) {
               .bare_float = FloatWidth::Single,
               .extract_weekday = Weekday::SundayOne,
               .extract_group = ExtractGroup::First,
-              .extract_no_match = NoMatch::Empty};
+              .extract_no_match = NoMatch::Empty,
+              .to_date_without_format_casts = true};
     case D::Hive:
       return {.like_backslash_escape = true,
               .to_date_format = kJava,
@@ -323,7 +327,8 @@ constexpr Meanings meanings_of(D dialect) {
               .text_cast = TextCast::Cuts,
               .convert_styles = true,
               .week_from_january_first = true,
-              .round_third_argument_truncates = true};
+              .round_third_argument_truncates = true,
+              .avg_keeps_integers = true};
     // CONCAT as SQLite 3.44 reads it, GREATEST as its MAX of several arguments.
     case D::Sqlite:
       return {.like_ignores_case = true,
@@ -437,7 +442,8 @@ class SourceMeaning final : public CallMeanings {
       : write_(write),
         from_(meanings_of(read)),
         to_(meanings_of(write)),
-        from_clickhouse_(read == D::ClickHouse) {}
+        from_clickhouse_(read == D::ClickHouse),
+        read_division_(dialects::dialect_semantics(read).division) {}
 
   Result<void> rewrite(Expression& node) override {
     switch (node.kind()) {
@@ -501,8 +507,10 @@ class SourceMeaning final : public CallMeanings {
         if (auto& select = node.get<Kind::Select>(); select.order_by)
           shuffled(select.order_by->expressions);
         return from_clickhouse_ ? limit_by_as_row_number(node, write_) : Result<void>{};
+      case Kind::Avg: return whole_average(node);
       case Kind::WindowFunction:
         shuffled(node.get<Kind::WindowFunction>().over.order_by);
+        truncation_outside_window(node);
         return {};
       default: return {};
     }
@@ -599,6 +607,11 @@ class SourceMeaning final : public CallMeanings {
       return unsupported("DATEDIFF by week", write_);
     if ((name == "REGEXP_EXTRACT" || name == "REGEXP_SUBSTR") && f.args.size() == 2)
       return regexp_extract(node, name == "REGEXP_EXTRACT");
+    if (name == "TO_DATE" && f.args.size() == 1 && from_.to_date_without_format_casts &&
+        !to_.to_date_without_format_casts) {
+      node = make_cast(std::move(f.args[0]), DataType::Date{});
+      return {};
+    }
     if ((name == "TO_DATE" || name == "TO_TIMESTAMP") && f.args.size() == 2) {
       if (to_.parses_dates_with_codes) return date_parse(f);
       if (from_.to_date_format == DateNotation::kJavaPattern &&
@@ -671,6 +684,29 @@ class SourceMeaning final : public CallMeanings {
       case ast::IntervalUnit::Year: node = make_cast(std::move(node), DataType::Date{}); return;
       default: return;
     }
+  }
+
+  // AVG of whole numbers where the reader's is a whole number cut toward zero: TRUNC(AVG(x));
+  // of a value whose type the tree does not tell, refused.
+  Result<void> whole_average(Expression& node) {
+    if (!from_.avg_keeps_integers || to_.avg_keeps_integers) return {};
+    switch (number_type(node.as<ast::AggFunc>().this_, read_division_)) {
+      case NumberType::NonInteger: return {};
+      case NumberType::Unknown: return unsupported("AVG of a value of unknown type", write_);
+      case NumberType::Integer: node = make_call("TRUNC", std::move(node)); return {};
+    }
+    return {};
+  }
+
+  // A window over the TRUNC(AVG(x)) above: TRUNC(AVG(x) OVER (...)).
+  static void truncation_outside_window(Expression& node) {
+    auto& window = node.get<Kind::WindowFunction>();
+    auto* trunc = window.this_.try_get<Kind::Function>();
+    if (!trunc || trunc->args.size() != 1 || !trunc->args[0].is(Kind::Avg) ||
+        !upper_name_is(trunc->name, "TRUNC"))
+      return;
+    window.this_ = std::move(trunc->args[0]);
+    node = make_call("TRUNC", std::move(node));
   }
 
   // A length that leaves trailing spaces out where the writer's counts them: the length of the
@@ -1111,6 +1147,7 @@ class SourceMeaning final : public CallMeanings {
   Meanings from_;
   Meanings to_;
   bool from_clickhouse_;
+  dialects::Division read_division_;
   std::vector<const ast::Cast*> whole_decimals_;    // records, whose addresses survive moves
   std::vector<const Expression*> integer_randoms_;  // nodes not yet moved: their parents follow
 };

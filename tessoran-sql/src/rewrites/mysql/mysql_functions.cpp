@@ -211,6 +211,14 @@ Out date_arithmetic(std::string_view name, ast::Function& c) {
                     .unit = ast::IntervalUnitSpec::Simple{.unit = ast::IntervalUnit::Day}});
   return Expression::make<Kind::Function>(std::move(c));
 }
+// TRUNC(x [, d]) of a number is TRUNCATE(x, d) here, which needs its places; TRUNC of a date to a
+// unit named in text stays.
+Out trunc_call(std::string_view, ast::Function& c) {
+  auto& a = c.args;
+  if (a.size() == 2 && string_literal_text(a[1])) return std::nullopt;
+  if (a.size() == 1) a.push_back(make_number("0"));
+  return make_call("TRUNCATE", std::move(a));
+}
 Out time_str_to_time(std::string_view, ast::Function& c) {
   auto& a = c.args;
   return a.size() == 1 ? time_string_to_datetime(std::move(a[0]))
@@ -231,6 +239,7 @@ constexpr CallRow kCalls[] = {
     {"DATE_ADD", 2, 3, {}, {}, date_arithmetic},
     {"DATE_SUB", 2, 3, {}, {}, date_arithmetic},
     {"TIMESTAMPADD", 2, 2, {}, {}, date_arithmetic},
+    {"TRUNC", 1, 2, {}, {}, trunc_call},
     {"TIME_STR_TO_TIME", 1, N, {}, {}, time_str_to_time},
 };
 

@@ -2,6 +2,7 @@
 // GROUP_CONCAT or BIT_* functions, typed date functions as MySQL calls, and SHOW details.
 #include "rewrites/mysql/mysql_transform.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -62,7 +63,7 @@ constexpr Kind kSwitchKindList[] = {
     Kind::CountIf, Kind::JsonExtractScalar, Kind::JsonArrayLength, Kind::Nvl, Kind::DateDiff,
     Kind::TimestampDiff, Kind::SessionUser, Kind::Unnest, Kind::TimeFromParts, Kind::StrPosition,
     Kind::Stuff, Kind::Random, Kind::Substring, Kind::AtTimeZone, Kind::JSONExtract, Kind::Show,
-    Kind::Extract, Kind::Mul,
+    Kind::Extract, Kind::Mul, Kind::Trim,
     // Queries and their orders.
     Kind::Subquery, Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::WindowFunction};
 
@@ -305,6 +306,21 @@ Expression interval_of_amount(Expression node) {
   return std::move(product.right);
 }
 
+// TRIM(s, c) cuts any of the characters c; MySQL takes them only in the standard form,
+// TRIM(c FROM s), where they are one text cut as a whole: the same for one character alone.
+Result<Expression> trim_characters(Expression node) {
+  auto& trim = node.get<Kind::Trim>();
+  if (!trim.characters || trim.sql_standard_syntax) return node;
+  const std::string* text = string_literal_text(*trim.characters);
+  const auto code_points = [](std::string_view s) {
+    return std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; });
+  };
+  if (!text || code_points(*text) != 1)
+    return std::unexpected(SqlError::unsupported("TRIM of a set of characters", "mysql"));
+  trim.sql_standard_syntax = true;
+  return node;
+}
+
 }  // namespace mysql_transform
 
 // Every rule below is asked by the kind of its node: the shared rules asked first, the call
@@ -431,6 +447,7 @@ Result<Expression> mysql_transform_expr(Expression node) {
           make_binary(Kind::Sub, make_call("DAYOFWEEK", std::move(e.this_)), make_number("1")));
     }
     case Kind::Mul: return mysql_transform::interval_of_amount(std::move(node));
+    case Kind::Trim: return mysql_transform::trim_characters(std::move(node));
     case Kind::DateDiff: {
       auto f = std::move(node).take<ast::DateDiffFunc>();
       return make_call("DATEDIFF", std::move(f.this_), std::move(f.expression));
