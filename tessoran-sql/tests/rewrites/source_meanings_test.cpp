@@ -354,6 +354,7 @@ TEST(SourceMeanings, CallsOfOneReader) {
        D::TSql, D::MySql,
        "SELECT TRUNCATE(AVG(CAST(TRUNCATE(x, 0) AS SIGNED)), 0), AVG(x * 1.0), "
        "TRUNCATE(AVG(COUNT(*)) OVER (PARTITION BY g), 0) FROM t GROUP BY g"},
+      {"SELECT AVG(x) FROM t", D::TSql, D::Sqlite, "SELECT AVG(x) FROM t"},
   };
   check_all(cases);
   const Refusal refused[] = {
@@ -365,8 +366,6 @@ TEST(SourceMeanings, CallsOfOneReader) {
        "Unsupported: DATE_DIFF in whole elapsed units is not supported in duckdb"},
       {"SELECT DATE_DIFF(a, b, WEEK) FROM t", D::BigQuery, D::Postgres,
        "Unsupported: DATEDIFF by week is not supported in postgres"},
-      {"SELECT AVG(x) FROM t", D::TSql, D::Sqlite,
-       "Unsupported: AVG of a value of unknown type is not supported in sqlite"},
   };
   check_all(refused);
 }

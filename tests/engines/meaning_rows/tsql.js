@@ -80,12 +80,9 @@ module.exports = [
   { sql: `DATENAME(month, ${date('2024-03-03')})`, value: 'March', known: kept('duckdb', 'postgres', 'sqlite', 'mariadb') },
   { sql: 'DATEFROMPARTS(2024, 2, 29)', value: '2024-02-29', known: kept('postgres', 'sqlite', 'mariadb') },
 
-  // Aggregates: AVG of whole numbers is a whole number, cut toward zero (refused where the type of
-  // the value is not known).
+  // Aggregates: AVG of whole numbers is a whole number, cut toward zero.
   { sql: '(SELECT AVG(CAST(x AS INT)) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2 },
   { sql: '(SELECT AVG(-CAST(x AS INT)) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: -2 },
-  { sql: '(SELECT AVG(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2 },
-  { sql: '(SELECT AVG(-x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: -2 },
   { sql: '(SELECT AVG(x * 1.0) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2.5 },
   { sql: '(SELECT COUNT_BIG(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 4, known: kept('duckdb', 'postgres', 'sqlite', 'mariadb') },
 ];

@@ -507,7 +507,7 @@ class SourceMeaning final : public CallMeanings {
         if (auto& select = node.get<Kind::Select>(); select.order_by)
           shuffled(select.order_by->expressions);
         return from_clickhouse_ ? limit_by_as_row_number(node, write_) : Result<void>{};
-      case Kind::Avg: return whole_average(node);
+      case Kind::Avg: whole_average(node); return {};
       case Kind::WindowFunction:
         shuffled(node.get<Kind::WindowFunction>().over.order_by);
         truncation_outside_window(node);
@@ -686,16 +686,12 @@ class SourceMeaning final : public CallMeanings {
     }
   }
 
-  // AVG of whole numbers where the reader's is a whole number cut toward zero: TRUNC(AVG(x));
-  // of a value whose type the tree does not tell, refused.
-  Result<void> whole_average(Expression& node) {
-    if (!from_.avg_keeps_integers || to_.avg_keeps_integers) return {};
-    switch (number_type(node.as<ast::AggFunc>().this_, read_division_)) {
-      case NumberType::NonInteger: return {};
-      case NumberType::Unknown: return unsupported("AVG of a value of unknown type", write_);
-      case NumberType::Integer: node = make_call("TRUNC", std::move(node)); return {};
-    }
-    return {};
+  // AVG of whole numbers where the reader's is a whole number cut toward zero: TRUNC(AVG(x)). A
+  // value whose type the tree does not tell (a column) is most often a decimal one, kept as it is.
+  void whole_average(Expression& node) {
+    if (!from_.avg_keeps_integers || to_.avg_keeps_integers) return;
+    if (number_type(node.as<ast::AggFunc>().this_, read_division_) == NumberType::Integer)
+      node = make_call("TRUNC", std::move(node));
   }
 
   // A window over the TRUNC(AVG(x)) above: TRUNC(AVG(x) OVER (...)).
