@@ -27,6 +27,7 @@ module.exports = [
   { sql: "LPAD('abcdef', 3)", value: 'abc', known: kept('sqlite', 'duckdb') },
   { sql: "LENGTH(RPAD('ab', 4))", value: 4, known: kept('sqlite', 'duckdb') },
   { sql: "LENGTH('ab  ')", value: 4 },
+  { sql: "LENGTH('héllo')", value: 5 },
   { sql: "BYTE_LENGTH('héllo')", value: 6, known: kept('sqlite', 'duckdb', 'postgres', 'mariadb') },
   { sql: "STRPOS('hello', 'l')", value: 3 },
   { sql: "STRPOS('hello', 'z')", value: 0 },

@@ -32,6 +32,7 @@ module.exports = [
   { sql: "LEFT('hello', 2)", value: 'he', known: kept('sqlite') },
   { sql: "RIGHT('hello', 2)", value: 'lo', known: kept('sqlite') },
   { sql: "LEN('ab  ')", value: 4 },
+  { sql: "LENGTH('héllo')", value: 5 },
   { sql: "CHARINDEX('l', 'hello')", value: 3 },
   { sql: "CHARINDEX('z', 'hello')", value: 0 },
   { sql: "CHARINDEX('l', 'hello', 4)", value: 4 },

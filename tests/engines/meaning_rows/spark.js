@@ -26,6 +26,7 @@ module.exports = [
   { sql: "lpad('abcdef', 3, 'x')", value: 'abc', known: kept('sqlite') },
   { sql: "rpad('ab', 3, 'x')", value: 'abx', known: kept('sqlite') },
   { sql: "length('ab  ')", value: 4 },
+  { sql: "length('héllo')", value: 5 },
   { sql: "instr('hello', 'l')", value: 3 },
   { sql: "locate('l', 'hello', 4)", value: 4 },
   { sql: "replace('aaa', 'a', 'b')", value: 'bbb' },

@@ -19,6 +19,7 @@ module.exports = [
   // Text: positions from 1; strpos finds the n-th instance.
   { sql: "substr('hello', 2, 2)", value: 'el' },
   { sql: "substr('héllo', 2, 2)", value: 'él' },
+  { sql: "length('héllo')", value: 5 },
   { sql: "strpos('hello', 'l')", value: 3 },
   { sql: "strpos('hello', 'z')", value: 0 },
   { sql: "position('l' IN 'hello')", value: 3 },

@@ -13,6 +13,7 @@ module.exports = [
   { sql: "LEN('  ab')", value: 4 },
   { sql: "LEN('')", value: 0 },
   { sql: 'LEN(NULL)', value: null },
+  { sql: "LEN('héllo ')", value: 5 },
   { sql: "CHARINDEX('l', 'hello')", value: 3 },
   { sql: "CHARINDEX('z', 'hello')", value: 0 },
   { sql: "CHARINDEX('l', 'hello', 4)", value: 4 },
