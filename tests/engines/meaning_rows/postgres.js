@@ -6,7 +6,7 @@ const pair = (a, b) => `(SELECT ${a} FROM (SELECT ${b}) AS t)`;
 
 module.exports = [
   // Text: lengths count characters, trailing spaces included; positions are 1-based.
-    { sql: "LENGTH('ab  ')", value: 4 },
+  { sql: "LENGTH('ab  ')", value: 4 },
   { sql: "CHAR_LENGTH('')", value: 0 },
   { sql: "LENGTH(NULL)", value: null },
   { sql: "OCTET_LENGTH('é')", value: 2,
@@ -14,17 +14,17 @@ module.exports = [
   { sql: "SUBSTRING('hello', 2)", value: 'ello' },
   { sql: "SUBSTRING('hello' FROM 2 FOR 3)", value: 'ell' },
   // The characters from the start to start + length - 1 that exist: from 0 for 3 is the first two.
-      { sql: "SUBSTR('héllo', 2, 2)", value: 'él' },
+  { sql: "SUBSTR('héllo', 2, 2)", value: 'él' },
   // LEFT and RIGHT of a negative count keep all but that many characters.
   { sql: "LEFT('hello', 2)", value: 'he', known: { sqlite: 'SQLite has no LEFT' } },
-      { sql: "LENGTH(LEFT('hello', 0))", value: 0, known: { sqlite: 'SQLite has no LEFT' } },
+  { sql: "LENGTH(LEFT('hello', 0))", value: 0, known: { sqlite: 'SQLite has no LEFT' } },
   { sql: "RIGHT('héllo', 4)", value: 'éllo', known: { sqlite: 'SQLite has no RIGHT' } },
   // LPAD and RPAD cut a longer text to the length; a length of zero or less gives ''.
   { sql: "LPAD('hi', 5, 'xy')", value: 'xyxhi', known: { sqlite: 'SQLite has no LPAD' } },
   { sql: "RPAD('hi', 5, 'xy')", value: 'hixyx', known: { sqlite: 'SQLite has no RPAD' } },
   { sql: "LPAD('hello', 3, 'x')", value: 'hel', known: { sqlite: 'SQLite has no LPAD' } },
   { sql: "RPAD('hello', 3, 'x')", value: 'hel', known: { sqlite: 'SQLite has no RPAD' } },
-    { sql: "LPAD('hi', 4)", value: '  hi',
+  { sql: "LPAD('hi', 4)", value: '  hi',
     known: { duckdb: "DuckDB's LPAD and RPAD need the fill", sqlite: 'SQLite has no LPAD' } },
   { sql: "POSITION('l' IN 'hello')", value: 3 },
   { sql: "STRPOS('hello', 'z')", value: 0 },
@@ -62,15 +62,15 @@ module.exports = [
   { sql: is("'abc' !~ 'b'"), value: 0, known: { sqlite: 'SQLite has no REGEXP_LIKE' } },
   // REGEXP_REPLACE replaces the first match unless the flags hold g.
   { sql: "REGEXP_REPLACE('aaa', 'a', 'b')", value: 'baa', known: { sqlite: 'SQLite has no REGEXP_REPLACE' } },
-      // Numbers: integers divide to integers, truncating; % takes the dividend's sign.
+  // Numbers: integers divide to integers, truncating; % takes the dividend's sign.
   { sql: '7 % -3', value: 1 },
   { sql: '-7 % 3', value: -1 },
   { sql: 'MOD(-7, 3)', value: -1 },
   { sql: '7.0 / 2', value: 3.5 },
   { sql: '1 / 3 * 3', value: 0 },
-    { sql: 'ROUND(1.25, 1)', value: 1.3 },
+  { sql: 'ROUND(1.25, 1)', value: 1.3 },
   { sql: 'ROUND(-1.25, 1)', value: -1.3 },
-      { sql: 'TRUNC(2.7)', value: 2, known: { mariadb: 'MariaDB has no TRUNC' } },
+  { sql: 'TRUNC(2.7)', value: 2, known: { mariadb: 'MariaDB has no TRUNC' } },
   { sql: 'TRUNC(-2.7)', value: -2, known: { mariadb: 'MariaDB has no TRUNC' } },
   { sql: 'TRUNC(1.789, 2)', value: 1.78,
     known: { sqlite: "SQLite's TRUNC takes one argument", mariadb: 'MariaDB has no TRUNC' } },
@@ -88,8 +88,8 @@ module.exports = [
   { sql: 'GREATEST(NULL, NULL)', value: null, known: { sqlite: 'SQLite has no GREATEST' } },
   { sql: '5 & 3', value: 1 },
   { sql: '5 | 3', value: 7 },
-    { sql: '1 << 4', value: 16 },
-    // Casts: a text with spaces around a whole number is that number; fractions round half away.
+  { sql: '1 << 4', value: 16 },
+  // Casts: a text with spaces around a whole number is that number; fractions round half away.
   { sql: "CAST(' 42 ' AS INTEGER)", value: 42 },
   { sql: 'CAST(3.5 AS INTEGER)', value: 4 },
   { sql: 'CAST(-0.5 AS INTEGER)', value: -1 },
@@ -103,15 +103,15 @@ module.exports = [
   { sql: "NULLIF('', '')", value: null },
   { sql: "LENGTH(COALESCE('', 'x'))", value: 0 },
   // Dates: date + integer is a date; date - date is a number of days.
-                { sql: "DATE_TRUNC('week', TIMESTAMP '2024-03-03 10:00:00')", value: '2024-02-26 00:00:00' },
-    { sql: "DATE_TRUNC('quarter', TIMESTAMP '2024-05-15 00:00:00')", value: '2024-04-01 00:00:00' },
+  { sql: "DATE_TRUNC('week', TIMESTAMP '2024-03-03 10:00:00')", value: '2024-02-26 00:00:00' },
+  { sql: "DATE_TRUNC('quarter', TIMESTAMP '2024-05-15 00:00:00')", value: '2024-04-01 00:00:00' },
   { sql: "EXTRACT(YEAR FROM DATE '2024-12-31')", value: 2024 },
   { sql: "EXTRACT(MONTH FROM DATE '2024-02-29')", value: 2 },
   { sql: "EXTRACT(DAY FROM DATE '2024-02-29')", value: 29 },
-      { sql: "EXTRACT(QUARTER FROM DATE '2024-12-31')", value: 4, known: { sqlite: 'SQLite has no EXTRACT' } },
+  { sql: "EXTRACT(QUARTER FROM DATE '2024-12-31')", value: 4, known: { sqlite: 'SQLite has no EXTRACT' } },
   // EXTRACT(WEEK) is the ISO week: 2024-12-30 is in week 1 of 2025, 2021-01-03 in week 53 of 2020.
-        { sql: "EXTRACT(HOUR FROM TIMESTAMP '2024-03-05 14:07:09')", value: 14 },
-    { sql: "DATE_PART('month', DATE '2024-12-31')", value: 12 },
+  { sql: "EXTRACT(HOUR FROM TIMESTAMP '2024-03-05 14:07:09')", value: 14 },
+  { sql: "DATE_PART('month', DATE '2024-12-31')", value: 12 },
   { sql: 'MAKE_DATE(2024, 2, 29)', value: '2024-02-29',
     known: { sqlite: 'SQLite has no MAKE_DATE', mariadb: 'MariaDB has no MAKE_DATE' } },
   { sql: "TO_CHAR(DATE '2024-03-03', 'YYYY-MM-DD')", value: '2024-03-03',
@@ -120,7 +120,7 @@ module.exports = [
     known: { sqlite: 'SQLite has no call that formats dates with a pattern as written for it' } },
   { sql: "TO_DATE('2024-02-29', 'YYYY-MM-DD')", value: '2024-02-29',
     known: { sqlite: 'SQLite has no TO_DATE' } },
-    // Aggregates: AVG of integers is fractional; STRING_AGG keeps its order; COUNT skips NULLs.
+  // Aggregates: AVG of integers is fractional; STRING_AGG keeps its order; COUNT skips NULLs.
   { sql: pair('AVG(x)', '1 AS x UNION ALL SELECT 2'), value: 1.5 },
   { sql: pair('SUM(x)', 'NULL::INTEGER AS x'), value: null },
   { sql: pair('COUNT(x)', '1 AS x UNION ALL SELECT NULL'), value: 1 },
@@ -132,4 +132,4 @@ module.exports = [
   { sql: pair('COUNT(*) FILTER (WHERE x > 1)', '1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3'), value: 2 },
   { sql: pair('BOOL_AND(x > 0)::INTEGER', '1 AS x UNION ALL SELECT 2'), value: 1 },
   // JSON: ->> gives text, -> JSON.
-      ];
+];
