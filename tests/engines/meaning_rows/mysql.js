@@ -91,7 +91,6 @@ module.exports = [
   { sql: "IF(NULL, 'a', 'b')", value: 'b' },
   { sql: "NULLIF('', '')", value: null },
   { sql: 'COALESCE(NULL, NULL, 3)', value: 3 },
-  // Dates: adding months keeps the day where it exists, else the month's last day.
   // DATEDIFF counts days between the dates, the times ignored; TIMESTAMPDIFF whole units elapsed.
   { sql: "DATEDIFF('2024-03-01', '2024-02-28')", value: 2 },
   { sql: "DATEDIFF('2024-01-02 00:01:00', '2024-01-01 23:59:00')", value: 1 },
@@ -124,5 +123,4 @@ module.exports = [
   { sql: pair("GROUP_CONCAT(x ORDER BY x DESC SEPARATOR '-')", "'a' AS x UNION ALL SELECT 'b'"), value: 'b-a' },
   { sql: pair('GROUP_CONCAT(DISTINCT x ORDER BY x)', "'b' AS x UNION ALL SELECT 'a' UNION ALL SELECT 'b'"),
     value: 'a,b' },
-  // JSON: JSON_EXTRACT gives JSON (a text keeps its quotes), ->> the unquoted value.
 ];

@@ -131,5 +131,4 @@ module.exports = [
   { sql: pair(`SUM(${is('x > 1')})`, '1 AS x UNION ALL SELECT 2'), value: 1 },
   { sql: pair('COUNT(*) FILTER (WHERE x > 1)', '1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3'), value: 2 },
   { sql: pair('BOOL_AND(x > 0)::INTEGER', '1 AS x UNION ALL SELECT 2'), value: 1 },
-  // JSON: ->> gives text, -> JSON.
 ];
