@@ -16,17 +16,30 @@ const { ROWS } = require('./meaning_rows');
 
 const UNSUPPORTED = 'Unsupported: ';
 
-// The values of `written` (statements of one column) on `db`, or {error} per statement.
-async function evaluate(db, written) {
-  if (written.length === 0) return [];
-  const batch = await db.query(`SELECT ${written.map((sql, i) => `(${sql}) AS c${i}`).join(', ')}`);
-  if (!batch.error) return batch.rows[0].map((value) => ({ value }));
+// The values of `written` (statements of one column) on `db`, run one by one: {value} or {error}.
+async function evaluateEach(db, written) {
   const one = [];
   for (const sql of written) {
     const result = await db.query(sql);
     one.push(result.error ? { error: result.error.split('\n')[0] } : { value: result.rows[0][0] });
   }
   return one;
+}
+
+// The values of `written` on `db` in one statement, or one by one when that statement fails.
+async function evaluate(db, written) {
+  if (written.length === 0) return [];
+  const batch = await db.query(`SELECT ${written.map((sql, i) => `(${sql}) AS c${i}`).join(', ')}`);
+  return batch.error ? evaluateEach(db, written) : batch.rows[0].map((value) => ({ value }));
+}
+
+// The values of the `run` rows on `engine`: the rows it is known not to run are run one by one,
+// so that their errors do not make every other row of the statement run alone.
+async function evaluateRuns(db, run, engine) {
+  const known = run.map((r) => Boolean(r.row.known?.[engine]));
+  const batched = await evaluate(db, run.filter((r, i) => !known[i]).map((r) => r.sql));
+  const alone = await evaluateEach(db, run.filter((r, i) => known[i]).map((r) => r.sql));
+  return known.map((k) => (k ? alone : batched).shift());
 }
 
 test('functions keep their source meaning on four engines', { timeout: 300000 }, async (t) => {
@@ -49,7 +62,7 @@ test('functions keep their source meaning on four engines', { timeout: 300000 },
           else if (w.error) failures.push(`${label}: transpile: ${w.error}`);
           else run.push({ row: rows[i], sql: w.sql, label });
         }
-        const values = await evaluate(db, run.map((r) => r.sql));
+        const values = await evaluateRuns(db, run, engine.name);
         for (const [i, { row, sql, label }] of run.entries()) {
           const reason = row.known?.[engine.name];
           const { value, error } = values[i];

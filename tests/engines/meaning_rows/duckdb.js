@@ -92,7 +92,9 @@ module.exports = [
     known: { sqlite: 'SQLite has no MAKE_DATE', mariadb: 'MariaDB has no MAKE_DATE' } },
   { sql: "STRFTIME(DATE '2024-03-03', '%Y-%m-%d')", value: '2024-03-03' },
   { sql: "STRFTIME(DATE '2024-12-31', '%j')", value: '366' },
-  // Aggregates: AVG of integers is fractional; STRING_AGG keeps its order and skips NULLs.
+  // Aggregates: AVG of integers is fractional; STRING_AGG keeps its order and skips NULLs, and
+  // joins with ',' when given no separator, as LISTAGG, its other name, does.
+  { sql: pair('LISTAGG(x ORDER BY x)', "'b' AS x UNION ALL SELECT 'a'"), value: 'a,b' },
   { sql: pair('AVG(x)', '1 AS x UNION ALL SELECT 2'), value: 1.5 },
   { sql: pair('MEDIAN(x)', '1 AS x UNION ALL SELECT 2'), value: 1.5 },
   { sql: pair("STRING_AGG(x, ',' ORDER BY x DESC)", "'a' AS x UNION ALL SELECT 'b'"), value: 'b,a' },

@@ -44,8 +44,7 @@ module.exports = [
   // Comparisons and LIKE ignore case under the default collation.
   { sql: is("'abc' LIKE 'a_c'"), value: 1 },
   { sql: is("'abc' REGEXP 'b'"), value: 1, known: { sqlite: 'SQLite has no REGEXP_LIKE' } },
-  { sql: is("REGEXP_LIKE('abc', '^a')"), value: 1,
-    known: { sqlite: 'SQLite has no REGEXP_LIKE', mariadb: 'MariaDB has no REGEXP_LIKE' } },
+  { sql: is("REGEXP_LIKE('abc', '^a')"), value: 1, known: { sqlite: 'SQLite has no REGEXP_LIKE' } },
   // REGEXP_REPLACE replaces every match.
   { sql: "REGEXP_REPLACE('aaa', 'a', 'b')", value: 'bbb', known: { sqlite: 'SQLite has no REGEXP_REPLACE' } },
   { sql: "REGEXP_SUBSTR('abc123', '[0-9]+')", value: '123',
@@ -123,4 +122,8 @@ module.exports = [
   { sql: pair("GROUP_CONCAT(x ORDER BY x DESC SEPARATOR '-')", "'a' AS x UNION ALL SELECT 'b'"), value: 'b-a' },
   { sql: pair('GROUP_CONCAT(DISTINCT x ORDER BY x)', "'b' AS x UNION ALL SELECT 'a' UNION ALL SELECT 'b'"),
     value: 'a,b' },
+  // JSON: JSON_EXTRACT gives JSON (a text keeps its quotes), JSON_UNQUOTE the text.
+  { sql: `JSON_EXTRACT('{"a": "x"}', '$.a')`, value: '"x"' },
+  { sql: `JSON_EXTRACT('{"a": {"b": 2}}', '$.a.b')`, value: 2 },
+  { sql: `JSON_EXTRACT('[1, 2, 3]', '$[1]')`, value: 2 },
 ];

@@ -84,6 +84,9 @@ module.exports = [
     known: { sqlite: 'SQLite has no call that formats dates with a pattern as written for it' } },
   { sql: "TO_DATE('05/03/2024', 'DD/MM/YYYY')", value: '2024-03-05', known: { sqlite: 'SQLite has no TO_DATE' } },
   // Aggregates: LISTAGG follows its WITHIN GROUP order and skips NULLs.
+  { sql: pair("LISTAGG(x, ',') WITHIN GROUP (ORDER BY x DESC)", "'a' AS x UNION ALL SELECT 'b'"), value: 'b,a' },
+  { sql: pair('LISTAGG(x) WITHIN GROUP (ORDER BY x)', "'b' AS x UNION ALL SELECT NULL UNION ALL SELECT 'a'"),
+    value: 'ab' },
   { sql: pair('AVG(x)', '1 AS x UNION ALL SELECT 2'), value: 1.5 },
   { sql: pair('MEDIAN(x)', '1 AS x UNION ALL SELECT 2'), value: 1.5 },
   { sql: pair('SUM(NVL2(x, 1, 0))', '1 AS x UNION ALL SELECT NULL'), value: 1 },

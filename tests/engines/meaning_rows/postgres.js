@@ -131,4 +131,9 @@ module.exports = [
   { sql: pair(`SUM(${is('x > 1')})`, '1 AS x UNION ALL SELECT 2'), value: 1 },
   { sql: pair('COUNT(*) FILTER (WHERE x > 1)', '1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3'), value: 2 },
   { sql: pair('BOOL_AND(x > 0)::INTEGER', '1 AS x UNION ALL SELECT 2'), value: 1 },
+  // JSON: ->> gives text; #>> follows a path of keys.
+  { sql: `'{"a": "x"}'::JSON ->> 'a'`, value: 'x', known: { mariadb: 'MariaDB has no CAST AS JSON' } },
+  { sql: `'{"a": {"b": 2}}'::JSON #>> '{a,b}'`, value: '2', known: { mariadb: 'MariaDB has no CAST AS JSON' } },
+  { sql: `'{"a b": {"c": "y"}}'::JSON #>> '{"a b",c}'`, value: 'y', known: { mariadb: 'MariaDB has no CAST AS JSON' } },
+  { sql: `'[1, 2, 3]'::JSON ->> 1`, value: '2', known: { mariadb: 'MariaDB has no CAST AS JSON' } },
 ];

@@ -3,6 +3,7 @@
 // with the values Redshift's documentation gives them (a condition is read through a CASE giving
 // 1 or 0).
 const is = (condition) => `CASE WHEN ${condition} THEN 1 ELSE 0 END`;
+const NO_PATH_TEXT = { sqlite: 'SQLite has no JSON_EXTRACT_PATH_TEXT' };
 const pair = (a, b) => `(SELECT ${a} FROM (SELECT ${b}) AS t)`;
 
 module.exports = [
@@ -86,11 +87,16 @@ module.exports = [
   { sql: "TO_CHAR(DATE '2024-03-03', 'YYYY-MM-DD')", value: '2024-03-03',
     known: { sqlite: 'SQLite has no call that formats dates with a pattern as written for it' } },
   { sql: "TO_DATE('05/03/2024', 'DD/MM/YYYY')", value: '2024-03-05', known: { sqlite: 'SQLite has no TO_DATE' } },
-  // Aggregates: AVG of integers is an integer; LISTAGG follows its WITHIN GROUP order.
+  // Aggregates: LISTAGG follows its WITHIN GROUP order.
+  { sql: pair("LISTAGG(x, ',') WITHIN GROUP (ORDER BY x DESC)", "'a' AS x UNION ALL SELECT 'b'"), value: 'b,a' },
+  { sql: pair("LISTAGG(x, '-') WITHIN GROUP (ORDER BY x)", "'b' AS x UNION ALL SELECT NULL UNION ALL SELECT 'a'"),
+    value: 'a-b' },
   { sql: pair('AVG(x)', '1.0 AS x UNION ALL SELECT 2'), value: 1.5 },
   { sql: pair('MEDIAN(x)', '1 AS x UNION ALL SELECT 2'), value: 1.5 },
   { sql: pair('COUNT(x)', '1 AS x UNION ALL SELECT NULL'), value: 1 },
   { sql: pair("SUM(NVL2(x, 1, 0))", '1 AS x UNION ALL SELECT NULL'), value: 1 },
   // JSON: paths are lists of keys; the values come back as text.
+  { sql: `JSON_EXTRACT_PATH_TEXT('{"a": {"b": 2}}', 'a', 'b')`, value: '2', known: NO_PATH_TEXT },
+  { sql: `JSON_EXTRACT_PATH_TEXT('{"a": "x"}', 'a')`, value: 'x', known: NO_PATH_TEXT },
   { sql: "JSON_ARRAY_LENGTH('[1, 2, 3]')", value: 3 },
 ];

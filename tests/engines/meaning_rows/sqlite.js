@@ -66,4 +66,8 @@ module.exports = [
   { sql: pair("MAX(x || '-')", "'a' AS x UNION ALL SELECT 'b'"), value: 'b-' },
   // JSON: json_extract gives a text unquoted, -> the JSON text, ->> the value.
   { sql: "JSON_ARRAY_LENGTH('[1, 2, 3]')", value: 3 },
+  // JSON: json_extract gives a JSON text as the text it holds.
+  { sql: `JSON_EXTRACT('{"a": "x"}', '$.a')`, value: 'x' },
+  { sql: `JSON_EXTRACT('{"a": {"b": 2}}', '$.a.b')`, value: 2 },
+  { sql: `JSON_EXTRACT('[1, 2, 3]', '$[1]')`, value: 2 },
 ];
