@@ -105,4 +105,12 @@ module.exports = [
   { sql: pair(is('BOOL_AND(x > 0)'), '1 AS x UNION ALL SELECT 2'), value: 1 },
   // JSON: ->> gives text, -> JSON.
   { sql: "JSON_ARRAY_LENGTH('[1, 2, 3]')", value: 3 },
+  // Positions, lengths, case and LIKE as the text rules keep them.
+  { sql: "LENGTH('héllo')", value: 5 },
+  { sql: "SUBSTRING('hello', 0, 3)", value: 'he' },
+  { sql: "UPPER('é')", value: 'É' },
+  { sql: "LOWER('ÀB')", value: 'àb' },
+  { sql: is("'ABC' LIKE 'a%'"), value: 0 },
+  // JSON_EXTRACT keeps a text's quotes.
+  { sql: `JSON_EXTRACT('{"a": "x"}', '$.a')`, value: '"x"' },
 ];

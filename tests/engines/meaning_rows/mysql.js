@@ -126,4 +126,8 @@ module.exports = [
   { sql: `JSON_EXTRACT('{"a": "x"}', '$.a')`, value: '"x"' },
   { sql: `JSON_EXTRACT('{"a": {"b": 2}}', '$.a.b')`, value: 2 },
   { sql: `JSON_EXTRACT('[1, 2, 3]', '$[1]')`, value: 2 },
+  // Positions, lengths, case and LIKE as the text rules keep them.
+  { sql: "LENGTH(SUBSTRING('hello', 0))", value: 0 },
+  { sql: "LENGTH(SUBSTR('hello', 2, -1))", value: 0 },
+  { sql: is("'ABC' LIKE 'a%'"), value: 1 },
 ];

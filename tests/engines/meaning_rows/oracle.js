@@ -90,4 +90,10 @@ module.exports = [
   { sql: pair('AVG(x)', '1 AS x UNION ALL SELECT 2'), value: 1.5 },
   { sql: pair('MEDIAN(x)', '1 AS x UNION ALL SELECT 2'), value: 1.5 },
   { sql: pair('SUM(NVL2(x, 1, 0))', '1 AS x UNION ALL SELECT NULL'), value: 1 },
+  // Concatenation over NULL, positions, lengths and LIKE as the text rules keep them.
+  { sql: "'a' || NULL || 'b'", value: 'ab' },
+  { sql: "SUBSTR('hello', 0, 3)", value: 'hel' },
+  { sql: "LENGTH('héllo')", value: 5 },
+  { sql: "INSTR('hello', 'l', -1)", value: 4 },
+  { sql: is("'ABC' LIKE 'a%'"), value: 0 },
 ];

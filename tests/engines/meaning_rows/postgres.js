@@ -136,4 +136,9 @@ module.exports = [
   { sql: `'{"a": {"b": 2}}'::JSON #>> '{a,b}'`, value: '2', known: { mariadb: 'MariaDB has no CAST AS JSON' } },
   { sql: `'{"a b": {"c": "y"}}'::JSON #>> '{"a b",c}'`, value: 'y', known: { mariadb: 'MariaDB has no CAST AS JSON' } },
   { sql: `'[1, 2, 3]'::JSON ->> 1`, value: '2', known: { mariadb: 'MariaDB has no CAST AS JSON' } },
+  // Positions, lengths, case and LIKE as the text rules keep them.
+  { sql: "LENGTH('héllo')", value: 5 },
+  { sql: "SUBSTRING('hello', 0, 3)", value: 'he' },
+  { sql: "SUBSTR('hello', -1, 3)", value: 'h' },
+  { sql: is("'ABC' LIKE 'a%'"), value: 0 },
 ];

@@ -70,4 +70,10 @@ module.exports = [
   { sql: `JSON_EXTRACT('{"a": "x"}', '$.a')`, value: 'x' },
   { sql: `JSON_EXTRACT('{"a": {"b": 2}}', '$.a.b')`, value: 2 },
   { sql: `JSON_EXTRACT('[1, 2, 3]', '$[1]')`, value: 2 },
+  // Positions, lengths, case and LIKE as the text rules keep them.
+  { sql: "LENGTH('héllo')", value: 5 },
+  { sql: "SUBSTR('hello', 0, 3)", value: 'he' },
+  { sql: "SUBSTR('hello', 3, -2)", value: 'he' },
+  { sql: "UPPER('é')", value: 'é' },
+  { sql: "LOWER('ÀB')", value: 'Àb' },
 ];
