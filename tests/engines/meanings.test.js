@@ -3,7 +3,8 @@
 // PostgreSQL, SQLite, MySQL (run on MariaDB) and DuckDB, and evaluated there. Every pair must give
 // the value written beside the expression or the library's unsupported error. The expressions of
 // one engine are evaluated in one statement, each as a scalar subquery; only when that statement
-// fails are they run one by one, to name the one that fails. The row counts per source dialect
+// fails are they run one by one, to name the one that fails; rows listed as failing on an engine
+// are evaluated apart from the others there. The row counts per source dialect
 // and the equal and refused rates per engine are printed.
 const { test } = require('node:test');
 const assert = require('node:assert');
@@ -16,30 +17,17 @@ const { ROWS } = require('./meaning_rows');
 
 const UNSUPPORTED = 'Unsupported: ';
 
-// The values of `written` (statements of one column) on `db`, run one by one: {value} or {error}.
-async function evaluateEach(db, written) {
+// The values of `written` (statements of one column) on `db`, or {error} per statement.
+async function evaluate(db, written) {
+  if (written.length === 0) return [];
+  const batch = await db.query(`SELECT ${written.map((sql, i) => `(${sql}) AS c${i}`).join(', ')}`);
+  if (!batch.error) return batch.rows[0].map((value) => ({ value }));
   const one = [];
   for (const sql of written) {
     const result = await db.query(sql);
     one.push(result.error ? { error: result.error.split('\n')[0] } : { value: result.rows[0][0] });
   }
   return one;
-}
-
-// The values of `written` on `db` in one statement, or one by one when that statement fails.
-async function evaluate(db, written) {
-  if (written.length === 0) return [];
-  const batch = await db.query(`SELECT ${written.map((sql, i) => `(${sql}) AS c${i}`).join(', ')}`);
-  return batch.error ? evaluateEach(db, written) : batch.rows[0].map((value) => ({ value }));
-}
-
-// The values of the `run` rows on `engine`: the rows it is known not to run are run one by one,
-// so that their errors do not make every other row of the statement run alone.
-async function evaluateRuns(db, run, engine) {
-  const known = run.map((r) => Boolean(r.row.known?.[engine]));
-  const batched = await evaluate(db, run.filter((r, i) => !known[i]).map((r) => r.sql));
-  const alone = await evaluateEach(db, run.filter((r, i) => known[i]).map((r) => r.sql));
-  return known.map((k) => (k ? alone : batched).shift());
 }
 
 test('functions keep their source meaning on four engines', { timeout: 300000 }, async (t) => {
@@ -62,10 +50,17 @@ test('functions keep their source meaning on four engines', { timeout: 300000 },
           else if (w.error) failures.push(`${label}: transpile: ${w.error}`);
           else run.push({ row: rows[i], sql: w.sql, label });
         }
-        const values = await evaluateRuns(db, run, engine.name);
-        for (const [i, { row, sql, label }] of run.entries()) {
+        // Rows listed as failing on this engine go apart, so the others stay one statement.
+        const listed = (r) => Boolean(r.row.known?.[engine.name]);
+        const values = new Map();
+        for (const group of [run.filter((r) => !listed(r)), run.filter(listed)]) {
+          const got = await evaluate(db, group.map((r) => r.sql));
+          group.forEach((r, i) => values.set(r, got[i]));
+        }
+        for (const entry of run) {
+          const { row, sql, label } = entry;
           const reason = row.known?.[engine.name];
-          const { value, error } = values[i];
+          const { value, error } = values.get(entry);
           if (error) {
             if (reason) tally.known++;
             else failures.push(`${label} -> ${sql}: ${error}`);
