@@ -764,6 +764,9 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
       if (f.separator) {
         write(", ");
         TESSORAN_GEN_TRY(generate_expression(*f.separator));
+      } else if (is_any(D::Postgres)) {
+        // Read without one it joins with ','; PostgreSQL's takes the separator always.
+        write(", ','");
       }
       if (f.order_by && !is_any(D::TSql, D::Fabric)) {
         write_space();

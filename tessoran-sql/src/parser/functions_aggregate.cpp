@@ -195,7 +195,9 @@ Result<Expression> string_agg_form(Parser& p, const FunctionCall& call) {
   return Expression::make<Kind::StringAgg>(std::move(agg));
 }
 
-Result<Expression> listagg_form(Parser& p, const FunctionCall&) {
+Result<Expression> listagg_form(Parser& p, const FunctionCall& call) {
+  // DuckDB's LISTAGG is its STRING_AGG, joining with ',' by default.
+  if (p.is_dialect(DialectType::DuckDb)) return string_agg_form(p, call);
   ast::ListAggFunc agg;
   agg.distinct = p.match_token(TT::Distinct);
   TESSORAN_TRY(agg.this_, p.parse_expression());

@@ -104,7 +104,7 @@ TEST(DuckdbRuleInventory, RenamesConditionalsJsonAndLists) {
       // Names kept as DuckDB's own.
       {"SELECT EPOCH(ts), EPOCH_MS(ts), LEAST(a, b), GREATEST(a, b)", D::Generic, D::DuckDb,
        "SELECT EPOCH(ts), EPOCH_MS(ts), LEAST(a, b), GREATEST(a, b)"},
-      {"SELECT LISTAGG(x, ',')", D::Snowflake, D::DuckDb, "SELECT LISTAGG(x, ',')"},
+      {"SELECT LISTAGG(x, ',')", D::Snowflake, D::DuckDb, "SELECT STRING_AGG(x, ',')"},
       {"SELECT POSITION('a' IN s)", D::Generic, D::DuckDb, "SELECT STRPOS(s, 'a')"},
       {"SELECT NVL(x, y)", D::Snowflake, D::DuckDb, "SELECT COALESCE(x, y)"},
       // Another argument count stays as written, here and below.
@@ -564,7 +564,7 @@ TEST(DuckdbRuleInventory, SequencesGeneratorsAndRandom) {
       {"SELECT UNIFORM(1, 10)", D::Snowflake, D::DuckDb, "SELECT UNIFORM(1, 10)"},
       {"SELECT RANDSTR(5, RANDOM())", D::Snowflake, D::DuckDb,
        "SELECT (SELECT "
-       "LISTAGG(SUBSTRING('0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz', 1 + "
+       "STRING_AGG(SUBSTRING('0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz', 1 + "
        "CAST(FLOOR(__random_value * 62) AS INT), 1), '') FROM (SELECT (ABS(HASH(__i + RANDOM())) % "
        "1000) / 1000.0 AS __random_value FROM RANGE(0, 5) AS __t(__i)))"},
       {"SELECT ZIPF(1, 10, RANDOM())", D::Snowflake, D::DuckDb,

@@ -119,7 +119,7 @@ TEST(MySqlRuleInventory, Calls) {
        "SELECT CURRENT_TIMESTAMP(6), CURRENT_TIMESTAMP"},
       {"SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b'), GET_PATH(v, 'a.b'), GET_PATH(v, p)", D::Generic,
        D::MySql,
-       "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, 'a', 'b')), JSON_EXTRACT(v, '$.a.b'), "
+       "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.\"a\".\"b\"')), JSON_EXTRACT(v, '$.a.b'), "
        "JSON_EXTRACT(v, p)"},
       {"SELECT DATE_FORMAT(d, '%H:%i:%S')", D::MySql, D::MySql, "SELECT DATE_FORMAT(d, '%T')"},
   };

@@ -266,5 +266,39 @@ TEST(SharedRoutines, WhatARuleBuildsMeetsTheTargetsRules) {
   }
 }
 
+// A string aggregation's WITHIN GROUP order goes inside the call each target writes; DuckDB's
+// LISTAGG is its STRING_AGG, joining with ',' unless told otherwise.
+TEST(SharedTranspile, StringAggregationOrder) {
+  const Case cases[] = {
+      {"SELECT LISTAGG(x, ';') WITHIN GROUP (ORDER BY y DESC) FROM t", D::Oracle, D::Postgres,
+       "SELECT STRING_AGG(x, ';' ORDER BY y DESC) FROM t"},
+      {"SELECT LISTAGG(x, ';') WITHIN GROUP (ORDER BY y DESC) FROM t", D::Oracle, D::MySql,
+       "SELECT GROUP_CONCAT(x ORDER BY y DESC SEPARATOR ';') FROM t"},
+      {"SELECT LISTAGG(x) WITHIN GROUP (ORDER BY y) FROM t", D::Redshift, D::DuckDb,
+       "SELECT STRING_AGG(x, '' ORDER BY y) FROM t"},
+      {"SELECT LISTAGG(x) FROM t", D::DuckDb, D::Postgres, "SELECT STRING_AGG(x, ',') FROM t"},
+      {"SELECT LISTAGG(x) FROM t", D::DuckDb, D::DuckDb, "SELECT STRING_AGG(x) FROM t"},
+  };
+  check_all(cases);
+}
+
+// JSON values: keys of a path as a MySQL path; a cast to JSON in SQLite, whose CAST would make a
+// number of it, as its JSON call.
+TEST(SharedTranspile, JsonKeysAndCasts) {
+  const Case cases[] = {
+      {"SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b') FROM t", D::Redshift, D::MySql,
+       "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.\"a\".\"b\"')) FROM t"},
+      // One key with a dot may be a path of its own, a key of digits a position: kept.
+      {"SELECT JSON_EXTRACT_PATH_TEXT(j, 'a.b'), JSON_EXTRACT_PATH_TEXT(j, 'a', '0') FROM t",
+       D::Redshift, D::MySql,
+       "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a.b'), JSON_EXTRACT_PATH_TEXT(j, 'a', '0') FROM t"},
+      {"SELECT CAST(s AS JSON), CAST(s AS JSONB) FROM t", D::Postgres, D::Sqlite,
+       "SELECT JSON(s), JSON(s) FROM t"},
+      {"SELECT '{\"a\": 1}' ->> 'a'", D::Sqlite, D::Postgres,
+       "SELECT CAST('{\"a\": 1}' AS JSON) ->> 'a'"},
+  };
+  check_all(cases);
+}
+
 }  // namespace shared_transpile_test
 }  // namespace tessoran::rewrites_test

@@ -393,6 +393,31 @@ TEST(SourceMeanings, DecimalQuotients) {
   check_all(cases);
 }
 
+// JSON_EXTRACT unquotes a text in SQLite and keeps the JSON text elsewhere; PostgreSQL's `#>>`
+// takes a list of keys, a key of digits naming an array position or an object key.
+TEST(SourceMeanings, JsonExtraction) {
+  const Case cases[] = {
+      {"SELECT JSON_EXTRACT(j, '$.a') FROM t", D::Sqlite, D::DuckDb, "SELECT j ->> '$.a' FROM t"},
+      {"SELECT JSON_EXTRACT(j, '$.a') FROM t", D::Sqlite, D::MySql,
+       "SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.a')) FROM t"},
+      {"SELECT JSON_EXTRACT(j, '$.a') FROM t", D::MySql, D::Sqlite, "SELECT j -> '$.a' FROM t"},
+      {"SELECT JSON_EXTRACT(j, '$.a') FROM t", D::Sqlite, D::Sqlite,
+       "SELECT JSON_EXTRACT(j, '$.a') FROM t"},
+      {"SELECT j #>> '{a,\"b c\"}' FROM t", D::Postgres, D::DuckDb,
+       "SELECT j ->> '$.a.\"b c\"' FROM t"},
+      {"SELECT j #>> '{a,b}' FROM t", D::Postgres, D::MySql, "SELECT j ->> '$.a.b' FROM t"},
+      {"SELECT j #>> '{a,b}' FROM t", D::Postgres, D::Postgres, "SELECT j #>> '{a,b}' FROM t"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT j #>> '{a,1}' FROM t", D::Postgres, D::Sqlite,
+       "Unsupported: #>> with this path is not supported in sqlite"},
+      {"SELECT j #>> p FROM t", D::Postgres, D::DuckDb,
+       "Unsupported: #>> with this path is not supported in duckdb"},
+  };
+  check_all(refused);
+}
+
 // Calls one reader alone reads so: T-SQL's LEN without trailing spaces and its ROUND whose third
 // argument truncates, Snowflake's three-letter month names, two-argument REPLACE and TO_DATE
 // without a format, the day of the year under T-SQL's letters and its AVG of whole numbers,

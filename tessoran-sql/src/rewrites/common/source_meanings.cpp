@@ -99,10 +99,12 @@ struct Meanings {
   ExtractGroup extract_group = ExtractGroup::Unknown;
   NoMatch extract_no_match = NoMatch::Unknown;
   TextCast text_cast = TextCast::Unknown;
-  bool convert_styles = false;       // CONVERT(type, x, style) of T-SQL
-  bool no_single_float = false;      // no four-byte floating-point type
-  bool date_add_gives_date = false;  // DATE_ADD and DATE_SUB take and give a DATE
-  bool date_diff_elapsed = false;    // DATE_DIFF counts whole units elapsed, not boundaries
+  bool json_key_list_paths = false;    // `#>>` takes its path as a text array of keys
+  bool json_extract_unquotes = false;  // JSON_EXTRACT gives a JSON text as the text it holds
+  bool convert_styles = false;         // CONVERT(type, x, style) of T-SQL
+  bool no_single_float = false;        // no four-byte floating-point type
+  bool date_add_gives_date = false;    // DATE_ADD and DATE_SUB take and give a DATE
+  bool date_diff_elapsed = false;      // DATE_DIFF counts whole units elapsed, not boundaries
   bool round_third_argument_truncates = false;  // ROUND(x, d, f) truncates when f is not 0
   bool to_date_without_format_casts = false;    // TO_DATE(s) reads s as CAST(s AS DATE) does
   bool avg_keeps_integers = false;              // AVG of whole numbers is a whole number, truncated
@@ -133,7 +135,8 @@ constexpr Meanings meanings_of(D dialect) {
               .position_absent = PositionAbsent::Null,
               .array_agg_keeps_nulls = true,
               .bare_float = FloatWidth::Double,
-              .text_cast = TextCast::Cuts};
+              .text_cast = TextCast::Cuts,
+              .json_key_list_paths = true};
     case D::DuckDb:
       return {.to_date_format = kModel,
               .concat = kIgnored,
@@ -285,6 +288,7 @@ constexpr Meanings meanings_of(D dialect) {
               .round_half_away = true,
               .bare_float = FloatWidth::Double,
               .text_cast = TextCast::Keeps,
+              .json_extract_unquotes = true,
               .no_single_float = true};
     case D::Redshift:
       return {.to_date_format = kModel,
@@ -371,6 +375,49 @@ bool may_hold_fraction(const Expression& e) {
   }
 }
 
+// A PostgreSQL text array of keys (`{a,"b c"}`) as a `$` path (`$.a."b c"`); null for a key of
+// digits, which names an array position or an object key as the value holds, or a malformed one.
+std::optional<std::string> key_list_as_json_path(std::string_view keys) {
+  if (keys.size() < 2 || keys.front() != '{' || keys.back() != '}') return std::nullopt;
+  keys = keys.substr(1, keys.size() - 2);
+  std::string path = "$";
+  std::size_t i = 0;
+  while (i <= keys.size() && !keys.empty()) {
+    std::string key;
+    bool quoted = i < keys.size() && keys[i] == '"';
+    if (quoted) {
+      for (++i; i < keys.size() && keys[i] != '"'; ++i) {
+        if (keys[i] == '\\' && i + 1 < keys.size()) ++i;
+        key += keys[i];
+      }
+      if (i >= keys.size()) return std::nullopt;
+      ++i;
+    } else {
+      for (; i < keys.size() && keys[i] != ','; ++i) key += keys[i];
+    }
+    if (i < keys.size() && keys[i] != ',') return std::nullopt;
+    if (key.empty() || key.find_first_not_of("-0123456789") == std::string::npos)
+      return std::nullopt;
+    const bool plain =
+        key.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") ==
+            std::string::npos &&
+        !(key[0] >= '0' && key[0] <= '9');
+    if (plain) {
+      path += "." + key;
+    } else {
+      path += ".\"";
+      for (char c : key) {
+        if (c == '"' || c == '\\') path += '\\';
+        path += c;
+      }
+      path += '"';
+    }
+    if (i == keys.size()) break;
+    ++i;
+  }
+  return path;
+}
+
 constexpr std::string_view kDayNames[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                           "Friday", "Saturday", "Sunday"};
 constexpr std::string_view kMonthNames[] = {"January",   "February", "March",    "April",
@@ -443,6 +490,8 @@ class SourceMeaning final : public CallMeanings {
           if (Result<void> width = float_width(column.data_type); !width) return width;
         return {};
       }
+      case Kind::JsonExtract:
+      case Kind::JsonExtractScalar: return json_extract(node);
       case Kind::RegexpReplace: {
         auto& f = node.as<ast::RegexpReplaceFunc>();
         if (Result<void> scoped =
@@ -971,6 +1020,28 @@ class SourceMeaning final : public CallMeanings {
     std::optional<std::string> written = replacement_text(*text, from, to);
     if (!written) return unsupported("REGEXP_REPLACE group references", write_);
     replacement = make_string(std::move(*written));
+    return {};
+  }
+
+  // JSON_EXTRACT read as the text a JSON text holds where the source unquotes and the writer does
+  // not, as the writer's `->` the other way round; a `#>>` path of keys as the `$` path the
+  // writer's extraction takes (a key of digits may name an array position: refused).
+  Result<void> json_extract(Expression& node) {
+    auto& f = node.as<ast::JsonExtractFunc>();
+    if (node.is(Kind::JsonExtract) && !f.arrow_syntax && !f.hash_arrow_syntax &&
+        from_.json_extract_unquotes != to_.json_extract_unquotes) {
+      if (from_.json_extract_unquotes)
+        node.retag(Kind::JsonExtractScalar);
+      else
+        f.arrow_syntax = true;  // the writer's `->` keeps the JSON text
+    }
+    if (!f.hash_arrow_syntax || !from_.json_key_list_paths || to_.json_key_list_paths) return {};
+    const std::string* keys = string_literal_text(f.path);
+    std::optional<std::string> path = keys ? key_list_as_json_path(*keys) : std::nullopt;
+    if (!path) return unsupported("#>> with this path", write_);
+    f.path = make_string(std::move(*path));
+    f.hash_arrow_syntax = false;
+    f.arrow_syntax = true;
     return {};
   }
 

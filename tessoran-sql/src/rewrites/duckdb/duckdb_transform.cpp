@@ -15,6 +15,7 @@
 #include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/function_bodies.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/within_group.h"
 #include "rewrites/duckdb/duckdb_rules.h"
 #include "tessoran/transform.h"
 
@@ -266,11 +267,11 @@ constexpr Kind kSwitchKindList[] = {
     Kind::RegexpILike,
     // Calls, literals, casts, types and clauses.
     Kind::IfFunc, Kind::Literal, Kind::JSONExtract, Kind::TableArgument, Kind::Select,
-    Kind::WithinGroup, Kind::SafeCast, Kind::Cast, Kind::Explode, Kind::ArrayUniqueAgg,
-    Kind::JsonExtract, Kind::JsonExtractScalar, Kind::Function, Kind::AggregateFunction,
-    Kind::GroupConcat, Kind::AddMonths, Kind::NextDay, Kind::LastDay, Kind::Ceil, Kind::Floor,
-    Kind::Decode, Kind::CreateFunction, Kind::JSONObjectAgg, Kind::WindowFunction, Kind::Nvl2,
-    Kind::DataType, Kind::Interval};
+    Kind::WithinGroup, Kind::ListAgg, Kind::SafeCast, Kind::Cast, Kind::Explode,
+    Kind::ArrayUniqueAgg, Kind::JsonExtract, Kind::JsonExtractScalar, Kind::Function,
+    Kind::AggregateFunction, Kind::GroupConcat, Kind::AddMonths, Kind::NextDay, Kind::LastDay,
+    Kind::Ceil, Kind::Floor, Kind::Decode, Kind::CreateFunction, Kind::JSONObjectAgg,
+    Kind::WindowFunction, Kind::Nvl2, Kind::DataType, Kind::Interval};
 
 }  // namespace
 
@@ -383,11 +384,25 @@ Result<Expression> duckdb_transform_expr(Expression node) {
     // ARRAY_AGG(x) WITHIN GROUP (ORDER BY y), which DuckDB does not read with DISTINCT, as
     // ARRAY_AGG(x ORDER BY y).
     case Kind::WithinGroup: {
+      if (ast::OptExpr inner = string_aggregation_within_group(node))
+        return duckdb_transform_expr(std::move(*inner));
       auto& group = node.get<Kind::WithinGroup>();
       auto* agg = group.this_.try_get<Kind::ArrayAgg>();
       if (!agg || !agg->order_by.empty()) return node;
       agg->order_by = std::move(group.order_by);
       return std::move(group.this_);
+    }
+    case Kind::ListAgg: {
+      // LISTAGG is STRING_AGG with its order inside; without a separator it joins with none.
+      auto f = std::move(node).take<ast::ListAggFunc>();
+      if (f.on_overflow)
+        return std::unexpected(SqlError::unsupported("LISTAGG ON OVERFLOW", "duckdb"));
+      return Expression::make<Kind::StringAgg>(
+          ast::StringAggFunc{.this_ = std::move(f.this_),
+                             .separator = f.separator ? std::move(*f.separator) : make_string(""),
+                             .order_by = std::move(f.order_by),
+                             .distinct = f.distinct,
+                             .filter = std::move(f.filter)});
     }
     case Kind::SafeCast: return Expression::make<Kind::TryCast>(std::move(node).take<ast::Cast>());
     case Kind::Cast: {

@@ -137,8 +137,28 @@ Out current_timestamp(std::string_view, ast::Function& c) {
   if (!c.args.empty()) now.precision = literal_u32(c.args[0]);
   return Expression::make<Kind::CurrentTimestamp>(std::move(now));
 }
+// JSON_EXTRACT_PATH_TEXT(j, key, ...) with keys written out: the `$` path of those keys (one
+// `$` path is kept). One key holding '.' or '[' may be a path of its own (Snowflake's), and a key
+// of digits may name an array position: kept as written then, as with computed keys.
 Out json_extract_path_text(std::string_view, ast::Function& c) {
-  return make_call("JSON_UNQUOTE", make_call("JSON_EXTRACT", std::move(c.args)));
+  if (const std::string* only = c.args.size() == 2 ? string_literal_text(c.args[1]) : nullptr;
+      only && only->starts_with('$'))
+    return make_call("JSON_UNQUOTE", make_call("JSON_EXTRACT", std::move(c.args)));
+  std::string path = "$";
+  for (std::size_t i = 1; i < c.args.size(); ++i) {
+    const std::string* key = string_literal_text(c.args[i]);
+    if (!key || key->empty() || key->find_first_not_of("0123456789") == std::string::npos ||
+        (c.args.size() == 2 && key->find_first_of(".[") != std::string::npos))
+      return std::nullopt;
+    path += ".\"";
+    for (char ch : *key) {
+      if (ch == '"' || ch == '\\') path += '\\';
+      path += ch;
+    }
+    path += '"';
+  }
+  return make_call("JSON_UNQUOTE",
+                   make_call("JSON_EXTRACT", std::move(c.args[0]), make_string(std::move(path))));
 }
 Out get_path(std::string_view, ast::Function& c) {
   auto& a = c.args;

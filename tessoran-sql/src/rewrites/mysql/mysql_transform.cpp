@@ -12,6 +12,7 @@
 #include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/null_order_keys.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/within_group.h"
 #include "transforms/entry_step.h"
 
 namespace tessoran::rewrites {
@@ -326,7 +327,7 @@ Result<Expression> trim_characters(Expression node) {
 // Every rule below is asked by the kind of its node: the shared rules asked first, the call
 // tables and the switch.
 constexpr KindSet kMySqlRewrittenKinds = any_of_kinds(
-    kForeignIdiomKinds, kFilterAsCaseKinds, kDateFormattingCallKinds,
+    kForeignIdiomKinds, kFilterAsCaseKinds, kDateFormattingCallKinds, kWithinGroupKinds,
     kinds_of_rows(mysql_transform::kUnaryCalls), kinds_of_rows(mysql_transform::kAggregateCalls),
     kind_set(mysql_transform::kSwitchKindList));
 
@@ -342,6 +343,8 @@ Result<Expression> mysql_transform_expr(Expression node) {
     if (idiom) return std::move(*idiom);
   }
   if (in_kinds(kFilterAsCaseKinds, node)) filter_as_case(node);
+  if (ast::OptExpr inner = string_aggregation_within_group(node))
+    return mysql_transform_expr(std::move(*inner));
   if (in_kinds(kDateFormattingCallKinds, node))
     if (ast::OptExpr out = date_formatting_call(node, {"DATE_FORMAT", DateCodes::kMySql}))
       return std::move(*out);

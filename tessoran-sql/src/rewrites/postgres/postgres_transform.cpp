@@ -14,6 +14,7 @@
 #include "rewrites/common/foreign_idioms.h"
 #include "rewrites/common/function_bodies.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/within_group.h"
 
 namespace tessoran::rewrites {
 namespace {
@@ -124,7 +125,7 @@ constexpr Kind kOwnRuleKindList[] = {
     Kind::ExplodeOuter, Kind::JSONPathRoot, Kind::CurrentDate, Kind::CurrentTimestamp,
     Kind::TimeFromParts, Kind::TimestampTrunc, Kind::CreateFunction, Kind::JsonObjectAgg,
     Kind::ExplodingGenerateSeries, Kind::JSONExtract, Kind::IfFunc, Kind::ToNumber, Kind::ListAgg,
-    Kind::JSONObjectAgg, Kind::JSONArrayAgg, Kind::Log};
+    Kind::JSONObjectAgg, Kind::JSONArrayAgg, Kind::Log, Kind::WithinGroup};
 
 }  // namespace
 
@@ -285,6 +286,8 @@ Result<Expression> postgres_transform_expr(Expression node) {
     TESSORAN_TRY(ast::OptExpr shared, shared_rules(node));
     if (shared) return std::move(*shared);
   }
+  if (ast::OptExpr inner = string_aggregation_within_group(node))
+    return postgres_transform_expr(std::move(*inner));
   const Kind kind = node.kind();
   switch (kind) {
     case Kind::Eq:
@@ -391,6 +394,9 @@ Result<Expression> postgres_transform_expr(Expression node) {
     case Kind::ArrayConcat: return array_cat(std::move(node.as<ast::VarArgFunc>().expressions));
     case Kind::JsonExtract:
     case Kind::JsonExtractScalar: {
+      // A JSON text written out has no type here, which the operators need.
+      if (Expression& operand = node.as<ast::JsonExtractFunc>().this_; string_literal_text(operand))
+        operand = make_cast(std::move(operand), DataType(DataType::Json{}));
       TESSORAN_TRY(ast::OptExpr path_call, postgres_json_path_call(node));
       if (path_call) return std::move(*path_call);
       auto& j = node.as<ast::JsonExtractFunc>();

@@ -392,6 +392,9 @@ Result<Expression> sqlite_transform_expr(Expression node) {
       // BINARY and VARBINARY would give numeric affinity in SQLite.
       if (cast.to.is<DataType::Binary>() || cast.to.is<DataType::VarBinary>())
         cast.to = DataType::Blob{};
+      // So would JSON, which turns a JSON text into 0: JSON(x) checks the text and keeps it.
+      if ((cast.to.is<DataType::Json>() || cast.to.is<DataType::JsonB>()) && !cast.format)
+        return make_call("JSON", std::move(cast.this_));
       std::string_view fn = sqlite_transform::date_function_of(cast.to);
       if (fn.empty() || cast.format) return node;
       std::vector<Expression> args;
