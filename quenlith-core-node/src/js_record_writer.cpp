@@ -6,6 +6,14 @@
 
 namespace quenlith::binding {
 
+// Room for a typical record's fields, so that most calls allocate no more.
+JsRecordWriter::JsRecordWriter(napi_env env) : env_(env) {
+  open_.reserve(8);
+  properties_.reserve(16);
+  descriptors_.reserve(16);
+  keys_.reserve(256);
+}
+
 bool JsRecordWriter::check(napi_status status, const char* what) {
   if (status == napi_ok) return true;
   if (!failure_) failure_ = BindingError{status, what};
@@ -62,6 +70,11 @@ void JsRecordWriter::number(double number) {
 }
 
 void JsRecordWriter::text(std::string_view text) {
+  if (reused_value_ != nullptr && text.data() == reused_text_.data() &&
+      text.size() == reused_text_.size()) {
+    put(reused_value_);
+    return;
+  }
   napi_value value = nullptr;
   if (check(napi_create_string_utf8(env_, text.data(), text.size(), &value),
             "Failed to create a JavaScript string"))
