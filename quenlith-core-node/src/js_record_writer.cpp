@@ -4,10 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "env_state.h"
+
 namespace quenlith::binding {
 
 // Room for a typical record's fields, so that most calls allocate no more.
 JsRecordWriter::JsRecordWriter(napi_env env) : env_(env) {
+  if (auto state = env_state(env)) property_keys_ = &(*state)->property_keys;
   open_.reserve(8);
   properties_.reserve(16);
   descriptors_.reserve(16);
@@ -124,6 +127,8 @@ void JsRecordWriter::end_object() {
           napi_property_descriptor{nullptr, nullptr, nullptr, nullptr, nullptr, property->value,
                                    napi_default_jsproperty, nullptr});
       const std::string_view key = key_at(*property);
+      if (property_keys_ != nullptr) descriptor.name = property_keys_->get(env_, key);
+      if (descriptor.name != nullptr) continue;
       if (key.find('\0') == std::string_view::npos) {
         descriptor.utf8name = key.data();
       } else if (!check(napi_create_string_utf8(env_, key.data(), key.size(), &descriptor.name),

@@ -14,6 +14,7 @@
 
 #include "binding_error.h"
 #include "promise_outcome.h"
+#include "property_keys.h"
 #include "quenlith/common/record_writer.h"
 
 namespace quenlith::binding {
@@ -67,6 +68,7 @@ class JsRecordWriter final : public RecordWriter {
   }
 
   napi_env env_;
+  PropertyKeys* property_keys_ = nullptr;  // the environment's, where it has loaded the module
   napi_value root_ = nullptr;
   std::optional<BindingError> failure_;
   std::vector<Open> open_;
