@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "env_state.h"
+#include "memory_reserve.h"
 
 namespace quenlith::binding {
 
@@ -79,6 +80,7 @@ void JsRecordWriter::text(std::string_view text) {
     return;
   }
   napi_value value = nullptr;
+  make_room_for_js_text(text.size());
   if (check(napi_create_string_utf8(env_, text.data(), text.size(), &value),
             "Failed to create a JavaScript string"))
     put(value);

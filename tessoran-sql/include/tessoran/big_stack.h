@@ -18,7 +18,9 @@ inline constexpr std::size_t kBigStackBytes = (std::size_t{32} << 20) * kSanitiz
 
 // Runs `fn` on a new thread named `name` (cut to 15 bytes) with a stack of
 // `bytes`, and joins it. An exception escaping `fn` is caught on that thread
-// and returned as the error text; so is a failure to start the thread.
+// and returned as the error text; so is a failure to start the thread. Running out of
+// memory is the caller's failure: std::bad_alloc escaping `fn` is thrown again on the calling
+// thread once `fn` has ended, and so it is when there is no memory for the thread's stack.
 // On a thread that already has a big stack (see `on_big_stack_thread`) and for
 // at most `kBigStackBytes`, `fn` runs directly on the calling thread instead.
 std::expected<void, std::string> run_on_big_stack(std::string_view name, std::size_t bytes,
@@ -46,7 +48,8 @@ inline constexpr bool kCanSwitchStacks = false;
 // unmapped when the thread ends), and back: a few instructions, where handing work to another
 // thread and back costs two wake-ups. Meanwhile the thread is a big-stack thread and its stack
 // guards measure the big stack. An exception escaping `fn` is thrown again on the caller's own
-// stack; the error is a failure to map the stack. On a big-stack thread `fn` runs in place.
+// stack, and std::bad_alloc where there is no memory for the stack; the error is another failure
+// to map it. On a big-stack thread `fn` runs in place.
 std::expected<void, std::string> run_on_switched_stack(const std::function<void()>& fn);
 
 }  // namespace tessoran

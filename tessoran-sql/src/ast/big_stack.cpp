@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 
 #include "stack_floor.h"
 #include "stack_switch.h"
@@ -92,6 +93,8 @@ class SwitchedStack {
     if (base_ != nullptr) return {};
     void* base = mmap(nullptr, kGuardAreaBytes + kBigStackBytes, PROT_READ | PROT_WRITE,
                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+    // Without memory for the stack the caller is out of memory, as for a thread's stack.
+    if (base == MAP_FAILED && errno == ENOMEM) throw std::bad_alloc();
     if (base == MAP_FAILED)
       return std::unexpected(std::string("cannot map a big stack: ") + std::strerror(errno));
     if (mprotect(base, kGuardAreaBytes, PROT_NONE) != 0) {
@@ -172,15 +175,28 @@ std::expected<void, std::string> run_on_switched_stack(const std::function<void(
 
 std::expected<void, std::string> run_on_big_stack(std::string_view name, std::size_t bytes,
                                                   std::function<void()> fn) {
-  Job job{std::move(fn), std::string(name.substr(0, 15)), bytes, {}, false};
+  // Running out of memory fails the caller's work as a whole rather than the thread's part of it:
+  // it is thrown again on the calling thread.
+  bool out_of_memory = false;
+  auto guarded = [&out_of_memory, fn = std::move(fn)] {
+    try {
+      fn();
+    } catch (const std::bad_alloc&) {
+      out_of_memory = true;
+    }
+  };
+  Job job{std::move(guarded), std::string(name.substr(0, 15)), bytes, {}, false};
   if (big_stack_thread && bytes <= kBigStackBytes) {
     run_guarded(&job);
   } else {
     pthread_t thread;
     const int rc = start_thread(false, run_job, &job, &thread);
+    // Without memory for its stack the thread cannot start: the caller is out of memory.
+    if (rc == EAGAIN || rc == ENOMEM) throw std::bad_alloc();
     if (rc != 0) return std::unexpected(std::string("cannot start a thread: ") + std::strerror(rc));
     pthread_join(thread, nullptr);
   }
+  if (out_of_memory) throw std::bad_alloc();
   if (job.failed) return std::unexpected(std::move(job.error));
   return {};
 }

@@ -45,7 +45,7 @@ bool is_statement(const tessoran::ast::Expression& node);
 // call, or where stacks cannot be switched, a helper thread with such a stack. Each calling thread
 // keeps its big stack (or helper) for its lifetime, so repeated calls do not pay for a new stack
 // each time. An exception escaping `work`, or a failure to map the stack or start the helper,
-// comes back as the error text.
+// comes back as the error text; std::bad_alloc is thrown again on the calling thread.
 std::expected<void, std::string> run_on_big_stack(std::string_view name,
                                                   const std::function<void()>& work);
 
