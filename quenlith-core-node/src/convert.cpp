@@ -196,6 +196,10 @@ BindingResult<std::string> text_from_js(const CallArgs& args, std::size_t index)
   return text_argument(args, index, kTextExpected);
 }
 
+bool reads_back_unchanged(std::string_view text) {
+  return text.find("\xEF\xBF\xBD") == std::string_view::npos;
+}
+
 BindingResult<std::optional<std::string>> optional_text_from_js(const CallArgs& args,
                                                                 std::size_t index) {
   return optional_from_js<std::string>(args, index, text_from_js);

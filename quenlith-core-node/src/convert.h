@@ -54,6 +54,9 @@ BindingResult<CallArgs> read_call_arguments(napi_env env, napi_callback_info inf
 // A JavaScript string as UTF-8 bytes (embedded NULs kept); anything else fails with
 // StringExpected.
 BindingResult<std::string> text_from_js(const CallArgs& args, std::size_t index);
+// True when `text`, read by `text_from_js`, gives the very same JavaScript string when written
+// back: reading replaces only lone surrogates, each by U+FFFD, so a text without U+FFFD does.
+bool reads_back_unchanged(std::string_view text);
 // `undefined` and `null` are absent; any other value must be a string.
 BindingResult<std::optional<std::string>> optional_text_from_js(const CallArgs& args,
                                                                 std::size_t index);

@@ -15,6 +15,7 @@ std::atomic<int>& runtime_users() {
 void release_env_state(napi_env env, void* data, void*) {
   auto* state = static_cast<EnvState*>(data);
   if (state->schema_constructor != nullptr) napi_delete_reference(env, state->schema_constructor);
+  state->property_keys.release(env);
   delete state;
 }
 

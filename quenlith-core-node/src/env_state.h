@@ -1,6 +1,7 @@
 #pragma once
 // What the binding keeps per Node.js environment (the main thread and each worker thread that
-// loads the module): the `Schema` constructor and whether the environment is still alive.
+// loads the module): the `Schema` constructor, whether the environment is still alive, the
+// channel of its Promise calls and the result records' property names.
 #include <node_api.h>
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <mutex>
 
 #include "binding_error.h"
+#include "property_keys.h"
 
 namespace quenlith::binding {
 
@@ -26,6 +28,8 @@ struct EnvState {
   // are used on the environment's thread only.
   napi_threadsafe_function settle = nullptr;
   std::size_t pending_calls = 0;
+  // The names of the result records' fields, used on the environment's thread.
+  PropertyKeys property_keys;
 };
 
 // Creates the environment's state, owned by the environment from then on.

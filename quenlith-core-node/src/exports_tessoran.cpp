@@ -18,12 +18,19 @@ BindingResult<napi_value> engine_record_to_js(napi_env env, const Result<T>& res
   return record_to_js(env, [&] { return nlohmann::json(*result); });
 }
 
-// Engine results written straight into JavaScript values, with no JSON value in between.
+// Transpile and format results written straight into JavaScript values, with no JSON value in
+// between. Their `original_sql` is the call's SQL argument of `sql_bytes` as read (or empty after
+// a fault): where that reads back as the same string, the argument itself is handed back instead
+// of a copy, so a long script is not made again.
 template <class T>
-BindingResult<napi_value> written_record_to_js(napi_env env, const Result<T>& result,
+BindingResult<napi_value> written_record_to_js(const CallArgs& args, std::size_t sql_bytes,
+                                               const Result<T>& result,
                                                void (*write)(RecordWriter&, const T&)) {
   if (!result) return generic_failure(result.error());
-  JsRecordWriter writer(env);
+  JsRecordWriter writer(args.env);
+  const std::string& original = result->original_sql;
+  if (original.size() == sql_bytes && reads_back_unchanged(original))
+    writer.reuse_string(original, args[0]);
   write(writer, *result);
   return writer.take();
 }
@@ -35,7 +42,8 @@ BindingResult<napi_value> transpile_call(const CallArgs& args) {
   if (!source) return std::unexpected(source.error());
   auto target = dialect_from_js(args, 2);
   if (!target) return std::unexpected(target.error());
-  return written_record_to_js(args.env, transpile_query(*sql, *source, *target),
+  const std::size_t sql_bytes = sql->size();
+  return written_record_to_js(args, sql_bytes, transpile_query(std::move(*sql), *source, *target),
                               write_transpile_result);
 }
 
@@ -44,7 +52,9 @@ BindingResult<napi_value> format_sql_call(const CallArgs& args) {
   if (!sql) return std::unexpected(sql.error());
   auto dialect = optional_dialect_from_js(args, 1);
   if (!dialect) return std::unexpected(dialect.error());
-  return written_record_to_js(args.env, format_query(*sql, *dialect), write_format_result);
+  const std::size_t sql_bytes = sql->size();
+  return written_record_to_js(args, sql_bytes, format_query(std::move(*sql), *dialect),
+                              write_format_result);
 }
 
 BindingResult<napi_value> compare_queries_call(const CallArgs& args) {

@@ -4,9 +4,19 @@
 #include <cmath>
 #include <limits>
 
+#include "env_state.h"
 #include "memory_reserve.h"
 
 namespace quenlith::binding {
+
+// Room for a typical record's fields, so that most calls allocate no more.
+JsRecordWriter::JsRecordWriter(napi_env env) : env_(env) {
+  if (auto state = env_state(env)) property_keys_ = &(*state)->property_keys;
+  open_.reserve(8);
+  properties_.reserve(16);
+  descriptors_.reserve(16);
+  keys_.reserve(256);
+}
 
 bool JsRecordWriter::check(napi_status status, const char* what) {
   if (status == napi_ok) return true;
@@ -64,6 +74,11 @@ void JsRecordWriter::number(double number) {
 }
 
 void JsRecordWriter::text(std::string_view text) {
+  if (reused_value_ != nullptr && text.data() == reused_text_.data() &&
+      text.size() == reused_text_.size()) {
+    put(reused_value_);
+    return;
+  }
   napi_value value = nullptr;
   make_room_for_js_text(text.size());
   if (check(napi_create_string_utf8(env_, text.data(), text.size(), &value),
@@ -114,6 +129,8 @@ void JsRecordWriter::end_object() {
           napi_property_descriptor{nullptr, nullptr, nullptr, nullptr, nullptr, property->value,
                                    napi_default_jsproperty, nullptr});
       const std::string_view key = key_at(*property);
+      if (property_keys_ != nullptr) descriptor.name = property_keys_->get(env_, key);
+      if (descriptor.name != nullptr) continue;
       if (key.find('\0') == std::string_view::npos) {
         descriptor.utf8name = key.data();
       } else if (!check(napi_create_string_utf8(env_, key.data(), key.size(), &descriptor.name),

@@ -14,13 +14,22 @@
 
 #include "binding_error.h"
 #include "promise_outcome.h"
+#include "property_keys.h"
 #include "quenlith/common/record_writer.h"
 
 namespace quenlith::binding {
 
 class JsRecordWriter final : public RecordWriter {
  public:
-  explicit JsRecordWriter(napi_env env) : env_(env) {}
+  explicit JsRecordWriter(napi_env env);
+
+  // Makes the text at exactly `text`'s bytes (the same address and size, as a record hands back
+  // a string it holds) come out as `value`, a JavaScript string the caller already has with the
+  // same characters, instead of a copy: the SQL text of a call comes back in its result.
+  void reuse_string(std::string_view text, napi_value value) {
+    reused_text_ = text;
+    reused_value_ = value;
+  }
 
   void null() override;
   void boolean(bool value) override;
@@ -59,6 +68,7 @@ class JsRecordWriter final : public RecordWriter {
   }
 
   napi_env env_;
+  PropertyKeys* property_keys_ = nullptr;  // the environment's, where it has loaded the module
   napi_value root_ = nullptr;
   std::optional<BindingError> failure_;
   std::vector<Open> open_;
@@ -69,6 +79,8 @@ class JsRecordWriter final : public RecordWriter {
   std::string keys_;
   std::size_t key_offset_ = 0;
   std::size_t key_size_ = 0;
+  std::string_view reused_text_;
+  napi_value reused_value_ = nullptr;
 };
 
 // A Promise task's result record as a JavaScript value.

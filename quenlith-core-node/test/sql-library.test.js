@@ -47,6 +47,18 @@ test('transpile: argument errors', () => {
     'StringExpected');
 });
 
+test('transpile and formatSql: original_sql is the text as read, a lone surrogate as U+FFFD', () => {
+  for (const [sql, read] of [
+    ["SELECT 'a\u{1F600}\uFFFD' AS x", "SELECT 'a\u{1F600}\uFFFD' AS x"],
+    ["SELECT '\uD800x' AS x", "SELECT '\uFFFDx' AS x"],
+    ['SELECT 1 /* \uDC00 */', 'SELECT 1 /* \uFFFD */'],
+    ['SELECT (', 'SELECT ('],
+  ]) {
+    assert.equal(transpile(sql, 'generic', 'postgres').original_sql, read);
+    assert.equal(formatSql(sql).original_sql, read);
+  }
+});
+
 test('formatSql: statements joined with ";\\n", default dialect generic, failures in the result', () => {
   assert.deepEqual(formatSql('select a from t; select 2'), {
     dialect: 'generic', formatted_sql: 'SELECT a FROM t;\nSELECT 2', original_sql: 'select a from t; select 2', success: true,

@@ -14,9 +14,8 @@
 namespace quenlith {
 namespace {
 
-TranspileResult transpile_thread_main(const std::string& sql, SqlDialect source,
-                                      SqlDialect target) {
-  TranspileResult result{sql, std::string(write_name(source)), std::string(write_name(target))};
+TranspileResult transpile_thread_main(std::string& sql, SqlDialect source, SqlDialect target) {
+  TranspileResult result{{}, std::string(write_name(source)), std::string(write_name(target))};
   auto texts = tessoran::transpile_sql(sql, to_dialect_type(source), to_dialect_type(target));
   if (texts) {
     result.transpiled_sql = std::move(*texts);
@@ -24,6 +23,7 @@ TranspileResult transpile_thread_main(const std::string& sql, SqlDialect source,
   } else {
     result.error = texts.error().to_string();
   }
+  result.original_sql = std::move(sql);
   return result;
 }
 
@@ -34,8 +34,8 @@ std::string with_prefix(std::string_view prefix, std::string text) {
   return std::string(prefix) + text;
 }
 
-FormatResult format_thread_main(const std::string& sql, SqlDialect dialect) {
-  FormatResult result{sql, {}, std::string(write_name(dialect))};
+FormatResult format_thread_main(std::string& sql, SqlDialect dialect) {
+  FormatResult result{{}, {}, std::string(write_name(dialect))};
   const tessoran::DialectType type = to_dialect_type(dialect);
   const tessoran::Dialect& library_dialect = tessoran::Dialect::get(type);
   // Each statement is written as soon as it is read, so a long script holds one tree at a time.
@@ -63,17 +63,17 @@ FormatResult format_thread_main(const std::string& sql, SqlDialect dialect) {
     result.formatted_sql = std::move(joined);
     result.success = true;
   }
+  result.original_sql = std::move(sql);
   return result;
 }
 
 }  // namespace
 
-Result<TranspileResult> transpile_query(std::string_view sql, SqlDialect source,
-                                        SqlDialect target) {
+// The bodies below run while the caller waits: they take the caller's text by reference.
+Result<TranspileResult> transpile_query(std::string sql, SqlDialect source, SqlDialect target) {
   auto outcome = run_on_big_stack_thread<TranspileResult>(
-      kBridgeStackBytes, nullptr, [text = std::string(sql), source, target] {
-        return transpile_thread_main(text, source, target);
-      });
+      kBridgeStackBytes, nullptr,
+      [&sql, source, target] { return transpile_thread_main(sql, source, target); });
   if (outcome) return std::move(*outcome);
   if (outcome.error().kind == ThreadFailure::Kind::spawn) {
     return error(fmt::format("failed to spawn transpilation thread: {}", outcome.error().reason));
@@ -83,10 +83,9 @@ Result<TranspileResult> transpile_query(std::string_view sql, SqlDialect source,
       false, "transpilation thread panicked"};
 }
 
-Result<FormatResult> format_query(std::string_view sql, SqlDialect dialect) {
+Result<FormatResult> format_query(std::string sql, SqlDialect dialect) {
   auto outcome = run_on_big_stack_thread<FormatResult>(
-      kBridgeStackBytes, nullptr,
-      [text = std::string(sql), dialect] { return format_thread_main(text, dialect); });
+      kBridgeStackBytes, nullptr, [&sql, dialect] { return format_thread_main(sql, dialect); });
   if (outcome) return std::move(*outcome);
   if (outcome.error().kind == ThreadFailure::Kind::spawn) {
     return error(fmt::format("failed to spawn formatting thread: {}", outcome.error().reason));

@@ -31,8 +31,25 @@ std::expected<void, std::string> run_on_big_stack(std::string_view name, std::si
 std::expected<void, std::string> start_big_stack_thread(std::string_view name, std::size_t bytes,
                                                         std::function<void()> fn);
 
-// True on a thread started by this file with a stack of at least `kBigStackBytes`: work that
-// needs a big stack can run there directly.
+// True on a thread started by this file with a stack of at least `kBigStackBytes`, and while
+// `run_on_switched_stack` runs its work: work that needs a big stack can run there directly.
 bool on_big_stack_thread() noexcept;
+
+// Where `run_on_switched_stack` is built: x86-64 without ThreadSanitizer (which would have to be
+// told of every switch as of a fiber's).
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+inline constexpr bool kCanSwitchStacks = true;
+#else
+inline constexpr bool kCanSwitchStacks = false;
+#endif
+
+// Runs `fn` on the calling thread with its stack pointer moved to a stack of `kBigStackBytes`
+// that the thread keeps for such calls (mapped by its first call, below it a guard area,
+// unmapped when the thread ends), and back: a few instructions, where handing work to another
+// thread and back costs two wake-ups. Meanwhile the thread is a big-stack thread and its stack
+// guards measure the big stack. An exception escaping `fn` is thrown again on the caller's own
+// stack, and std::bad_alloc where there is no memory for the stack; the error is another failure
+// to map it. On a big-stack thread `fn` runs in place.
+std::expected<void, std::string> run_on_switched_stack(const std::function<void()>& fn);
 
 }  // namespace tessoran

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "stack_floor.h"
+
 namespace tessoran {
 namespace {
 
@@ -24,13 +26,21 @@ std::uintptr_t measure_floor() noexcept {
   return bottom + std::min(kStackMargin, size / 4);
 }
 
+// Reading the bounds of the main thread parses /proc/self/maps: keep the answer per thread.
+// Zero until measured.
+thread_local std::uintptr_t thread_floor = 0;
+
 }  // namespace
 
 std::uintptr_t stack_floor() noexcept {
-  // Reading the bounds of the main thread parses /proc/self/maps: keep the answer per thread.
-  thread_local std::uintptr_t floor = 0;
-  if (floor == 0) floor = measure_floor();
-  return floor;
+  if (thread_floor == 0) thread_floor = measure_floor();
+  return thread_floor;
+}
+
+std::uintptr_t exchange_stack_floor(std::uintptr_t floor) noexcept {
+  const std::uintptr_t previous = thread_floor;
+  thread_floor = floor;
+  return previous;
 }
 
 }  // namespace tessoran

@@ -1,8 +1,9 @@
-// A persistent big-stack helper per calling thread: creating and mapping a fresh 32 MiB stack for
-// every call costs far more than the parse itself. The work runs on a real thread of its own
-// (not a stack switched in on the caller's thread) because the SQL library bounds its recursion
-// by the running thread's stack limits. A thread that has a big stack of its own (the binding's
-// task workers) runs the work directly, with no helper.
+// Work that needs a big stack runs on the calling thread's own switched-to big stack where the
+// platform allows (see tessoran/big_stack.h): a switch costs a few instructions, a hand-over to
+// another thread two wake-ups, more than a short parse on a loaded machine. Elsewhere it goes to
+// a persistent big-stack helper per calling thread: creating and mapping a fresh 32 MiB stack for
+// every call costs far more than the parse itself. A thread that has a big stack of its own (the
+// binding's task workers) runs the work directly.
 //
 // The hand-over is one atomic state word. Where the two sides can run on different cores, both
 // poll for a while before sleeping on it: a few busy polls, then polls that yield the core, so on
@@ -202,6 +203,9 @@ std::expected<void, std::string> run_on_big_stack(std::string_view,
   std::expected<void, std::string> ran;
   if (tessoran::on_big_stack_thread()) {
     ran = run_caught(guarded);
+  } else if (tessoran::kCanSwitchStacks) {
+    auto switched = tessoran::run_on_switched_stack([&] { ran = run_caught(guarded); });
+    if (!switched) ran = std::unexpected(std::move(switched.error()));
   } else {
     thread_local BigStackWorker worker;
     ran = worker.run(guarded);

@@ -5,7 +5,6 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "quenlith/common/record_writer.h"
@@ -31,10 +30,11 @@ struct FormatResult {
   std::optional<std::string> error;
 };
 
-// Fails only with "failed to spawn transpilation thread: {}".
-Result<TranspileResult> transpile_query(std::string_view sql, SqlDialect source, SqlDialect target);
-// Fails only with "failed to spawn formatting thread: {}".
-Result<FormatResult> format_query(std::string_view sql, SqlDialect dialect);
+// Fails only with "failed to spawn transpilation thread: {}". The text becomes the result's
+// `original_sql` (taken, not copied: a long script is held once).
+Result<TranspileResult> transpile_query(std::string sql, SqlDialect source, SqlDialect target);
+// Fails only with "failed to spawn formatting thread: {}". The text becomes `original_sql`.
+Result<FormatResult> format_query(std::string sql, SqlDialect dialect);
 
 // The result records, written once for every form (JSON, or JavaScript values in the add-on).
 void write_transpile_result(RecordWriter& writer, const TranspileResult& result);
