@@ -10,6 +10,7 @@
 #include "dialects/semantics.h"
 #include "rewrites/common/date_unit_calls.h"
 #include "rewrites/common/lateral_aliases.h"
+#include "rewrites/common/number_meanings.h"
 #include "rewrites/common/number_types.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/common/source_calls.h"
@@ -140,6 +141,7 @@ Result<void> keep_source_meaning(Expression& statement, DialectType read, Dialec
   if (read == write) return {};
   const SemanticRules semantics(read, write);
   const std::unique_ptr<CallMeanings> calls = CallMeanings::between(read, write);
+  const std::unique_ptr<NumberRules> numbers = NumberRules::between(read, write);
   std::vector<Expression*> nodes;
   visit_nodes(statement, [&](Expression& e) {
     nodes.push_back(&e);
@@ -153,6 +155,7 @@ Result<void> keep_source_meaning(Expression& statement, DialectType read, Dialec
     if (Result<void> done = semantics.rewrite(**it); !done) return done;
     if (calls)
       if (Result<void> done = calls->rewrite(**it); !done) return done;
+    if (Result<void> done = numbers->rewrite(**it); !done) return done;
   }
   return calls ? calls->finish() : Result<void>{};
 }
