@@ -249,6 +249,9 @@ const NUMBERS = {
     { sql: 'SQRT(16)', value: 4 },
     { sql: 'LOG(100)', value: 2 },
     { sql: 'LN(1)', value: 0 },
+    // EXTRACT gives a NUMERIC and SIGN a DOUBLE PRECISION: their quotients are exact.
+    { sql: "EXTRACT(DAY FROM DATE '2024-03-05') / 2", value: 2.5 },
+    { sql: 'SIGN(-3) / 2', value: -0.5 },
   ],
   mysql: [
     { sql: '~0', value: '18446744073709551615' },

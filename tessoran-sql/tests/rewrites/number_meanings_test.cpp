@@ -66,5 +66,17 @@ TEST(NumberMeanings, DivisionByZero) {
   });
 }
 
+TEST(NumberMeanings, PostgresFractionalParts) {
+  // PostgreSQL's EXTRACT is a NUMERIC and its SIGN a DOUBLE PRECISION: their quotients are exact
+  // where the writer computes them as integers, and never become integer divisions.
+  check_all({
+      Case{"SELECT EXTRACT(DAY FROM d) / j, SIGN(j) / 2", D::Postgres, D::Sqlite,
+           "SELECT CAST(CAST(STRFTIME('%d', d) AS INTEGER) AS DOUBLE) / j, CAST(SIGN(j) AS DOUBLE) "
+           "/ 2"},
+      Case{"SELECT EXTRACT(DAY FROM d) / j, a / b", D::Postgres, D::DuckDb,
+           "SELECT EXTRACT(DAY FROM d) / j, a // b"},
+  });
+}
+
 }  // namespace number_meanings_test
 }  // namespace tessoran::rewrites_test
