@@ -55,11 +55,17 @@ TEST(NumberMeanings, DivisionByZero) {
            "SELECT a / NULLIF(b, 0), a % NULLIF(b, 0), a / 2"},
       Case{"SELECT a DIV b, MOD(a, b)", D::MySql, D::Postgres,
            "SELECT DIV(a, NULLIF(b, 0)), a % NULLIF(b, 0)"},
+      // MySQL's DIV truncates fractions too, DuckDB's // only integers.
+      Case{"SELECT a DIV b, 7 DIV 2", D::MySql, D::DuckDb,
+           "SELECT TRUNC((a) / (NULLIF(b, 0))), 7 // 2"},
       // DuckDB's `/` gives the infinities (NaN for 0 / 0), its `%` NULL.
-      Case{"SELECT a / b, a % b", D::DuckDb, D::Postgres,
-           "SELECT CASE WHEN b = 0 THEN CAST(SIGN(CAST(a AS DECIMAL)) AS DOUBLE PRECISION) * "
-           "CAST('Infinity' AS DOUBLE PRECISION) ELSE CAST(a AS DECIMAL) / b END, a % NULLIF(b, "
-           "0)"},
+      Case{
+          "SELECT a / b, a % b", D::DuckDb, D::Postgres,
+          "SELECT CASE WHEN b = 0 THEN CAST(SIGN(CAST(a AS DECIMAL)) AS DECIMAL) * CAST('Infinity' "
+          "AS DECIMAL) ELSE CAST(a AS DECIMAL) / b END, a % NULLIF(b, 0)"},
+      // DuckDB's // truncates integers only, as `/` does where it truncates.
+      Case{"SELECT a // b, CEIL(x) // 2", D::DuckDb, D::Postgres,
+           "SELECT (a / NULLIF(b, 0)), (CEIL(x) / 2)"},
       // The same meaning already, and a source that fails: left as they are.
       Case{"SELECT a % b", D::MySql, D::Sqlite, "SELECT a % b"},
       Case{"SELECT a % b", D::Postgres, D::MySql, "SELECT a % b"},

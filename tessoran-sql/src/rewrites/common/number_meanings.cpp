@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "ast/all.h"
+#include "dialects/semantics.h"
+#include "rewrites/common/number_types.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -40,8 +42,13 @@ struct NumberMeanings {
   bool wide_decimals = false;
   ByZero quotient_by_zero = ByZero::Unknown;   // `/`
   ByZero remainder_by_zero = ByZero::Unknown;  // `%`, MOD and integer division
-  // CAST('Infinity' AS DOUBLE PRECISION) is the infinity of floating point.
+  // CAST('Infinity' AS type) is an infinity of its quotients' type.
   bool infinity_text = false;
+  // Integer division (DIV) truncates a quotient of fractions too; DuckDB's // truncates only a
+  // quotient of integers and gives others exactly. (PostgreSQL's DIV truncates too, but its
+  // integer division node also stands for its `/` of integers, which // writes rightly.)
+  bool int_division_truncates_fractions = false;
+  bool int_division_exact_for_fractions = false;
 };
 
 constexpr NumberMeanings meanings_of(D dialect) {
@@ -55,11 +62,12 @@ constexpr NumberMeanings meanings_of(D dialect) {
     case D::TSql:
     case D::Fabric:
     case D::BigQuery: return {kTens, Bitwise::Signed, true, kError, kError};
-    case D::DuckDb: return {kTens, Bitwise::Signed, true, ByZero::Infinite, kNull, true};
+    case D::DuckDb:
+      return {kTens, Bitwise::Signed, true, ByZero::Infinite, kNull, true, false, true};
     // With ANSI mode off, Spark's default: NULL.
-    case D::Spark: return {kTens, Bitwise::Signed, true, kNull, kNull};
+    case D::Spark: return {kTens, Bitwise::Signed, true, kNull, kNull, false, true};
     case D::Databricks: return {kTens, Bitwise::Signed, true};
-    case D::MySql: return {kTens, Bitwise::Unsigned, true, kNull, kNull};
+    case D::MySql: return {kTens, Bitwise::Unsigned, true, kNull, kNull, false, true};
     case D::SingleStore:
     case D::TiDb: return {kTens, Bitwise::Unsigned, true};
     case D::Snowflake:
@@ -129,7 +137,8 @@ Expression power_of_ten(long long digits, bool fraction) {
 
 class PairRules final : public NumberRules {
  public:
-  PairRules(D read, D write) : write_(write), from_(meanings_of(read)), to_(meanings_of(write)) {}
+  PairRules(D read, D write)
+      : read_(read), write_(write), from_(meanings_of(read)), to_(meanings_of(write)) {}
 
   Result<void> rewrite(Expression& node) override {
     if (const auto* f = node.try_get<Kind::Function>(); f && upper_name(f->name) == "ROUND")
@@ -145,6 +154,8 @@ class PairRules final : public NumberRules {
         return by_zero(node, op.left, op.right, from_.remainder_by_zero, to_.remainder_by_zero);
       }
       case Kind::IntDiv:
+        if (truncated_quotient(node)) return {};
+        [[fallthrough]];
       case Kind::ModFunc: {
         auto& f = node.as<ast::BinaryFunc>();
         return by_zero(node, f.this_, f.expression, from_.remainder_by_zero, to_.remainder_by_zero);
@@ -192,10 +203,14 @@ class PairRules final : public NumberRules {
       return {};
     }
     if (!to_.infinity_text) return {};
-    // SIGN(a) * infinity: +/- infinity, and NaN for a zero dividend, as IEEE divides.
+    // SIGN(a) * infinity: +/- infinity, and NaN for a zero dividend, as IEEE divides; of the type
+    // the writer's other quotients have, which its ROUND and casts treat alike.
+    const DataType type = dialects::dialect_semantics(write_).decimal_quotients
+                              ? DataType(DataType::Decimal{})
+                              : DataType(DataType::Double{});
     Expression infinite =
-        make_binary(Kind::Mul, make_cast(make_call("SIGN", dividend.clone()), DataType::Double{}),
-                    make_cast(make_string("Infinity"), DataType::Double{}));
+        make_binary(Kind::Mul, make_cast(make_call("SIGN", dividend.clone()), type),
+                    make_cast(make_string("Infinity"), type));
     if (literal) {  // a zero written out: the division would fail as the writer plans it
       node = make_paren(std::move(infinite));
       return {};
@@ -206,6 +221,35 @@ class PairRules final : public NumberRules {
     c.else_ = std::move(node);
     node = Expression::make<Kind::Case>(std::move(c));
     return {};
+  }
+
+  // DIV of fractions, truncated as the reader truncates it, for a writer whose integer division
+  // gives such quotients exactly: TRUNC(a / b), a zero divisor NULL as the writer's // has it.
+  // Operands both known to be integers keep the operator.
+  bool truncated_quotient(Expression& node) {
+    auto& f = node.get<Kind::IntDiv>();
+    // DuckDB's //, for a writer whose `/` truncates integers and divides others exactly: `/`.
+    if (from_.int_division_exact_for_fractions && to_.quotient_by_zero != ByZero::Unknown &&
+        dialects::dialect_semantics(write_).division == dialects::Division::Integer) {
+      const std::optional<long long> literal = signed_whole(f.expression);
+      Expression divisor =
+          literal && *literal != 0
+              ? std::move(f.expression)
+              : Expression::make<Kind::NullIf>(ast::BinaryFunc{.this_ = std::move(f.expression),
+                                                               .expression = make_number("0")});
+      node = make_paren(make_binary(Kind::Div, std::move(f.this_), std::move(divisor)));
+      return true;
+    }
+    if (!from_.int_division_truncates_fractions || !to_.int_division_exact_for_fractions)
+      return false;
+    if (number_type(f.this_, read_) == NumberType::Integer &&
+        number_type(f.expression, read_) == NumberType::Integer)
+      return false;
+    Expression divisor = Expression::make<Kind::NullIf>(
+        ast::BinaryFunc{.this_ = std::move(f.expression), .expression = make_number("0")});
+    node = make_call("TRUNC", make_binary(Kind::Div, make_paren(std::move(f.this_)),
+                                          make_paren(std::move(divisor))));
+    return true;
   }
 
   Result<void> bitwise(Expression& node) {
@@ -275,6 +319,7 @@ class PairRules final : public NumberRules {
     *inner = std::move(signed_result);
   }
 
+  D read_;
   D write_;
   NumberMeanings from_;
   NumberMeanings to_;
