@@ -136,7 +136,7 @@ void compare(const char* label, const std::vector<std::string>& offered) {
                 1e6 * peer / count);
   }
   if (args.step.empty())
-    std::printf("  ratio library/peer speed: %.2f (goal: at least 1.0)\n", peer / library);
+    std::printf("  ratio library/peer speed: %.2f (goal: at least 1.5)\n", peer / library);
   if (timed("generate")) {
     std::printf("  library generate:         %7.1f MB/s  %6.2f us/statement", mb / generate,
                 1e6 * generate / count);

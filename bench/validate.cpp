@@ -283,7 +283,7 @@ int main(int argc, char** argv) {
     const double v = total(run.timing.validate), p = total(run.timing.prepare);
     fmt::print(" | {:7.1f} / {:7.1f} ({:5.2f})", per_call * v / count, per_call * p / count, p / v);
   }
-  fmt::print("\n\nratio prepare/validate over all queries (target: at least 1.0):");
+  fmt::print("\n\nratio prepare/validate over all queries (target: at least 3.0):");
   for (const Run& run : runs) {
     fmt::print(" {} {:.2f};", run.label, total(run.timing.prepare) / total(run.timing.validate));
   }

@@ -336,11 +336,130 @@ const NUMBERS = {
   ],
 };
 
+// Text: which letters UPPER and LOWER fold (every one, SQLite ASCII ones only), LIKE's case
+// (told apart; SQLite ignores it for ASCII letters, T-SQL's and MySQL's default collations for
+// every letter, MySQL's accents too), zero and negative positions and lengths, REPLACE of '' or
+// with a NULL, Oracle's `||` over NULL.
+const NO_LEFT = 'SQLite has no LEFT or RIGHT';
+const NO_PAD = 'SQLite has no LPAD or RPAD';
+const NO_GREATEST = 'SQLite has no GREATEST, which the search from a start is written with';
+const like = (text, pattern, op = 'LIKE') => `CASE WHEN '${text}' ${op} '${pattern}' THEN 1 ELSE 0 END`;
+const TEXT = {
+  postgres: [
+    { sql: "UPPER('äb')", value: 'ÄB' },
+    { sql: "LOWER('ÄB')", value: 'äb' },
+    { sql: "LENGTH('äb')", value: 2 },
+    // Positions -2 .. 1 and 0 .. 1 hold one character.
+    { sql: "SUBSTR('hello', -2, 4)", value: 'h' },
+    { sql: "SUBSTR('hello', 0, 2)", value: 'h' },
+    { sql: "SUBSTR('hello', 0)", value: 'hello' },
+    { sql: "SUBSTR('hello', CAST(-2 AS INT), 4)", value: 'h' },
+    { sql: "SUBSTR('hello', CAST(-5 AS INT), 4)", value: '' },
+    { sql: "SUBSTR('hello', CAST(2 AS INT), 3)", value: 'ell' },
+    { sql: "LEFT('hello', -2)", value: 'hel', known: { sqlite: NO_LEFT } },
+    { sql: "RIGHT('hello', -2)", value: 'llo', known: { sqlite: NO_LEFT } },
+    { sql: "LPAD('hello', -1, 'x')", value: '', known: { sqlite: NO_PAD } },
+    { sql: "LPAD('hello', 2, '')", value: 'he' },
+    { sql: "RPAD('ab', 5, '')", value: 'ab' },
+    { sql: like('Ab', 'a%'), value: 0 },
+    // The backslash escapes: `\_` is an underscore.
+    { sql: like('a_b', 'a\\_%'), value: 1 },
+    { sql: like('axb', 'a\\_%'), value: 0 },
+    { sql: like('Ab', 'a%', 'ILIKE'), value: 1 },
+    { sql: like('Äb', 'ä%', 'ILIKE'), value: 1 },
+    { sql: like('é', 'e', 'ILIKE'), value: 0 },
+    { sql: "REPLACE('abc', '', NULL)", value: null },
+  ],
+  sqlite: [
+    { sql: "UPPER('äb')", value: 'äB' },
+    { sql: "LOWER('ÄB')", value: 'Äb' },
+    { sql: "LENGTH('äb')", value: 2 },
+    { sql: "SUBSTR('hello', -3, 2)", value: 'll' },
+    { sql: "SUBSTR('hi', -3, 2)", value: 'h' },
+    { sql: "SUBSTR('hello', 3, -2)", value: 'he' },
+    { sql: "SUBSTR('hello', 0, 2)", value: 'h' },
+    { sql: like('Ab', 'a%'), value: 1 },
+    { sql: like('É', 'é'), value: 0 },
+    { sql: "REPLACE('abc', '', NULL)", value: 'abc' },
+  ],
+  mysql: [
+    { sql: "UPPER('äb')", value: 'ÄB' },
+    { sql: "SUBSTRING('hello', 0, 2)", value: '' },
+    { sql: "SUBSTRING('hello', -3, 2)", value: 'll' },
+    { sql: "SUBSTRING('hi', -3)", value: '' },
+    { sql: "SUBSTRING('hello', 2, -1)", value: '' },
+    { sql: "LEFT('hello', -2)", value: '', known: { sqlite: NO_LEFT } },
+    { sql: "LPAD('hello', -1, 'x')", value: null, known: { sqlite: NO_PAD } },
+    { sql: like('Ab', 'a%'), value: 1 },
+    { sql: like('1-2', '1%'), value: 1 },
+    // A search from a start below 1 finds nothing.
+    { sql: "LOCATE('l', 'hello', 0)", value: 0 },
+    { sql: "LOCATE('l', 'hello', 4)", value: 4 },
+    { sql: "REPLACE('abc', '', NULL)", value: 'abc' },
+  ],
+  duckdb: [
+    { sql: "UPPER('äb')", value: 'ÄB' },
+    { sql: "SUBSTRING('hello', -3, 2)", value: 'll' },
+    { sql: "SUBSTRING('hi', -3, 2)", value: 'h' },
+    { sql: "SUBSTRING('hello', 3, -2)", value: 'he' },
+    { sql: "SUBSTRING('hello', 0, 2)", value: 'h' },
+    { sql: "LEFT('hello', -2)", value: 'hel', known: { sqlite: NO_LEFT } },
+    { sql: "RIGHT('hello', -2)", value: 'llo', known: { sqlite: NO_LEFT } },
+    { sql: "LPAD('hello', -1, 'x')", value: '', known: { sqlite: NO_PAD } },
+    { sql: like('Ab', 'a%'), value: 0 },
+    { sql: like('Äb', 'ä%', 'ILIKE'), value: 1 },
+    { sql: "REPLACE('abc', '', NULL)", value: null },
+  ],
+  tsql: [
+    { sql: like('Ab', 'a%'), value: 1 },
+    { sql: like('Apple', '[a-c]%'), value: 1 },
+    // A search from a start below 1 starts at the first character.
+    { sql: "CHARINDEX('l', 'hello', 0)", value: 3, known: { sqlite: NO_GREATEST } },
+    { sql: "CHARINDEX('l', 'hello', -5)", value: 3, known: { sqlite: NO_GREATEST } },
+    { sql: "SUBSTRING('hello', -1, 3)", value: 'h' },
+    { sql: "SUBSTRING('hello', 0, 2)", value: 'h' },
+  ],
+  oracle: [
+    { sql: "UPPER('äb')", value: 'ÄB' },
+    // NULL joins as no characters, and no characters are NULL.
+    { sql: "'a' || NULL || 'b'", value: 'ab' },
+    { sql: 'NULL || NULL', value: null },
+    // From position 0 nothing is found; from -1 the search runs backwards from the end.
+    { sql: "INSTR('hello', 'l', 0)", value: 0 },
+    { sql: "INSTR('hello', 'l', -1)", value: 4 },
+    { sql: "SUBSTR('hello', 0, 2)", value: 'he' },
+    { sql: "SUBSTR('hello', -3, 2)", value: 'll' },
+    { sql: "SUBSTR('hi', -3)", value: null },
+  ],
+  spark: [
+    { sql: "upper('äb')", value: 'ÄB' },
+    { sql: "substring('hello', 0, 2)", value: 'he' },
+    { sql: "substring('hi', -3, 2)", value: 'h' },
+    { sql: "left('hello', -1)", value: '', known: { sqlite: NO_LEFT } },
+    { sql: like('Ab', 'a%'), value: 0 },
+  ],
+  trino: [
+    { sql: "substr('hello', 0)", value: '' },
+    { sql: "substr('hello', -3, 2)", value: 'll' },
+    { sql: like('Ab', 'a%'), value: 0 },
+  ],
+  redshift: [{ sql: "SUBSTRING('caterpillar', -2, 6)", value: 'cat' }],
+  snowflake: [
+    { sql: "UPPER('äb')", value: 'ÄB' },
+    { sql: like('Ab', 'a%'), value: 0 },
+  ],
+  bigquery: [
+    { sql: "UPPER('äb')", value: 'ÄB' },
+    { sql: like('Ab', 'a%'), value: 0 },
+  ],
+  clickhouse: [{ sql: like('Ab', 'a%'), value: 0 }],
+};
+
 // Rows of every group above, then of each source dialect's own file under meaning_rows/ (named
 // after the dialect: every function its rewrites map, over boundary inputs).
 const ROWS = {};
 for (const group of [DATE_PATTERNS, FLOATS, WEEKDAYS, EXTRACTS, CONVERTS, TEXT_CASTS, CASTS, DATEDIFFS,
-  AXES, NUMBERS]) {
+  AXES, NUMBERS, TEXT]) {
   for (const [read, rows] of Object.entries(group)) (ROWS[read] ??= []).push(...rows);
 }
 const OWN = path.join(__dirname, 'meaning_rows');

@@ -350,6 +350,11 @@ TEST(Transpile, EveryTpcQueryBetweenCommonDialects) {
             result->error->find("integer division of operands of unknown type") !=
                 std::string::npos)
           continue;
+        // MySQL's LIKE ignores case and accents under its default collation, which no other
+        // dialect's LIKE does: a pattern with letters is refused elsewhere.
+        if (from == SqlDialect::mysql && !result->success &&
+            result->error->find("LIKE ignoring case and accents") != std::string::npos)
+          continue;
         EXPECT_TRUE(result->success) << name << " " << write_name(from) << " -> " << write_name(to)
                                      << ": " << result->error.value_or("");
       }

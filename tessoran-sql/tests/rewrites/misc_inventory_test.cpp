@@ -287,8 +287,8 @@ TEST(TokenizerSettingsInventory, PerDialect) {
       // \% and \_ keep their backslash: a literal % and _ in a pattern.
       {"SELECT 'a\\nb' FROM t WHERE x LIKE 'a\\%b\\_'", D::MySql, D::MySql,
        "SELECT 'a\\nb' FROM t WHERE x LIKE 'a\\\\%b\\\\_'"},
-      {"SELECT x FROM t WHERE x LIKE 'a\\%b'", D::MySql, D::Postgres,
-       "SELECT x FROM t WHERE x LIKE 'a\\%b'"},
+      {"SELECT x FROM t WHERE x LIKE '1\\%2'", D::MySql, D::Postgres,
+       "SELECT x FROM t WHERE x LIKE '1\\%2'"},
       {"SELECT \"x\", `y`, CAST(a AS LARGEINT)", D::StarRocks, D::StarRocks,
        "SELECT 'x', `y`, CAST(a AS LARGEINT)"},
   };

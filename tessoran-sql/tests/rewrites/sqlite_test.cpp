@@ -41,7 +41,7 @@ TEST(SqliteRewrites, Functions) {
       {"SELECT NOW()", D::Generic, D::Sqlite, "SELECT CURRENT_TIMESTAMP"},
       {"SELECT NVL(a, b, c)", D::Generic, D::Sqlite, "SELECT COALESCE(a, b, c)"},
       {"SELECT LEVENSHTEIN(a, b)", D::Generic, D::Sqlite, "SELECT EDITDIST3(a, b)"},
-      {"SELECT a ILIKE 'x%'", D::Postgres, D::Sqlite, "SELECT LOWER(a) LIKE LOWER('x%')"},
+      {"SELECT a ILIKE 'x%'", D::Postgres, D::Sqlite, "SELECT a LIKE 'x%'"},
   };
   check_all(cases);
   const Refusal refused[] = {

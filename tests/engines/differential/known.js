@@ -12,14 +12,12 @@ const entries = (owner, reason, pairs, calls) =>
 const ALL = [['*', '*']];
 
 const KNOWN = [
-  // Text: ASCII-only case folding, positions and lengths, collation and LIKE case.
-  ...entries(TEXT, 'UPPER and LOWER fold other letters than ASCII on some engines only', ALL, ['upper', 'lower']),
-  ...entries(TEXT, 'zero and negative starts and lengths of SUBSTR, LEFT, RIGHT, LPAD and RPAD', ALL,
-    ['substr2', 'substr3', 'left', 'right', 'lpad', 'rpad']),
-  ...entries(TEXT, 'comparison, LIKE and DISTINCT follow the collation (case-insensitive on MySQL)', ALL,
-    ['text_lt', 'text_eq', 'text_nullif', 'like', 'ilike', 'max', 'count_distinct', 'position', 'position_in',
-      'replace', 'text_coalesce']),
-  ...entries(TEXT, 'NULL and type of `||` and CONCAT operands', ALL, ['concat_op', 'length', 'int_to_text']),
+  // Text compared under a column's collation, which is the schema's and not the statement's:
+  // MySQL's default ones ignore case and accents in comparisons, MIN and MAX, DISTINCT and the
+  // search of INSTR and LOCATE, where the other engines compare code points.
+  ...entries(TEXT, 'text compared under the column collation (MySQL ignores case and accents)',
+    [['*', 'mysql'], ['mysql', '*']],
+    ['text_eq', 'text_lt', 'text_nullif', 'max', 'count_distinct', 'position', 'position_in']),
   // Dates.
   ...entries(DATES, "`date + n` and SQLite's DATE(d, '+n days') across engines", ALL, ['add_days', 'day_diff']),
   ...entries(DATES, 'week numbering', ALL, ['week']),

@@ -44,8 +44,9 @@ async function start() {
     fs.chmodSync(dir, 0o755);
     execFileSync('chown', [user, dir]);
   }
+  // C.UTF-8: letters of every script have their case, text sorts by code point as under C.
   asServer('initdb', ['-D', data, '-A', 'trust', '-U', 'postgres', '--no-sync', '-E', 'UTF8',
-    '--locale=C']);
+    '--locale=C.UTF-8']);
   asServer('pg_ctl', ['-D', data, '-l', path.join(dir, 'log'), '-w', '-o',
     `-c listen_addresses='' -k ${dir} -p ${PORT} -c fsync=off`, 'start']);
   // Without `lenient` a failed statement stops psql and throws; with it psql goes on and its

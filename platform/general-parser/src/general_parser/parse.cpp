@@ -5,6 +5,7 @@
 #include "ast/all.h"
 #include "parser/parser.h"
 #include "tessoran/dialect.h"
+#include "tokens/tokenize_viewing.h"
 
 namespace general_parser {
 namespace {
@@ -71,7 +72,11 @@ bool is_statement(const Expression& node) {
 std::expected<std::vector<Expression>, std::string> parse_statements(
     std::string_view sql, const ParseOptions& options, tessoran::TokenList* tokens_out) {
   const tessoran::Dialect& dialect = tessoran::Dialect::get(options.dialect);
-  auto tokens = dialect.tokenize(sql);
+  // Tokens dropped before the return may view `sql` itself, as the tree copies what it keeps; a
+  // caller that takes them gets tokens viewing a copy of their own.
+  auto tokens = tokens_out == nullptr
+                    ? tessoran::tokens::tokenize_viewing(dialect.tokenizer_config, sql)
+                    : dialect.tokenize(sql);
   if (!tokens) return std::unexpected(tokens.error().to_string());
   drop_stray_semicolons(*tokens);
   if (nesting_exceeds(*tokens, options.max_nesting)) {

@@ -13,6 +13,7 @@
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/number_types.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/text_meanings.h"
 #include "rewrites/snowflake/snowflake_rules.h"
 #include "rewrites/tsql/like_classes.h"
 #include "transforms/predicates.h"
@@ -30,17 +31,6 @@ using D = DialectType;
 // GREATEST and LEAST, Ignored skips it (NULL only when every argument is NULL).
 enum class NullArgument : std::uint8_t { Unknown, Ignored, Null };
 enum class CastToWhole : std::uint8_t { Unknown, Truncates, Rounds };
-// What SUBSTRING(s, -k ...) starts at: k characters from the end, giving '' or NULL when s is
-// shorter than k or starting at its first character then (Clamped), or the position -k before
-// the first character.
-enum class NegativeStart : std::uint8_t {
-  Unknown,
-  FromEndElseEmpty,
-  FromEndElseNull,
-  FromEndClamped,
-  Position
-};
-
 // What DAYOFWEEK gives on a Sunday.
 enum class Weekday : std::uint8_t { Unknown, SundayZero, SundayOne };
 
@@ -82,8 +72,6 @@ enum class WeekStart : std::uint8_t { Unknown, Sunday, Monday };
 // How each dialect reads the forms this file rewrites; Unknown where the engines of a dialect
 // differ or it has no such form, which leaves the form as it is.
 struct Meanings {
-  bool like_ignores_case = false;              // for ASCII letters, whatever the collation
-  bool like_ignores_case_by_default = false;   // under the default collation
   bool like_bracket_classes = false;           // `[a-c]` and `[^a-c]` in a LIKE pattern
   bool like_backslash_escape = false;          // `\%` in a LIKE pattern without ESCAPE is a `%`
   bool regex_match = true;                     // has a regular expression match
@@ -95,7 +83,6 @@ struct Meanings {
   NullArgument greatest = NullArgument::Unknown;
   CastToWhole cast_to_whole = CastToWhole::Unknown;
   GroupReference group_reference = GroupReference::Unknown;
-  NegativeStart negative_start = NegativeStart::Unknown;
   ReplaceScope replace_scope = ReplaceScope::Unknown;
   bool round_half_away = false;  // ROUND(x, 0) takes halves away from zero
   // ADD_MONTHS gives a DATE with the day kept, clamped to the month's end (elsewhere a month's last
@@ -142,7 +129,6 @@ constexpr Meanings meanings_of(D dialect) {
               .greatest = kIgnored,
               .cast_to_whole = kRounds,
               .group_reference = kBackslash,
-              .negative_start = NegativeStart::Position,
               .replace_scope = ReplaceScope::First,
               .random = RandomValue::Fraction,
               .first_index = FirstIndex::One,
@@ -158,7 +144,6 @@ constexpr Meanings meanings_of(D dialect) {
               .greatest = kIgnored,
               .cast_to_whole = kRounds,
               .group_reference = kBackslash,
-              .negative_start = NegativeStart::FromEndClamped,
               .replace_scope = ReplaceScope::First,
               .weekday = Weekday::SundayZero,
               .random = RandomValue::Fraction,
@@ -176,14 +161,12 @@ constexpr Meanings meanings_of(D dialect) {
     case D::MySql:
     case D::SingleStore:
     case D::TiDb:
-      return {.like_ignores_case_by_default = true,
-              .like_backslash_escape = true,
+      return {.like_backslash_escape = true,
               .truncate_with_places = true,
               .parses_dates_with_codes = dialect != D::SingleStore,
               .concat = kNull,
               .greatest = kNull,
               .cast_to_whole = kRounds,
-              .negative_start = NegativeStart::FromEndElseEmpty,
               .replace_scope = ReplaceScope::All,
               .weekday = Weekday::SundayOne,
               .random = RandomValue::Fraction,
@@ -227,7 +210,6 @@ constexpr Meanings meanings_of(D dialect) {
               .greatest = kNull,
               .cast_to_whole = kRounds,
               .group_reference = kBackslash,
-              .negative_start = NegativeStart::FromEndElseNull,
               .replace_scope = ReplaceScope::All,
               .bare_float = FloatWidth::Double,
               .extract_no_match = NoMatch::Null};
@@ -239,7 +221,6 @@ constexpr Meanings meanings_of(D dialect) {
               .greatest = kNull,
               .cast_to_whole = kRounds,
               .group_reference = kDollar,
-              .negative_start = NegativeStart::FromEndElseEmpty,
               .replace_scope = ReplaceScope::All,
               .contains = ContainsTest::ArrayMember,
               .random = RandomValue::Fraction,
@@ -256,7 +237,6 @@ constexpr Meanings meanings_of(D dialect) {
               .greatest = kIgnored,
               .cast_to_whole = kTruncates,
               .group_reference = kDollar,
-              .negative_start = NegativeStart::FromEndClamped,
               .replace_scope = ReplaceScope::All,
               .round_half_away = true,
               .add_months_clamps = true,
@@ -292,8 +272,7 @@ constexpr Meanings meanings_of(D dialect) {
               .position_absent = PositionAbsent::Zero};
     case D::TSql:
     case D::Fabric:
-      return {.like_ignores_case_by_default = true,
-              .like_bracket_classes = true,
+      return {.like_bracket_classes = true,
               .regex_match = false,
               .concat = kIgnored,
               .greatest = kIgnored,
@@ -308,13 +287,11 @@ constexpr Meanings meanings_of(D dialect) {
               .convert_styles = true};
     // CONCAT as SQLite 3.44 reads it, GREATEST as its MAX of several arguments.
     case D::Sqlite:
-      return {.like_ignores_case = true,
-              .regex_match = false,
+      return {.regex_match = false,
               .rounds_decimal_casts = false,
               .concat = kIgnored,
               .greatest = kNull,
               .cast_to_whole = kTruncates,
-              .negative_start = NegativeStart::FromEndClamped,
               .round_half_away = true,
               .bare_float = FloatWidth::Double,
               .extract_weekday = Weekday::SundayZero,
@@ -324,7 +301,6 @@ constexpr Meanings meanings_of(D dialect) {
       return {.to_date_format = kModel,
               .greatest = kIgnored,
               .cast_to_whole = kRounds,
-              .negative_start = NegativeStart::Position,
               .replace_scope = ReplaceScope::All,
               .random = RandomValue::Fraction,
               .first_index = FirstIndex::Zero,
@@ -413,15 +389,19 @@ class SourceMeaning final : public CallMeanings {
       : write_(write),
         from_(meanings_of(read)),
         to_(meanings_of(write)),
-        from_clickhouse_(read == D::ClickHouse) {}
+        from_clickhouse_(read == D::ClickHouse),
+        text_(read, write) {}
 
   Result<void> rewrite(Expression& node) override {
     switch (node.kind()) {
       case Kind::Like: like_escape(node.as<ast::LikeOp>()); return like(node);
-      case Kind::ILike: like_escape(node.as<ast::LikeOp>()); return {};
+      case Kind::ILike: like_escape(node.as<ast::LikeOp>()); return text_.rewrite(node);
       case Kind::Greatest:
       case Kind::Least: greatest(node.as<ast::VarArgFunc>().expressions, node); return {};
-      case Kind::Function: return call(node);
+      case Kind::Function:
+        // LEFT, RIGHT, LPAD and RPAD are calls by name; one the text rules replace is done.
+        if (Result<void> text = text_.rewrite(node); !text || !node.is(Kind::Function)) return text;
+        return call(node);
       case Kind::Cast:
       case Kind::TryCast:
         if (Result<void> width = float_width(node.as<ast::Cast>().to); !width) return width;
@@ -434,7 +414,6 @@ class SourceMeaning final : public CallMeanings {
         if (node.get<Kind::Extract>().field.is<ast::DateTimeField::DayOfWeek>())
           extract_weekday(node);
         return {};
-      case Kind::Substring: return substring(node);
       case Kind::AddMonths: add_months(node); return {};
       case Kind::DayOfWeek: weekday(node); return {};
       case Kind::Contains:
@@ -479,7 +458,7 @@ class SourceMeaning final : public CallMeanings {
       case Kind::WindowFunction:
         shuffled(node.get<Kind::WindowFunction>().over.order_by);
         return {};
-      default: return {};
+      default: return text_.rewrite(node);
     }
   }
 
@@ -493,15 +472,14 @@ class SourceMeaning final : public CallMeanings {
           return unsupported("LIKE with [...]", write_);
         std::optional<std::string> regex = like_pattern_as_regex(*pattern);
         if (!regex) return unsupported("LIKE with [...]", write_);
-        Expression match = Expression::make<Kind::RegexpLike>(ast::RegexpFunc{
+        // Under the reader's default collation the classes ignore case as the rest does.
+        if (text_.reader_like_ignores_case()) regex->insert(0, "(?i)");
+        node = Expression::make<Kind::RegexpLike>(ast::RegexpFunc{
             .this_ = std::move(op.left), .pattern = make_string(std::move(*regex))});
-        node = std::move(match);
         return {};
       }
     }
-    if (from_.like_ignores_case && !to_.like_ignores_case && !to_.like_ignores_case_by_default)
-      node.retag(Kind::ILike);
-    return {};
+    return text_.rewrite(node);
   }
 
   // A backslash in a pattern without ESCAPE, where one of the two dialects reads it as the
@@ -561,43 +539,6 @@ class SourceMeaning final : public CallMeanings {
           to_.to_date_format == DateNotation::kFormatModel)
         return java_pattern_as_model(f.args[1]);
     }
-    return {};
-  }
-
-  // SUBSTRING(s, -k [, n]) counted from the end, for a target that reads it otherwise. Where the
-  // target counts positions, the start becomes LENGTH(s) - k + 1, which counts the positions
-  // before the first character as the clamped reading does. Where s is shorter than k and the
-  // two readings differ: CASE WHEN LENGTH(s) < k THEN '' (NULL, or s) ELSE ... END, which leaves
-  // a NULL text to the substring.
-  Result<void> substring(Expression& node) {
-    auto& f = node.as<ast::SubstringFunc>();
-    const std::optional<long long> k = signed_whole_number(f.start);
-    const NegativeStart from = from_.negative_start;
-    const NegativeStart to = to_.negative_start;
-    if (!k || *k >= 0 || from == to || from == NegativeStart::Unknown ||
-        from == NegativeStart::Position || to == NegativeStart::Unknown)
-      return {};
-    const bool clamped = from == NegativeStart::FromEndClamped;
-    if (clamped && to != NegativeStart::Position && f.length)
-      return unsupported("SUBSTRING from the end", write_);
-    auto text_length = [&] {
-      return Expression::make<Kind::Length>(ast::UnaryFunc{.this_ = f.this_.clone()});
-    };
-    Expression shorter = clamped ? f.this_.clone()
-                         : from == NegativeStart::FromEndElseEmpty
-                             ? make_string("")
-                             : Expression::make<Kind::Null>({});
-    if (to == NegativeStart::Position) {
-      f.start = *k == -1
-                    ? text_length()
-                    : make_binary(Kind::Sub, text_length(), make_number(std::to_string(-*k - 1)));
-      if (clamped) return {};
-    }
-    ast::Case c;
-    c.whens.emplace_back(make_binary(Kind::Lt, text_length(), make_number(std::to_string(-*k))),
-                         std::move(shorter));
-    c.else_ = std::move(node);
-    node = Expression::make<Kind::Case>(std::move(c));
     return {};
   }
 
@@ -1043,6 +984,7 @@ class SourceMeaning final : public CallMeanings {
   Meanings from_;
   Meanings to_;
   bool from_clickhouse_;
+  TextMeaning text_;  // the text calls and operators of `text_meanings.h`
   std::vector<const ast::Cast*> whole_decimals_;    // records, whose addresses survive moves
   std::vector<const Expression*> integer_randoms_;  // nodes not yet moved: their parents follow
 };

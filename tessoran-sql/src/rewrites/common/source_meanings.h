@@ -1,8 +1,9 @@
 // The meaning a statement had in the dialect it was read in, kept where the dialect it is written
-// for reads the same spelling otherwise: LIKE's case, CONCAT, GREATEST and LEAST over NULL, a cast
-// to a whole number, a regular expression replacement's group references, a cast to a decimal
-// scale, T-SQL's bracket classes in LIKE and ClickHouse's LIMIT n BY. The node transforms see only
-// the target, so `keep_source_meaning` applies these rules during its walk.
+// for reads the same spelling otherwise: the text rules of `text_meanings.h`, CONCAT, GREATEST and
+// LEAST over NULL, a cast to a whole number, a regular expression replacement's group references,
+// a cast to a decimal scale, T-SQL's bracket classes in LIKE and ClickHouse's LIMIT n BY. The
+// node transforms see only the target, so `keep_source_meaning` applies these rules during its
+// walk.
 #pragma once
 
 #include <memory>

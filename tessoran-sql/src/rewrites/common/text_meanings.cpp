@@ -1,0 +1,665 @@
+#include "rewrites/common/text_meanings.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ast/all.h"
+#include "rewrites/common/shared_rewrites.h"
+
+namespace tessoran::rewrites {
+
+using ast::Expression;
+using ast::Kind;
+
+TextSemantics text_semantics(DialectType dialect) {
+  using D = DialectType;
+  constexpr auto kFull = CaseFolding::Full;
+  constexpr auto kSensitive = LikeCase::Sensitive;
+  // PostgreSQL, DuckDB and SQLite search from a start as written for them: from GREATEST(k, 1).
+  constexpr auto kFromFirst = SearchStart::First;
+  switch (dialect) {
+    // PostgreSQL folds by the database's locale: every letter in a UTF-8 one.
+    case D::Postgres:
+    case D::CockroachDb:
+    case D::Materialize:
+      return {.folding = kFull,
+              .like = kSensitive,
+              .negative_start = NegativeStart::Position,
+              .zero_start = ZeroStart::Position,
+              .negative_cut = NegativeCut::AllBut,
+              .negative_pad = NegativePad::Empty,
+              .empty_fill = EmptyFill::Keeps,
+              .replace_null = ReplaceNull::Null,
+              .search_start = kFromFirst,
+              .translate = true};
+    case D::Redshift:
+      return {.folding = kFull,
+              .like = kSensitive,
+              .negative_start = NegativeStart::Position,
+              .zero_start = ZeroStart::Position,
+              .translate = true};
+    case D::DuckDb:
+      return {.folding = kFull,
+              .like = kSensitive,
+              .negative_start = NegativeStart::FromEndClamped,
+              .zero_start = ZeroStart::Position,
+              .negative_length = NegativeLength::Before,
+              .negative_cut = NegativeCut::AllBut,
+              .negative_pad = NegativePad::Empty,
+              .replace_null = ReplaceNull::Null,
+              .search_start = kFromFirst,
+              .translate = true};
+    // LIKE under the default collation, which ignores case and accents.
+    case D::MySql:
+    case D::SingleStore:
+    case D::TiDb:
+      return {.folding = kFull,
+              .like = LikeCase::InsensitiveNoAccents,
+              .negative_start = NegativeStart::FromEndElseEmpty,
+              .zero_start = ZeroStart::Empty,
+              .negative_length = NegativeLength::Empty,
+              .negative_cut = NegativeCut::Empty,
+              .negative_pad = NegativePad::Null,
+              .empty_fill = EmptyFill::Null,
+              .replace_null = ReplaceNull::UnfoundKeeps,
+              .search_start = SearchStart::Nowhere,
+              .char_length = "CHAR_LENGTH",
+              .exact_collation = "utf8mb4_bin",
+              .collation_charset = "utf8mb4"};
+    case D::Sqlite:
+      return {.folding = CaseFolding::Ascii,
+              .like = LikeCase::AsciiInsensitive,
+              .negative_start = NegativeStart::FromEndClamped,
+              .zero_start = ZeroStart::Position,
+              .negative_length = NegativeLength::Before,
+              .replace_null = ReplaceNull::EmptyKeeps,
+              .search_start = kFromFirst,
+              .glob = true};
+    // LIKE under the default collation (case-insensitive, accent-sensitive).
+    case D::TSql:
+      return {.folding = kFull,
+              .like = LikeCase::Insensitive,
+              .negative_start = NegativeStart::Position,
+              .zero_start = ZeroStart::Position,
+              .search_start = SearchStart::First,
+              .translate = true,
+              .exact_collation = "Latin1_General_CS_AS"};
+    case D::Oracle:
+      return {.folding = kFull,
+              .like = kSensitive,
+              .negative_start = NegativeStart::FromEndElseNull,
+              .zero_start = ZeroStart::First,
+              .search_start = SearchStart::Backwards,
+              .translate = true,
+              .pipe_skips_null = true};
+    case D::Trino:
+    case D::Presto:
+    case D::Athena:
+      return {.folding = kFull,
+              .like = kSensitive,
+              .negative_start = NegativeStart::FromEndElseEmpty,
+              .zero_start = ZeroStart::Empty,
+              .translate = true};
+    case D::Spark:
+    case D::Databricks:
+      return {.folding = kFull,
+              .like = kSensitive,
+              .negative_start = NegativeStart::FromEndClamped,
+              .zero_start = ZeroStart::First,
+              .negative_cut = NegativeCut::Empty,
+              .translate = true};
+    case D::BigQuery:
+      return {
+          .folding = kFull, .like = kSensitive, .zero_start = ZeroStart::First, .translate = true};
+    case D::Snowflake:
+    case D::Hive: return {.folding = kFull, .like = kSensitive, .translate = true};
+    // Its lower and lowerUTF8 read as one LOWER: the letters folded are not known.
+    case D::ClickHouse: return {.like = kSensitive, .char_length = "lengthUTF8"};
+    default: return {};
+  }
+}
+
+namespace text_meanings {
+
+constexpr std::string_view kUpperLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr std::string_view kLowerLetters = "abcdefghijklmnopqrstuvwxyz";
+
+std::unexpected<SqlError> unsupported(std::string_view feature, DialectType write) {
+  return std::unexpected(
+      SqlError::unsupported(std::string(feature), std::string(dialect_name(write))));
+}
+
+// A whole number written as a literal, signed and perhaps parenthesized (`(-3)`).
+std::optional<long long> literal_number(const Expression& e) {
+  if (const auto* paren = e.try_get<Kind::Paren>()) return literal_number(paren->this_);
+  if (const auto* neg = e.try_get<Kind::Neg>()) {
+    std::optional<long long> value = literal_number(neg->this_);
+    return value ? std::optional<long long>(-*value) : std::nullopt;
+  }
+  return whole_number_literal(e);
+}
+
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_ascii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
+// A NULL or a text written out that holds ASCII characters only, and no letter where `letters`
+// is false: every case rule reads it alike.
+bool ascii_literal(const Expression& e, bool letters) {
+  if (e.is(Kind::Null)) return true;
+  const std::string* text = string_literal_text(e);
+  return text && std::ranges::all_of(*text, [&](char c) {
+           return is_ascii(c) && (letters || !is_ascii_letter(c));
+         });
+}
+
+Expression number(long long value) { return make_number(std::to_string(value)); }
+
+Expression when_else(Expression condition, Expression then, Expression otherwise) {
+  ast::Case c;
+  c.whens.emplace_back(std::move(condition), std::move(then));
+  c.else_ = std::move(otherwise);
+  return Expression::make<Kind::Case>(std::move(c));
+}
+
+Expression is_negative(const Expression& e) {
+  return make_binary(Kind::Lt, e.clone(), make_number("0"));
+}
+
+// The writer's count of the characters of `text`.
+Expression char_length(const Expression& text, const TextSemantics& writer) {
+  ast::UnaryFunc f{.this_ = text.clone()};
+  if (!writer.char_length.empty()) f.original_name = std::string(writer.char_length);
+  return Expression::make<Kind::Length>(std::move(f));
+}
+
+Expression translate(Expression text, std::string_view from, std::string_view to) {
+  std::vector<Expression> args;
+  args.push_back(std::move(text));
+  args.push_back(make_string(std::string(from)));
+  args.push_back(make_string(std::string(to)));
+  return make_call("TRANSLATE", std::move(args));
+}
+
+// The one character of an ESCAPE clause; null without one, an empty text where it is not written
+// out as one character.
+std::optional<std::string> escape_character(const ast::LikeOp& op) {
+  if (!op.escape) return std::nullopt;
+  const std::string* text = string_literal_text(*op.escape);
+  return text && text->size() == 1 ? *text : std::string();
+}
+
+// A LIKE pattern as a GLOB pattern: `%` and `_` as `*` and `?`, the characters GLOB reads
+// specially as one-character classes, escaped characters as themselves.
+std::string like_as_glob(std::string_view pattern, std::optional<char> escape) {
+  std::string glob;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    char c = pattern[i];
+    const bool escaped = escape && c == *escape && i + 1 < pattern.size();
+    if (escaped) c = pattern[++i];
+    if (!escaped && c == '%') {
+      glob.push_back('*');
+    } else if (!escaped && c == '_') {
+      glob.push_back('?');
+    } else if (c == '*' || c == '?' || c == '[') {
+      glob += {'[', c, ']'};
+    } else {
+      glob.push_back(c);
+    }
+  }
+  return glob;
+}
+
+// `this COLLATE collation` in the writer's form: a text cast to the collation's character set
+// first where it has one.
+Expression collated(Expression e, const TextSemantics& writer) {
+  if (!writer.collation_charset.empty()) {
+    Expression cast = make_cast(std::move(e), ast::DataType::VarChar{});
+    cast.as<ast::Cast>().character_set = std::string(writer.collation_charset);
+    e = std::move(cast);
+  }
+  return Expression::make<Kind::Collation>(
+      ast::CollationExpr{.this_ = std::move(e), .collation = std::string(writer.exact_collation)});
+}
+
+// LIKE ignoring the case of every letter and telling accents apart, under a collation that tells
+// both apart: LOWER of both sides.
+void lowered_exact(Expression& node, const TextSemantics& writer) {
+  auto& op = node.as<ast::LikeOp>();
+  op.left = Expression::make<Kind::Lower>(ast::UnaryFunc{.this_ = std::move(op.left)});
+  op.right =
+      collated(Expression::make<Kind::Lower>(ast::UnaryFunc{.this_ = std::move(op.right)}), writer);
+  node.retag(Kind::Like);
+}
+
+}  // namespace text_meanings
+
+Result<void> TextMeaning::rewrite(Expression& node) const {
+  using namespace text_meanings;
+  switch (node.kind()) {
+    case Kind::Upper:
+    case Kind::Lower: return fold_case(node);
+    case Kind::Length: length(node); return {};
+    case Kind::Concat: pipe(node); return {};
+    case Kind::Like:
+    case Kind::ILike: return like(node);
+    case Kind::Substring: return substring(node);
+    case Kind::StrPosition: return search_start(node);
+    case Kind::Replace: {
+      const auto& f = node.as<ast::ReplaceFunc>();
+      replace(node, f.this_, f.old, f.new_);
+      return {};
+    }
+    case Kind::Left:
+    case Kind::Right: {
+      auto& f = node.as<ast::LeftRightFunc>();
+      return cut(f.this_, f.length);
+    }
+    case Kind::Lpad:
+    case Kind::Rpad: {
+      auto& f = node.as<ast::PadFunc>();
+      return pad(node, f.this_, f.length, f.fill ? &*f.fill : nullptr);
+    }
+    case Kind::Function: {
+      auto& f = node.get<Kind::Function>();
+      if (upper_name_is(f.name, "LEFT") || upper_name_is(f.name, "RIGHT"))
+        return f.args.size() == 2 ? cut(f.args[0], f.args[1]) : Result<void>{};
+      if (upper_name_is(f.name, "LPAD") || upper_name_is(f.name, "RPAD")) {
+        if (f.args.size() != 2 && f.args.size() != 3) return {};
+        return pad(node, f.args[0], f.args[1], f.args.size() == 3 ? &f.args[2] : nullptr);
+      }
+      if (upper_name_is(f.name, "REPLACE") && f.args.size() == 3)
+        replace(node, f.args[0], f.args[1], f.args[2]);
+      return {};
+    }
+    default: return {};
+  }
+}
+
+// UPPER and LOWER of every letter have no form where they change ASCII letters only; those of
+// ASCII letters only are a TRANSLATE of the 26 letters. Text written out in ASCII reads alike.
+Result<void> TextMeaning::fold_case(Expression& node) const {
+  using namespace text_meanings;
+  const CaseFolding from = from_.folding;
+  const CaseFolding to = to_.folding;
+  if (from == to || from == CaseFolding::Unknown || to == CaseFolding::Unknown) return {};
+  auto& f = node.as<ast::UnaryFunc>();
+  const bool upper = node.is(Kind::Upper);
+  if (f.original_name && !upper_name_is(*f.original_name, upper ? "UPPER" : "LOWER") &&
+      !upper_name_is(*f.original_name, upper ? "UCASE" : "LCASE"))
+    return {};
+  if (ascii_literal(f.this_, true)) return {};
+  if (from == CaseFolding::Full)
+    return unsupported(upper ? "UPPER of letters beyond ASCII" : "LOWER of letters beyond ASCII",
+                       write_);
+  if (!to_.translate)
+    return unsupported(upper ? "UPPER of ASCII letters only" : "LOWER of ASCII letters only",
+                       write_);
+  node = upper ? translate(std::move(f.this_), kLowerLetters, kUpperLetters)
+               : translate(std::move(f.this_), kUpperLetters, kLowerLetters);
+  return {};
+}
+
+// LENGTH counting characters, for a writer whose LENGTH counts bytes. A reader's byte count is
+// left as read: how many bytes a character takes is the column's character set.
+void TextMeaning::length(Expression& node) const {
+  using namespace text_meanings;
+  if (to_.char_length.empty() || !from_.char_length.empty()) return;
+  auto& f = node.as<ast::UnaryFunc>();
+  if (f.original_name && !upper_name_is(*f.original_name, "LENGTH") &&
+      !upper_name_is(*f.original_name, "CHAR_LENGTH") &&
+      !upper_name_is(*f.original_name, "CHARACTER_LENGTH"))
+    return;
+  f.original_name = std::string(to_.char_length);
+}
+
+// `a || b` where the reader reads a NULL operand as no characters and a text of none as NULL:
+// NULLIF(COALESCE(a, '') || COALESCE(b, ''), ''). An operand this rule wrote (its NULLIF over a
+// `||`, which is never NULL) joins the chain as its `||`.
+void TextMeaning::pipe(Expression& node) const {
+  using namespace text_meanings;
+  if (!from_.pipe_skips_null || to_.pipe_skips_null) return;
+  auto& op = node.get<Kind::Concat>();
+  for (Expression* operand : {&op.left, &op.right}) {
+    auto* chain = operand->try_get<Kind::NullIf>();
+    if (chain && chain->this_.is(Kind::Concat)) {
+      Expression joined = std::move(chain->this_);
+      *operand = std::move(joined);
+    } else if (operand->is(Kind::Null)) {
+      *operand = make_string("");
+    } else if (!string_literal_text(*operand)) {
+      *operand = Expression::make<Kind::Coalesce>(
+          ast::VarArgFunc{.expressions = {std::move(*operand), make_string("")}});
+    }
+  }
+  node = Expression::make<Kind::NullIf>(
+      ast::BinaryFunc{.this_ = std::move(node), .expression = make_string("")});
+}
+
+// LIKE and ILIKE with the reader's case rule: a GLOB where the writer's LIKE ignores case and
+// GLOB tells it apart, a collation that tells case apart, ASCII letters folded by TRANSLATE, or
+// ILIKE; a pattern without letters reads alike under every rule.
+Result<void> TextMeaning::like(Expression& node) const {
+  using namespace text_meanings;
+  auto& op = node.as<ast::LikeOp>();
+  const bool ilike = node.is(Kind::ILike);
+  const LikeCase from =
+      ilike ? (from_.folding == CaseFolding::Full ? LikeCase::Insensitive : LikeCase::Unknown)
+            : from_.like;
+  const LikeCase to = to_.like;
+  // ILIKE is written as the writer reads it (ILIKE, or LOWER on both sides) where its LIKE and
+  // LOWER do not blur other differences than case.
+  const bool same = ilike ? to != LikeCase::AsciiInsensitive &&
+                                to != LikeCase::InsensitiveNoAccents &&
+                                (to_.folding == CaseFolding::Full || to == LikeCase::Unknown)
+                          : from == to;
+  if (same || from == LikeCase::Unknown || to == LikeCase::Unknown ||
+      ascii_literal(op.right, false))
+    return {};
+  if (op.quantifier) return unsupported("LIKE ANY or ALL with other case rules", write_);
+  const std::optional<std::string> escape = escape_character(op);
+  switch (from) {
+    case LikeCase::Sensitive:
+      if (to == LikeCase::AsciiInsensitive && to_.glob) {
+        const std::string* pattern = string_literal_text(op.right);
+        if (!pattern || (escape && escape->empty()))
+          return unsupported("LIKE with a computed pattern that tells case apart", write_);
+        const std::optional<char> escape_char =
+            escape ? std::optional<char>(escape->front()) : std::nullopt;
+        node = make_binary(Kind::Glob, std::move(op.left),
+                           make_string(like_as_glob(*pattern, escape_char)));
+        return {};
+      }
+      if (to_.exact_collation.empty()) return unsupported("LIKE that tells case apart", write_);
+      op.right = collated(std::move(op.right), to_);
+      return {};
+    case LikeCase::AsciiInsensitive: {
+      // Where the writer ignores the case of every letter, a pattern of ASCII characters matches
+      // the other letters only through `%` and `_`.
+      const bool ascii_pattern = ascii_literal(op.right, true);
+      if (to == LikeCase::Insensitive && ascii_pattern) return {};
+      if (to == LikeCase::InsensitiveNoAccents && ascii_pattern && !to_.exact_collation.empty()) {
+        lowered_exact(node, to_);
+        return {};
+      }
+      if (to != LikeCase::Sensitive || !to_.translate || (escape && escape->empty()) ||
+          (escape && is_ascii_letter(escape->front())))
+        return unsupported("LIKE ignoring the case of ASCII letters only", write_);
+      op.left = translate(std::move(op.left), kUpperLetters, kLowerLetters);
+      if (const std::string* pattern = string_literal_text(op.right)) {
+        std::string lowered = *pattern;
+        for (char& c : lowered)
+          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        op.right = make_string(std::move(lowered));
+      } else {
+        op.right = translate(std::move(op.right), kUpperLetters, kLowerLetters);
+      }
+      return {};
+    }
+    case LikeCase::Insensitive:
+      // Where the writer folds ASCII letters alone, a pattern of ASCII characters matches the
+      // other letters only through `%` and `_`, which match any case.
+      if (to == LikeCase::AsciiInsensitive || to_.folding == CaseFolding::Ascii) {
+        if (!ascii_literal(op.right, true))
+          return unsupported("ILIKE of letters beyond ASCII", write_);
+        if (to == LikeCase::AsciiInsensitive) node.retag(Kind::Like);
+        return {};
+      }
+      if (to == LikeCase::Sensitive) {
+        node.retag(Kind::ILike);
+        return {};
+      }
+      if (to == LikeCase::Insensitive) {
+        node.retag(Kind::Like);
+        return {};
+      }
+      if (to_.exact_collation.empty())
+        return unsupported("LIKE ignoring case and telling accents apart", write_);
+      lowered_exact(node, to_);
+      return {};
+    default: return unsupported("LIKE ignoring case and accents", write_);
+  }
+}
+
+// SUBSTRING(s, k [, n]) with a zero, negative or otherwise read start or a negative length, in
+// positions every writer reads alike where the reader's are known: from the first character.
+Result<void> TextMeaning::substring(Expression& node) const {
+  using namespace text_meanings;
+  auto& f = node.as<ast::SubstringFunc>();
+  const std::optional<long long> k = literal_number(f.start);
+  if (!k) {
+    computed_start(f);
+    return {};
+  }
+  const std::optional<long long> n = f.length ? literal_number(*f.length) : std::nullopt;
+  // Positions k .. k + n - 1 of a reader that counts positions before the first character: the
+  // first k + n - 1 characters, or the whole text without a length.
+  auto from_first = [&](long long shift) -> Result<void> {
+    f.start = make_number("1");
+    if (!f.length) return {};
+    if (n) {
+      f.length = number(std::max(*n - shift, 0LL));
+    } else {
+      // A negative count takes nothing where the writer has one.
+      if (to_.negative_length == NegativeLength::Unknown)
+        return unsupported("SUBSTRING from before the first character", write_);
+      f.length = make_binary(Kind::Sub, std::move(*f.length), number(shift));
+    }
+    return {};
+  };
+  if (*k == 0) {
+    const ZeroStart from = from_.zero_start;
+    if (from == to_.zero_start || from == ZeroStart::Unknown) return {};
+    if (from == ZeroStart::Position) return from_first(1);
+    if (from == ZeroStart::Empty) f.length = make_number("0");
+    f.start = make_number("1");
+    return {};
+  }
+  if (*k > 0) {
+    const NegativeLength from = from_.negative_length;
+    if (!n || *n >= 0 || from == to_.negative_length || from == NegativeLength::Unknown) return {};
+    // The -n characters before position k, or nothing.
+    const long long first = from == NegativeLength::Before ? std::max(*k + *n, 1LL) : 1;
+    f.start = number(first);
+    f.length = number(from == NegativeLength::Before ? *k - first : 0);
+    return {};
+  }
+  const NegativeStart from = from_.negative_start;
+  const NegativeStart to = to_.negative_start;
+  if (from == to || from == NegativeStart::Unknown) return {};
+  if (from == NegativeStart::Position) return from_first(1 - *k);
+  if (to == NegativeStart::Unknown) return {};
+  if (n && *n < 0) return unsupported("SUBSTRING from the end with a negative length", write_);
+  // Counted from the end. Where the writer counts positions, the start becomes LENGTH(s) - k + 1,
+  // which counts the positions before the first character as the clamped reading does. Where s
+  // is shorter than k and the two readings differ: CASE WHEN LENGTH(s) < k THEN '' (NULL, or s)
+  // ELSE ... END, which leaves a NULL text to the substring.
+  const bool clamped = from == NegativeStart::FromEndClamped;
+  if (clamped && to != NegativeStart::Position && f.length)
+    return unsupported("SUBSTRING from the end", write_);
+  Expression shorter = clamped                                   ? f.this_.clone()
+                       : from == NegativeStart::FromEndElseEmpty ? make_string("")
+                                                                 : Expression::make<Kind::Null>({});
+  if (to == NegativeStart::Position) {
+    f.start = *k == -1 ? char_length(f.this_, to_)
+                       : make_binary(Kind::Sub, char_length(f.this_, to_), number(-*k - 1));
+    if (clamped) return {};
+  }
+  Expression shorter_test = make_binary(Kind::Lt, char_length(f.this_, to_), number(-*k));
+  node = when_else(std::move(shorter_test), std::move(shorter), std::move(node));
+  return {};
+}
+
+// REPLACE(s, f, r) with a NULL r as the reader reads it, where the writer reads it otherwise:
+// NULL, or s where f is '' (or not in s). A replacement written out as text reads alike.
+void TextMeaning::replace(Expression& node, const Expression& text, const Expression& old,
+                          const Expression& replacement) const {
+  using namespace text_meanings;
+  const ReplaceNull from = from_.replace_null;
+  const ReplaceNull to = to_.replace_null;
+  if (from == to || from == ReplaceNull::Unknown || to == ReplaceNull::Unknown ||
+      string_literal_text(replacement))
+    return;
+  auto null_replacement = [&] {
+    return std::pair(Expression::make<Kind::IsNull>(ast::IsNull{.this_ = replacement.clone()}),
+                     Expression::make<Kind::Null>({}));
+  };
+  ast::Case c;
+  if (from != ReplaceNull::Null) {
+    const std::string* old_text = string_literal_text(old);
+    ast::OptExpr kept;
+    if (!old_text || old_text->empty()) kept = make_binary(Kind::Eq, old.clone(), make_string(""));
+    if (from == ReplaceNull::UnfoundKeeps) {
+      Expression found = Expression::make<Kind::StrPosition>(
+          ast::StrPosition{.this_ = text.clone(), .substr = old.clone()});
+      Expression absent = make_binary(Kind::Eq, std::move(found), make_number("0"));
+      kept = kept ? make_binary(Kind::Or, std::move(*kept), std::move(absent)) : std::move(absent);
+    }
+    if (kept) c.whens.emplace_back(std::move(*kept), text.clone());
+  }
+  // NULL for a NULL replacement whatever f is, which the writer's REPLACE gives only where it
+  // finds f.
+  if (from == ReplaceNull::Null || to == ReplaceNull::UnfoundKeeps)
+    c.whens.push_back(null_replacement());
+  if (c.whens.empty()) return;
+  c.else_ = std::move(node);
+  node = Expression::make<Kind::Case>(std::move(c));
+}
+
+// A search for a text from position k below 1 as the reader reads it: from the first character
+// (the start made 1), or 0 (NULL where the text or the one sought is NULL); one backwards from
+// the end has no form elsewhere.
+Result<void> TextMeaning::search_start(Expression& node) const {
+  using namespace text_meanings;
+  auto& f = node.get<Kind::StrPosition>();
+  const SearchStart from = from_.search_start;
+  const SearchStart to = to_.search_start;
+  if (!f.position || f.occurrence || !f.substr || from == to || from == SearchStart::Unknown ||
+      to == SearchStart::Unknown)
+    return {};
+  Expression& start = *f.position;
+  const std::optional<long long> k = literal_number(start);
+  if (k && *k >= 1) return {};
+  if (from == SearchStart::First) {
+    if (k) {
+      start = make_number("1");
+    } else {
+      Expression below = make_binary(Kind::Lt, start.clone(), make_number("1"));
+      start = when_else(std::move(below), make_number("1"), std::move(start));
+    }
+    return {};
+  }
+  if (from == SearchStart::Backwards && (!k || *k < 0))
+    return unsupported("a search backwards from the end", write_);
+  // Nowhere: 0, or NULL where an argument is.
+  ast::OptExpr absent;
+  for (const Expression* searched : {&f.this_, &*f.substr}) {
+    if (string_literal_text(*searched)) continue;
+    Expression test = Expression::make<Kind::IsNull>(ast::IsNull{.this_ = searched->clone()});
+    absent = absent ? make_binary(Kind::Or, std::move(*absent), std::move(test)) : std::move(test);
+  }
+  Expression nowhere =
+      absent ? when_else(std::move(*absent), Expression::make<Kind::Null>({}), make_number("0"))
+             : make_number("0");
+  if (k) {
+    node = std::move(nowhere);
+    return {};
+  }
+  Expression below = make_binary(Kind::Lt, start.clone(), make_number("1"));
+  node = when_else(std::move(below), std::move(nowhere), std::move(node));
+  return {};
+}
+
+// SUBSTRING(s, k [, n]) with a computed k, where the reader counts positions before the first
+// character and the writer does not: from CASE WHEN k < 1 THEN 1 ELSE k END, with the n + k - 1
+// characters left (none where that is negative) when k is below 1. Other readers' computed
+// starts are left as written.
+void TextMeaning::computed_start(ast::SubstringFunc& f) const {
+  using namespace text_meanings;
+  const auto counts_positions = [](const TextSemantics& t) {
+    return t.negative_start == NegativeStart::Position && t.zero_start == ZeroStart::Position;
+  };
+  if (!counts_positions(from_) || counts_positions(to_) ||
+      to_.negative_start == NegativeStart::Unknown)
+    return;
+  const auto below_first = [&] { return make_binary(Kind::Lt, f.start.clone(), make_number("1")); };
+  if (f.length) {
+    const auto left = [&] {
+      return make_binary(Kind::Sub, make_binary(Kind::Add, f.length->clone(), f.start.clone()),
+                         make_number("1"));
+    };
+    Expression none_left = is_negative(left());
+    Expression clamped = when_else(std::move(none_left), make_number("0"), left());
+    Expression test = below_first();
+    *f.length = when_else(std::move(test), std::move(clamped), std::move(*f.length));
+  }
+  Expression test = below_first();
+  f.start = when_else(std::move(test), make_number("1"), std::move(f.start));
+}
+
+// LEFT(s, n) and RIGHT(s, n) with the reader's reading of a negative n: all but -n characters
+// (LENGTH(s) + n of them, none where that is negative), or none.
+Result<void> TextMeaning::cut(Expression& text, Expression& length) const {
+  using namespace text_meanings;
+  const NegativeCut from = from_.negative_cut;
+  const NegativeCut to = to_.negative_cut;
+  if (from == to || from == NegativeCut::Unknown || to == NegativeCut::Unknown) return {};
+  const bool all_but = from == NegativeCut::AllBut;
+  if (const std::optional<long long> n = literal_number(length)) {
+    if (*n >= 0) return {};
+    length =
+        all_but ? make_binary(Kind::Sub, char_length(text, to_), number(-*n)) : make_number("0");
+    return {};
+  }
+  Expression negative =
+      all_but ? make_binary(Kind::Add, char_length(text, to_), length.clone()) : make_number("0");
+  Expression test = is_negative(length);
+  length = when_else(std::move(test), std::move(negative), std::move(length));
+  return {};
+}
+
+// LPAD and RPAD with the reader's reading of a negative length and of an empty fill.
+Result<void> TextMeaning::pad(Expression& node, Expression& text, Expression& length,
+                              Expression* fill) const {
+  using namespace text_meanings;
+  const std::optional<long long> n = literal_number(length);
+  // A length below zero as zero, where both readers then give ''.
+  auto length_from_zero = [&] {
+    if (n) return number(std::max(*n, 0LL));
+    Expression test = is_negative(length);
+    return when_else(std::move(test), make_number("0"), std::move(length));
+  };
+  const EmptyFill fill_from = from_.empty_fill;
+  if (fill && fill_from != to_.empty_fill && fill_from != EmptyFill::Unknown) {
+    const std::string* fill_text = string_literal_text(*fill);
+    if (!fill_text && to_.empty_fill != EmptyFill::Unknown)
+      return unsupported("LPAD or RPAD with a computed fill", write_);
+    if (fill_text && fill_text->empty()) {
+      if (fill_from == EmptyFill::Null)
+        return unsupported("LPAD or RPAD with an empty fill", write_);
+      // Nothing to pad with: the text cut to the length.
+      Expression cut_length = length_from_zero();
+      node = Expression::make<Kind::Substring>(ast::SubstringFunc{
+          .this_ = std::move(text), .start = make_number("1"), .length = std::move(cut_length)});
+      return {};
+    }
+  }
+  const NegativePad from = from_.negative_pad;
+  const NegativePad to = to_.negative_pad;
+  if (from == to || from == NegativePad::Unknown || to == NegativePad::Unknown) return {};
+  if (from == NegativePad::Empty) {
+    if (!n || *n < 0) length = length_from_zero();
+    return {};
+  }
+  if (n) {
+    if (*n < 0) node = Expression::make<Kind::Null>({});
+    return {};
+  }
+  Expression test = is_negative(length);
+  node = when_else(std::move(test), Expression::make<Kind::Null>({}), std::move(node));
+  return {};
+}
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,130 @@
+// How each dialect reads text, in one row per dialect: which letters UPPER and LOWER fold, what
+// LIKE makes of case, whether LENGTH counts characters or bytes, where SUBSTRING starts for a zero
+// or negative position and what it takes for a negative length, what LEFT, RIGHT, LPAD and RPAD
+// make of a negative length or an empty fill, and what REPLACE and `||` make of NULL.
+// `TextMeaning` writes the reader's meaning in the writer's form, or gives the unsupported error
+// where no form has it for every text.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "ast/expression.h"
+#include "tessoran/dialect_type.h"
+#include "tessoran/error.h"
+
+namespace tessoran::ast {
+struct SubstringFunc;
+}  // namespace tessoran::ast
+
+namespace tessoran::rewrites {
+
+// The letters UPPER and LOWER change: ASCII ones only, or every letter with a case.
+enum class CaseFolding : std::uint8_t { Unknown, Ascii, Full };
+
+// What `a LIKE b` makes of case: told apart; ASCII letters alike, others apart (SQLite); alike
+// for every letter under the default collation, accents told apart (T-SQL) or alike too (MySQL).
+enum class LikeCase : std::uint8_t {
+  Unknown,
+  Sensitive,
+  AsciiInsensitive,
+  Insensitive,
+  InsensitiveNoAccents
+};
+
+// What SUBSTRING(s, -k ...) starts at: k characters from the end, giving '' or NULL when s is
+// shorter than k or starting at its first character then (Clamped), or the position -k before
+// the first character.
+enum class NegativeStart : std::uint8_t {
+  Unknown,
+  FromEndElseEmpty,
+  FromEndElseNull,
+  FromEndClamped,
+  Position
+};
+
+// What SUBSTRING(s, 0 ...) starts at: the position before the first character, nothing (''), or
+// the first character.
+enum class ZeroStart : std::uint8_t { Unknown, Position, Empty, First };
+
+// What SUBSTRING(s, k, -n) takes: the n characters before position k, or nothing.
+enum class NegativeLength : std::uint8_t { Unknown, Before, Empty };
+
+// What LEFT(s, -n) and RIGHT(s, -n) give: all but n characters, or ''.
+enum class NegativeCut : std::uint8_t { Unknown, AllBut, Empty };
+
+// What LPAD(s, n, fill) gives for a negative n: '' or NULL.
+enum class NegativePad : std::uint8_t { Unknown, Empty, Null };
+
+// What LPAD(s, n, '') gives where s is shorter than n: s, or NULL (cut to n where longer).
+enum class EmptyFill : std::uint8_t { Unknown, Keeps, Null };
+
+// Where a search for a text from position k starts when k is below 1: at the first character,
+// nowhere (0), or (a negative k) backwards from the end.
+enum class SearchStart : std::uint8_t { Unknown, First, Nowhere, Backwards };
+
+// What REPLACE(s, f, NULL) gives: NULL; s where f is '' (SQLite); s where f is '' or not in s,
+// the replacement read only once f is found (MySQL).
+enum class ReplaceNull : std::uint8_t { Unknown, Null, EmptyKeeps, UnfoundKeeps };
+
+struct TextSemantics {
+  CaseFolding folding = CaseFolding::Unknown;
+  LikeCase like = LikeCase::Unknown;
+  NegativeStart negative_start = NegativeStart::Unknown;
+  ZeroStart zero_start = ZeroStart::Unknown;
+  NegativeLength negative_length = NegativeLength::Unknown;
+  NegativeCut negative_cut = NegativeCut::Unknown;
+  NegativePad negative_pad = NegativePad::Unknown;
+  EmptyFill empty_fill = EmptyFill::Unknown;
+  ReplaceNull replace_null = ReplaceNull::Unknown;
+  SearchStart search_start = SearchStart::Unknown;
+  bool translate = false;  // TRANSLATE(s, from, to) maps characters one to one
+  // `a || NULL` is a, and a text of no characters is NULL (Oracle); elsewhere NULL.
+  bool pipe_skips_null = false;
+  bool glob = false;  // `s GLOB pattern` matches with case told apart
+  // The call counting characters where LENGTH counts bytes; empty where LENGTH counts characters.
+  std::string_view char_length;
+  // A collation under which LIKE tells case and accents apart, and whether the pattern is first
+  // cast to the character set the collation belongs to (MySQL: utf8mb4).
+  std::string_view exact_collation;
+  std::string_view collation_charset;
+};
+
+TextSemantics text_semantics(DialectType dialect);
+
+// The text rules of one pair of dialects, applied to one node after the nodes below it.
+class TextMeaning {
+ public:
+  TextMeaning(DialectType read, DialectType write)
+      : write_(write), from_(text_semantics(read)), to_(text_semantics(write)) {}
+
+  // The node with the reader's meaning spelt out for the writer (UPPER, LOWER, LENGTH, `||`,
+  // LIKE, ILIKE, SUBSTRING, REPLACE, LEFT, RIGHT, LPAD, RPAD; other nodes are left as they are),
+  // or the unsupported error.
+  Result<void> rewrite(ast::Expression& node) const;
+
+  // Whether the reader's LIKE ignores the case of every letter under its default collation.
+  bool reader_like_ignores_case() const {
+    return from_.like == LikeCase::Insensitive || from_.like == LikeCase::InsensitiveNoAccents;
+  }
+
+ private:
+  Result<void> fold_case(ast::Expression& node) const;
+  void length(ast::Expression& node) const;
+  void pipe(ast::Expression& node) const;
+  Result<void> like(ast::Expression& node) const;
+  Result<void> substring(ast::Expression& node) const;
+  void computed_start(ast::SubstringFunc& f) const;
+  Result<void> search_start(ast::Expression& node) const;
+  void replace(ast::Expression& node, const ast::Expression& text, const ast::Expression& old,
+               const ast::Expression& replacement) const;
+  Result<void> cut(ast::Expression& text, ast::Expression& length) const;
+  Result<void> pad(ast::Expression& node, ast::Expression& text, ast::Expression& length,
+                   ast::Expression* fill) const;
+
+  DialectType write_;
+  TextSemantics from_;
+  TextSemantics to_;
+};
+
+}  // namespace tessoran::rewrites

@@ -1,0 +1,154 @@
+// Text calls spelt alike and read otherwise: case folding, LIKE's case, LENGTH in characters,
+// zero and negative positions and lengths, REPLACE of ''. Each keeps its reader's meaning, or is
+// refused where no form has it for every text; read and written in one dialect it stays as it is.
+#include "transpile_cases.h"
+
+namespace tessoran::rewrites_test {
+namespace text_meanings_test {
+
+TEST(TextMeanings, CaseFoldingLengthAndConcatenation) {
+  const Case cases[] = {
+      // SQLite folds ASCII letters alone.
+      {"SELECT UPPER(s), LOWER(s), UPPER('ab') FROM t", D::Sqlite, D::Postgres,
+       "SELECT TRANSLATE(s, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ'), "
+       "TRANSLATE(s, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz'), UPPER('ab') FROM "
+       "t"},
+      {"SELECT UPPER(s), LOWER('Ab') FROM t", D::Postgres, D::DuckDb,
+       "SELECT UPPER(s), LOWER('Ab') FROM t"},
+      {"SELECT UPPER('Ab'), LOWER(NULL) FROM t", D::Postgres, D::Sqlite,
+       "SELECT UPPER('Ab'), LOWER(NULL) FROM t"},
+      {"SELECT UPPER(s) FROM t", D::Sqlite, D::Sqlite, "SELECT UPPER(s) FROM t"},
+      // Oracle's `||` reads NULL as no characters, and no characters as NULL.
+      {"SELECT a || NULL || 'x', a || b FROM t", D::Oracle, D::Postgres,
+       "SELECT NULLIF(COALESCE(a, '') || '' || 'x', ''), NULLIF(COALESCE(a, '') || COALESCE(b, "
+       "''), '') FROM t"},
+      {"SELECT a || b FROM t", D::Oracle, D::Oracle, "SELECT a || b FROM t"},
+      // MySQL's LENGTH counts bytes.
+      {"SELECT LENGTH(s), CHAR_LENGTH(s) FROM t", D::Postgres, D::MySql,
+       "SELECT CHAR_LENGTH(s), CHAR_LENGTH(s) FROM t"},
+      {"SELECT LENGTH(s) FROM t", D::MySql, D::MySql, "SELECT LENGTH(s) FROM t"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT UPPER(s) FROM t", D::Postgres, D::Sqlite,
+       "Unsupported: UPPER of letters beyond ASCII is not supported in sqlite"},
+      {"SELECT LOWER('É') FROM t", D::DuckDb, D::Sqlite,
+       "Unsupported: LOWER of letters beyond ASCII is not supported in sqlite"},
+      {"SELECT UPPER(s) FROM t", D::Sqlite, D::MySql,
+       "Unsupported: UPPER of ASCII letters only is not supported in mysql"},
+  };
+  check_all(refused);
+}
+
+TEST(TextMeanings, LikeCase) {
+  const Case cases[] = {
+      // Case told apart: GLOB in SQLite (its own wildcards escaped), a binary collation in MySQL.
+      {"SELECT s LIKE 'A_b%', s NOT LIKE 'x*?[%', s LIKE 'a!%%' ESCAPE '!' FROM t", D::Postgres,
+       D::Sqlite, "SELECT s GLOB 'A?b*', NOT s GLOB 'x[*][?][[]*', s GLOB 'a%*' FROM t"},
+      {"SELECT s LIKE 'a%' FROM t", D::DuckDb, D::MySql,
+       "SELECT s LIKE CAST('a%' AS CHAR CHARACTER SET utf8mb4) COLLATE utf8mb4_bin FROM t"},
+      {"SELECT s FROM t WHERE s LIKE 'a%'", D::Postgres, D::TSql,
+       "SELECT s FROM t WHERE s LIKE 'a%' COLLATE Latin1_General_CS_AS"},
+      // A pattern without letters reads alike under every rule.
+      {"SELECT s LIKE '1_%', s LIKE '%-%' FROM t", D::MySql, D::Postgres,
+       "SELECT s LIKE '1_%', s LIKE '%-%' FROM t"},
+      // ASCII letters alike and the others apart: TRANSLATE of the 26 letters.
+      {"SELECT s LIKE 'Ab%', s LIKE p FROM t", D::Sqlite, D::DuckDb,
+       "SELECT TRANSLATE(s, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz') LIKE "
+       "'ab%', TRANSLATE(s, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz') LIKE "
+       "TRANSLATE(p, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz') FROM t"},
+      // A pattern of ASCII characters matches other letters through `%` and `_` alone.
+      {"SELECT s LIKE 'Ab%' FROM t", D::Sqlite, D::MySql,
+       "SELECT LOWER(s) LIKE CAST(LOWER('Ab%') AS CHAR CHARACTER SET utf8mb4) COLLATE "
+       "utf8mb4_bin FROM t"},
+      // Every letter alike, accents apart: ILIKE, or LOWER under MySQL's binary collation.
+      {"SELECT s LIKE 'ab%' FROM t", D::TSql, D::DuckDb, "SELECT s ILIKE 'ab%' FROM t"},
+      {"SELECT s ILIKE 'ab%' FROM t", D::Postgres, D::MySql,
+       "SELECT LOWER(s) LIKE CAST(LOWER('ab%') AS CHAR CHARACTER SET utf8mb4) COLLATE "
+       "utf8mb4_bin FROM t"},
+      {"SELECT s ILIKE 'Ab%' FROM t", D::DuckDb, D::Sqlite, "SELECT s LIKE 'Ab%' FROM t"},
+      {"SELECT s ILIKE 'Ab%' FROM t", D::Postgres, D::DuckDb, "SELECT s ILIKE 'Ab%' FROM t"},
+      {"SELECT s LIKE 'Ab%' FROM t", D::MySql, D::MySql, "SELECT s LIKE 'Ab%' FROM t"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      // MySQL's default collation ignores accents too, which no other engine's LIKE does.
+      {"SELECT s LIKE 'a%' FROM t", D::MySql, D::Postgres,
+       "Unsupported: LIKE ignoring case and accents is not supported in postgres"},
+      {"SELECT s LIKE p FROM t", D::Postgres, D::Sqlite,
+       "Unsupported: LIKE with a computed pattern that tells case apart is not supported in "
+       "sqlite"},
+      {"SELECT s ILIKE '%é' FROM t", D::Postgres, D::Sqlite,
+       "Unsupported: ILIKE of letters beyond ASCII is not supported in sqlite"},
+      {"SELECT s LIKE 'é%' FROM t", D::Sqlite, D::MySql,
+       "Unsupported: LIKE ignoring the case of ASCII letters only is not supported in mysql"},
+  };
+  check_all(refused);
+}
+
+TEST(TextMeanings, PositionsAndLengths) {
+  const Case cases[] = {
+      // PostgreSQL counts positions before the first character: -2 .. 1 is one character.
+      {"SELECT SUBSTR(s, (-2), 4), SUBSTR(s, 0, 2), SUBSTR(s, -2), SUBSTR(s, 0, n) FROM t",
+       D::Postgres, D::MySql,
+       "SELECT SUBSTRING(s, 1, 1), SUBSTRING(s, 1, 1), SUBSTRING(s, 1), SUBSTRING(s, 1, n - 1) "
+       "FROM t"},
+      {"SELECT SUBSTR(s, k, 3), SUBSTR(s, k) FROM t", D::Postgres, D::DuckDb,
+       "SELECT SUBSTRING(s, CASE WHEN k < 1 THEN 1 ELSE k END, CASE WHEN k < 1 THEN CASE WHEN 3 + "
+       "k - 1 < 0 THEN 0 ELSE 3 + k - 1 END ELSE 3 END), SUBSTRING(s, CASE WHEN k < 1 THEN 1 ELSE "
+       "k END) FROM t"},
+      // MySQL gives '' from 0 and for a negative length; SQLite takes the characters before.
+      {"SELECT SUBSTRING(s, 0, 2), SUBSTRING(s, 2, -1) FROM t", D::MySql, D::DuckDb,
+       "SELECT SUBSTRING(s, 1, 0), SUBSTRING(s, 1, 0) FROM t"},
+      {"SELECT SUBSTR(s, 3, -5), SUBSTR(s, 4, -2) FROM t", D::Sqlite, D::Postgres,
+       "SELECT SUBSTRING(s, 1, 2), SUBSTRING(s, 2, 2) FROM t"},
+      {"SELECT SUBSTR(s, 0, 2) FROM t", D::Oracle, D::Postgres, "SELECT SUBSTRING(s, 1, 2) FROM t"},
+      {"SELECT SUBSTR(s, 0, 2), SUBSTR(s, -2, 4) FROM t", D::Postgres, D::Postgres,
+       "SELECT SUBSTRING(s, 0, 2), SUBSTRING(s, -2, 4) FROM t"},
+      // LEFT and RIGHT of a negative length: all but that many (PostgreSQL), or '' (MySQL).
+      {"SELECT LEFT(s, -2), RIGHT(s, n) FROM t", D::Postgres, D::MySql,
+       "SELECT LEFT(s, CHAR_LENGTH(s) - 2), RIGHT(s, CASE WHEN n < 0 THEN CHAR_LENGTH(s) + n ELSE "
+       "n END) FROM t"},
+      {"SELECT LEFT(s, -2), RIGHT(s, n) FROM t", D::MySql, D::DuckDb,
+       "SELECT LEFT(s, 0), RIGHT(s, CASE WHEN n < 0 THEN 0 ELSE n END) FROM t"},
+      // LPAD of a negative length: '' (PostgreSQL) or NULL (MySQL); of an empty fill, the cut.
+      {"SELECT LPAD(s, -1, 'x'), RPAD(s, n, 'x'), LPAD(s, 3, '') FROM t", D::Postgres, D::MySql,
+       "SELECT LPAD(s, 0, 'x'), RPAD(s, CASE WHEN n < 0 THEN 0 ELSE n END, 'x'), SUBSTRING(s, 1, "
+       "3) FROM t"},
+      {"SELECT LPAD(s, -1, 'x'), RPAD(s, n, 'x') FROM t", D::MySql, D::Postgres,
+       "SELECT NULL, CASE WHEN n < 0 THEN NULL ELSE RPAD(s, n, 'x') END FROM t"},
+      // A search from a start below 1: from the first character (T-SQL), or nowhere (MySQL).
+      {"SELECT CHARINDEX('a', s, 0), CHARINDEX('a', s, n) FROM t", D::TSql, D::MySql,
+       "SELECT LOCATE('a', s, 1), LOCATE('a', s, CASE WHEN n < 1 THEN 1 ELSE n END) FROM t"},
+      {"SELECT LOCATE('a', s, 0), LOCATE('a', s, 2) FROM t", D::MySql, D::Postgres,
+       "SELECT CASE WHEN s IS NULL THEN NULL ELSE 0 END, CASE WHEN STRPOS(SUBSTRING(s, 2), 'a') > "
+       "0 THEN STRPOS(SUBSTRING(s, 2), 'a') + 2 - 1 ELSE 0 END FROM t"},
+      // SQLite's REPLACE of '' keeps the text, MySQL's also one without f, even with a NULL to
+      // put.
+      {"SELECT REPLACE(s, f, r), REPLACE(s, 'a', r), REPLACE(s, f, 'b') FROM t", D::Sqlite,
+       D::Postgres,
+       "SELECT CASE WHEN f = '' THEN s ELSE REPLACE(s, f, r) END, REPLACE(s, 'a', r), REPLACE(s, "
+       "f, 'b') FROM t"},
+      {"SELECT REPLACE(s, f, r) FROM t", D::DuckDb, D::MySql,
+       "SELECT CASE WHEN r IS NULL THEN NULL ELSE REPLACE(s, f, r) END FROM t"},
+      {"SELECT REPLACE(s, 'b', r) FROM t", D::MySql, D::Postgres,
+       "SELECT CASE WHEN STRPOS(s, 'b') = 0 THEN s ELSE REPLACE(s, 'b', r) END FROM t"},
+      {"SELECT REPLACE(s, 'b', r) FROM t", D::Sqlite, D::MySql,
+       "SELECT CASE WHEN r IS NULL THEN NULL ELSE REPLACE(s, 'b', r) END FROM t"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT LPAD(s, 3, '') FROM t", D::MySql, D::Postgres,
+       "Unsupported: LPAD or RPAD with an empty fill is not supported in postgres"},
+      {"SELECT LPAD(s, 3, f) FROM t", D::Postgres, D::MySql,
+       "Unsupported: LPAD or RPAD with a computed fill is not supported in mysql"},
+      {"SELECT SUBSTR(s, -2, 3) FROM t", D::Sqlite, D::MySql,
+       "Unsupported: SUBSTRING from the end is not supported in mysql"},
+      {"SELECT INSTR(s, 'a', -1) FROM t", D::Oracle, D::DuckDb,
+       "Unsupported: a search backwards from the end is not supported in duckdb"},
+  };
+  check_all(refused);
+}
+
+}  // namespace text_meanings_test
+}  // namespace tessoran::rewrites_test
