@@ -63,9 +63,6 @@ TEST(NumberMeanings, DivisionByZero) {
           "SELECT a / b, a % b", D::DuckDb, D::Postgres,
           "SELECT CASE WHEN b = 0 THEN CAST(SIGN(CAST(a AS DECIMAL)) AS DECIMAL) * CAST('Infinity' "
           "AS DECIMAL) ELSE CAST(a AS DECIMAL) / b END, a % NULLIF(b, 0)"},
-      // DuckDB's // truncates integers only, as `/` does where it truncates.
-      Case{"SELECT a // b, CEIL(x) // 2", D::DuckDb, D::Postgres,
-           "SELECT (a / NULLIF(b, 0)), (CEIL(x) / 2)"},
       // The same meaning already, and a source that fails: left as they are.
       Case{"SELECT a % b", D::MySql, D::Sqlite, "SELECT a % b"},
       Case{"SELECT a % b", D::Postgres, D::MySql, "SELECT a % b"},

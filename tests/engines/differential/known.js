@@ -18,6 +18,8 @@ const KNOWN = [
   ...entries(TEXT, 'text compared under the column collation (MySQL ignores case and accents)',
     [['*', 'mysql'], ['mysql', '*']],
     ['text_eq', 'text_lt', 'text_nullif', 'max', 'count_distinct', 'position', 'position_in']),
+  ...entries(TEXT, "REPLACE with a NULL argument is NULL in MySQL; the form written for it keeps the text " +
+    'where nothing matches', [['mysql', '*']], ['replace']),
   // Dates.
   ...entries(DATES, "`date + n` and SQLite's DATE(d, '+n days') across engines", ALL, ['add_days', 'day_diff']),
   ...entries(DATES, 'week numbering', ALL, ['week']),
@@ -35,7 +37,8 @@ const KNOWN = [
   ...entries(NUMBERS, 'a quotient is a DECIMAL in MySQL and PostgreSQL, whose casts round halves away from zero, ' +
     'and a DOUBLE in DuckDB, whose casts round them to even', [['mysql', 'duckdb'], ['postgres', 'duckdb']],
     ['dec_to_int']),
-  ...entries(NUMBERS, "DIV truncates fractions in MySQL, DuckDB's // only integers", [['duckdb', 'mysql']],
+  ...entries(NUMBERS, "DIV truncates fractions in MySQL and PostgreSQL, DuckDB's // only integers (and DuckDB's " +
+    'EXTRACT is an integer where PostgreSQL\'s is a NUMERIC)', [['duckdb', 'mysql'], ['duckdb', 'postgres']],
     ['intdiv']),
   ...entries(NUMBERS, 'MOD(a, b) as the right operand of % is written without its parentheses', [['mysql', '*']],
     ['mod_call']),

@@ -228,18 +228,6 @@ class PairRules final : public NumberRules {
   // Operands both known to be integers keep the operator.
   bool truncated_quotient(Expression& node) {
     auto& f = node.get<Kind::IntDiv>();
-    // DuckDB's //, for a writer whose `/` truncates integers and divides others exactly: `/`.
-    if (from_.int_division_exact_for_fractions && to_.quotient_by_zero != ByZero::Unknown &&
-        dialects::dialect_semantics(write_).division == dialects::Division::Integer) {
-      const std::optional<long long> literal = signed_whole(f.expression);
-      Expression divisor =
-          literal && *literal != 0
-              ? std::move(f.expression)
-              : Expression::make<Kind::NullIf>(ast::BinaryFunc{.this_ = std::move(f.expression),
-                                                               .expression = make_number("0")});
-      node = make_paren(make_binary(Kind::Div, std::move(f.this_), std::move(divisor)));
-      return true;
-    }
     if (!from_.int_division_truncates_fractions || !to_.int_division_exact_for_fractions)
       return false;
     if (number_type(f.this_, read_) == NumberType::Integer &&
