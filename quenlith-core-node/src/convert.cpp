@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "js_record_writer.h"
+#include "memory_reserve.h"
 #include "schema_class.h"
 
 namespace quenlith::binding {
@@ -18,6 +19,7 @@ BindingResult<std::string> string_value(napi_env env, napi_value value) {
   status = napi_get_value_string_utf8(env, value, text.data(), text.size(), &length);
   if (status != napi_ok) return binding_error(status, "");
   text.resize(length);
+  count_call_text(length);
   return text;
 }
 
@@ -292,6 +294,7 @@ BindingResult<SqlDialect> optional_dialect_from_js(const CallArgs& args, std::si
 
 BindingResult<napi_value> text_to_js(napi_env env, const std::string& text) {
   napi_value result = nullptr;
+  make_room_for_js_text(text.size());
   const napi_status status = napi_create_string_utf8(env, text.data(), text.size(), &result);
   if (status != napi_ok) return binding_error(status, "Failed to create a JavaScript string");
   return result;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "memory_reserve.h"
+
 namespace quenlith::binding {
 
 bool JsRecordWriter::check(napi_status status, const char* what) {
@@ -63,6 +65,7 @@ void JsRecordWriter::number(double number) {
 
 void JsRecordWriter::text(std::string_view text) {
   napi_value value = nullptr;
+  make_room_for_js_text(text.size());
   if (check(napi_create_string_utf8(env_, text.data(), text.size(), &value),
             "Failed to create a JavaScript string"))
     put(value);

@@ -1,5 +1,7 @@
 #include "memory_reserve.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
@@ -16,6 +18,7 @@ constexpr std::size_t kReserveBytes = std::size_t{64} << 20;
 std::atomic<void*> reserve{nullptr};
 std::new_handler previous_handler = nullptr;
 thread_local bool in_addon_call = false;
+thread_local std::size_t call_text_bytes = 0;
 
 void on_allocation_failure() {
   if (void* block = reserve.exchange(nullptr)) {
@@ -38,7 +41,23 @@ void arm_memory_reserve() noexcept {
   if (block && !reserve.compare_exchange_strong(none, block)) std::free(block);
 }
 
-AddonCallScope::AddonCallScope() noexcept : outer_(in_addon_call) { in_addon_call = true; }
-AddonCallScope::~AddonCallScope() { in_addon_call = outer_; }
+void make_room_for_js_text(std::size_t bytes) noexcept {
+  if (bytes < kLargeCallBytes) return;
+  std::free(reserve.exchange(nullptr));
+}
+
+void count_call_text(std::size_t bytes) noexcept { call_text_bytes += bytes; }
+
+bool call_is_large() noexcept { return call_text_bytes >= kLargeCallBytes; }
+
+AddonCallScope::AddonCallScope() noexcept : outer_(in_addon_call) {
+  in_addon_call = true;
+  if (!outer_) call_text_bytes = 0;
+}
+
+AddonCallScope::~AddonCallScope() {
+  in_addon_call = outer_;
+  if (!outer_ && call_is_large()) malloc_trim(0);
+}
 
 }  // namespace quenlith::binding

@@ -20,6 +20,7 @@ struct PendingCall {
   std::shared_ptr<EnvLiveness> liveness;
   std::mutex cleanup_mutex;
   napi_ref schema_ref = nullptr;  // the cleanup slot: released once the Promise is settled
+  bool large = false;             // read a large text (see AddonCallScope)
 };
 
 struct DeferredOutcome {
@@ -56,6 +57,7 @@ void settle_deferred(napi_env env, napi_value, void* context, void* data) noexce
   std::unique_ptr<DeferredOutcome> message(static_cast<DeferredOutcome*>(data));
   if (env == nullptr) return;
   PendingCall& call = *message->call;
+  if (call.large) mark_call_large();
   auto& state = *static_cast<EnvState*>(context);
   napi_ref schema_ref = nullptr;
   {
@@ -162,6 +164,7 @@ BindingResult<napi_value> start_promise_task(
   auto call = create_pending_call(env, promise);
   if (!call) return fail(call.error());
   (*call)->schema_ref = schema_ref;
+  (*call)->large = call_is_large();
 
   // A call whose environment is torn down before its task starts is never settled: skip its work.
   auto skip_if_abandoned = [liveness = (*call)->liveness,

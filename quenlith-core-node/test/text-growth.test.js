@@ -49,9 +49,11 @@ for (const call of ['transpile', 'formatSql']) {
       // The tokens of the whole text take about 17 bytes per byte of this text, the copies of the
       // text and the results a few more; a tree kept per statement would take several times that.
       assert.ok(peak < 64 * bytes, `${mb} MB: the call added ${(peak / MB).toFixed(0)} MB`);
-      // What stays is the allocator's free lists and the JavaScript heap (8 to 12 bytes per byte
-      // for transpile); a tree kept after the call would hold well over a hundred.
-      assert.ok(after < 16 * bytes, `${mb} MB: ${(after / MB).toFixed(0)} MB still held after the call`);
+      // A large call gives the allocator's free pages back as it ends. What stays is the
+      // JavaScript heap's growth and the free top of the helper thread's arena, which the
+      // allocator keeps up to its trim threshold (at most 64 MB, whatever the text); without the
+      // trim 8 to 12 bytes per byte stayed, and a tree kept after the call would hold over a hundred.
+      assert.ok(after < 2 * bytes + 64 * MB, `${mb} MB: ${(after / MB).toFixed(0)} MB still held after the call`);
     }
   });
 }

@@ -3,7 +3,8 @@
 // PostgreSQL, SQLite, MySQL (run on MariaDB) and DuckDB, and evaluated there. Every pair must give
 // the value written beside the expression or the library's unsupported error. The expressions of
 // one engine are evaluated in one statement, each as a scalar subquery; only when that statement
-// fails are they run one by one, to name the one that fails. The row counts per source dialect
+// fails are they run one by one, to name the one that fails; rows listed as failing on an engine
+// are evaluated apart from the others there. The row counts per source dialect
 // and the equal and refused rates per engine are printed.
 const { test } = require('node:test');
 const assert = require('node:assert');
@@ -49,10 +50,17 @@ test('functions keep their source meaning on four engines', { timeout: 300000 },
           else if (w.error) failures.push(`${label}: transpile: ${w.error}`);
           else run.push({ row: rows[i], sql: w.sql, label });
         }
-        const values = await evaluate(db, run.map((r) => r.sql));
-        for (const [i, { row, sql, label }] of run.entries()) {
+        // Rows listed as failing on this engine go apart, so the others stay one statement.
+        const listed = (r) => Boolean(r.row.known?.[engine.name]);
+        const values = new Map();
+        for (const group of [run.filter((r) => !listed(r)), run.filter(listed)]) {
+          const got = await evaluate(db, group.map((r) => r.sql));
+          group.forEach((r, i) => values.set(r, got[i]));
+        }
+        for (const entry of run) {
+          const { row, sql, label } = entry;
           const reason = row.known?.[engine.name];
-          const { value, error } = values[i];
+          const { value, error } = values.get(entry);
           if (error) {
             if (reason) tally.known++;
             else failures.push(`${label} -> ${sql}: ${error}`);

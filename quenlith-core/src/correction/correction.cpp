@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <new>
 #include <set>
 
 #include "quenlith/common/elapsed.h"
@@ -22,6 +23,8 @@ std::vector<std::string> messages_of(const ValidationResult& result) {
 std::optional<nlohmann::json> validation_json(const ValidationResult& result) {
   try {
     return serialize_validation_result(result);
+  } catch (const std::bad_alloc&) {
+    throw;  // the call's failure, not a result to leave out
   } catch (const std::exception&) {
     return std::nullopt;
   }

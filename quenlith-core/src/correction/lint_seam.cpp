@@ -2,6 +2,7 @@
 // each finding and the result's JSON form.
 #include "quenlith/correction/lint_seam.h"
 
+#include <new>
 #include <stdexcept>
 
 #include "quenlith/linter/lint.h"
@@ -21,6 +22,8 @@ LintSummary lint_for_scores(std::string_view sql, const SchemaDefinition& schema
     summary.severities.push_back(static_cast<LintLevel>(finding.severity));
   try {
     summary.json = serialize_lint_result(result);
+  } catch (const std::bad_alloc&) {
+    throw;  // the call's failure, not a result to leave out
   } catch (...) {
     // Left absent: the caller reports that the lint result could not be written.
   }

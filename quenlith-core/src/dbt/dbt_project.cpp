@@ -202,28 +202,33 @@ std::string model_sql(const std::string& raw, const ReferencePatterns& patterns)
   });
 }
 
-// Whether the tag whose keyword ends at `at` opens a block: every loop and condition does, a
-// `set` only without `=` (`{% set x %} ... {% endset %}`; `{% set x = 1 %}` has no body).
-bool opens_block(std::string_view keyword, std::string_view text, std::size_t at) {
-  if (keyword != "set") return true;
-  const std::string_view tag = text.substr(at, text.find("%}", at) - at);
-  return tag.find('=') == std::string_view::npos;
-}
-
 // Nothing renders the templates, so a loop, condition or captured block is read as its body
-// taken once.
+// taken once. Every loop and condition opens a block, a `set` only without `=` (`{% set x %} ...
+// {% endset %}`; `{% set x = 1 %}` has no body). The tags are read in order, so the line count
+// and the searches for the end of a tag and for `=` go on from the previous tag: the scan stays
+// linear in the model however many tags it holds, closed or not.
 void warn_about_control_flow(const DbtModel& model, const ReferencePatterns& patterns,
                              std::vector<std::string>& warnings) {
   const std::string text = replace_matches(
       model.raw_sql, *patterns.comment,
       [](std::string_view match, std::string_view) { return line_breaks_of(match); });
+  constexpr std::size_t kNone = std::string::npos;
   re2::StringPiece input(text);
   std::string keyword;
+  std::size_t line = 1;
+  std::size_t counted = 0;  // the line breaks before this offset are counted in `line`
+  std::size_t tag_end = 0;  // the first "%}" at or after the last keyword, or kNone
+  std::size_t equals = 0;   // the first "=" at or after the last keyword, or kNone
   while (RE2::FindAndConsume(&input, *patterns.control, &keyword)) {
-    const auto keyword_at =
-        input.data() - text.data() - static_cast<std::ptrdiff_t>(keyword.size());
-    if (!opens_block(keyword, text, static_cast<std::size_t>(input.data() - text.data()))) continue;
-    const auto line = 1 + std::count(text.begin(), text.begin() + keyword_at, '\n');
+    const auto after = static_cast<std::size_t>(input.data() - text.data());
+    if (tag_end != kNone && tag_end < after) tag_end = text.find("%}", after);
+    if (equals != kNone && equals < after) equals = text.find('=', after);
+    if (keyword == "set" && equals < tag_end) continue;
+    const std::size_t keyword_at = after - keyword.size();
+    line += static_cast<std::size_t>(
+        std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
+                   text.begin() + static_cast<std::ptrdiff_t>(keyword_at), '\n'));
+    counted = keyword_at;
     warnings.push_back(fmt::format(
         "Model '{}' line {}: the {{% {} %}} block is kept once with its tags removed, so the "
         "SQL is not what dbt would run",

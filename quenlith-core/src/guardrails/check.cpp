@@ -1,6 +1,7 @@
 #include "quenlith/guardrails/check.h"
 
 #include <chrono>
+#include <new>
 #include <nlohmann/json.hpp>
 
 #include "quenlith/common/elapsed.h"
@@ -112,6 +113,8 @@ Result<nlohmann::json> check_policy_task(std::string_view sql, const SchemaDefin
   const PolicyCheckResult result = check_query_policy(sql, schema, *policy, explain);
   try {
     return serialize_policy_check_result(result);
+  } catch (const std::bad_alloc&) {
+    throw;  // rejected as out of memory by the call's guard
   } catch (const std::exception& failure) {
     return error(std::string("serialization error: ") + failure.what());
   }

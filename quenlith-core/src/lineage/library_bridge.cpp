@@ -1,6 +1,7 @@
 #include "lineage/library_bridge.h"
 
 #include <exception>
+#include <new>
 #include <optional>
 #include <system_error>
 
@@ -90,6 +91,8 @@ Result<LibraryLineageResult> run_library_lineage(std::string_view sql, SqlDialec
                                              .without_steps = without_steps};
     try {
       result = tessoran::lineage(text, library_dialect, &settings);
+    } catch (const std::bad_alloc&) {
+      throw;  // the caller's failure, thrown again on its thread
     } catch (...) {
       panicked = true;
     }

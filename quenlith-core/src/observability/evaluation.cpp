@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <new>
 
 #include "quenlith/common/elapsed.h"
 #include "quenlith/common/unicode_case.h"
@@ -17,6 +18,8 @@ template <typename Write>
 std::optional<nlohmann::json> json_or_nothing(Write write) {
   try {
     return write();
+  } catch (const std::bad_alloc&) {
+    throw;  // the call's failure, not a result to leave out
   } catch (const std::exception&) {
     return std::nullopt;
   }

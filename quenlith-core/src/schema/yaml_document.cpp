@@ -6,6 +6,7 @@
 #include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/exceptions.h>
 #include <yaml-cpp/parser.h>
+#include <new>
 
 #include <istream>
 #include <map>
@@ -248,6 +249,8 @@ Result<Document> parse_yaml_document(std::string_view text) {
     if (failure.mark.is_null()) return error(message);
     return error(fmt::format("{} at line {} column {}", message, failure.mark.line + 1,
                              failure.mark.column + 1));
+  } catch (const std::bad_alloc&) {
+    throw;  // the call's failure, not the document's
   } catch (const std::exception& failure) {
     return error(visible_controls(failure.what()));
   }

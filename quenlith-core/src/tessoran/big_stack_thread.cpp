@@ -12,14 +12,13 @@ std::expected<void, ThreadFailure> run_thread_with_stack(std::size_t stack_bytes
                                                          std::function<void()> body) {
   // The body's own exceptions are caught here, so an error from the runner below can only mean
   // the thread did not start. Running out of memory is the caller's failure too, not a fault of
-  // the body: it is thrown again on the calling thread.
+  // the body: the runners throw it again on the calling thread.
   bool panicked = false;
-  bool out_of_memory = false;
   auto guarded = [&] {
     try {
       body();
     } catch (const std::bad_alloc&) {
-      out_of_memory = true;
+      throw;
     } catch (...) {
       panicked = true;
     }
@@ -30,7 +29,6 @@ std::expected<void, ThreadFailure> run_thread_with_stack(std::size_t stack_bytes
                  : tessoran::run_on_big_stack(thread_name, stack_bytes, guarded);
   if (!ran)
     return std::unexpected(ThreadFailure{ThreadFailure::Kind::spawn, std::move(ran.error())});
-  if (out_of_memory) throw std::bad_alloc();
   if (panicked) return std::unexpected(ThreadFailure{ThreadFailure::Kind::panic, {}});
   return {};
 }

@@ -14,27 +14,29 @@
 namespace quenlith {
 namespace {
 
+// An edit names its node by the short display (a name, a literal, a small subtree, or a large
+// one's kind), so a description stays short however large the subtree it moves.
 QueryDiffEntry diff_entry(const tessoran::TreeEdit& edit) {
-  using tessoran::ast::debug_text;
+  using tessoran::ast::short_text;
   switch (edit.kind) {
     case tessoran::TreeEdit::Kind::Insert:
-      return {"insert", fmt::format("Added: {}", debug_text(edit.target))};
+      return {"insert", fmt::format("Added: {}", short_text(edit.target))};
     case tessoran::TreeEdit::Kind::Remove:
-      return {"remove", fmt::format("Removed: {}", debug_text(edit.source))};
+      return {"remove", fmt::format("Removed: {}", short_text(edit.source))};
     case tessoran::TreeEdit::Kind::Move:
       return {"move",
-              fmt::format("Moved: {} -> {}", debug_text(edit.source), debug_text(edit.target))};
+              fmt::format("Moved: {} -> {}", short_text(edit.source), short_text(edit.target))};
     case tessoran::TreeEdit::Kind::Update:
       return {"update",
-              fmt::format("Changed: {} -> {}", debug_text(edit.source), debug_text(edit.target))};
+              fmt::format("Changed: {} -> {}", short_text(edit.source), short_text(edit.target))};
     case tessoran::TreeEdit::Kind::Keep: break;
   }
   return {"keep", "Unchanged"};
 }
 
-// Each edit is described by its node's whole subtree, so two unrelated deep trees (whose every
-// level is removed or inserted) give descriptions that grow with the square of their depth.
-// Beyond this many nodes in all edits the comparison is refused instead of exhausting memory.
+// Two unrelated deep trees (whose every level is removed or inserted) give edits whose subtrees
+// add up to the square of their depth. Beyond this many nodes in all edits the comparison is
+// refused instead of exhausting memory.
 constexpr std::size_t kMaxEditNodes = 5'000'000;
 
 Result<CompareResult> compare_thread_main(const std::string& left, const std::string& right,

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ast/display.h"
+#include "ast/func1.h"
 #include "ast/names.h"
 #include "ast/queries.h"
 #include "ast/query.h"
@@ -15,6 +16,7 @@
 #include "quenlith/schema/sql_names.h"
 #include "quenlith/tessoran/big_stack_thread.h"
 #include "quenlith/tessoran/bridge.h"
+#include "tessoran/excerpt.h"
 #include "tessoran/parse.h"
 
 namespace quenlith {
@@ -60,6 +62,20 @@ Result<std::vector<Expression>> parse_statements(const std::string& sql, SqlDial
   return std::move(*statements);
 }
 
+// A call in the functions list: its debug text while its subtree is small, as every call of an
+// ordinary query is; a larger one (which the short display names by its kind alone) by its kind
+// and name, so that the list of nested calls grows with the query rather than with the square
+// of its depth.
+std::string call_entry(const Expression& call) {
+  const std::string_view kind = tessoran::ast::kind_name(call.kind());
+  if (tessoran::ast::short_text(call) != fmt::format("{}(...)", kind))
+    return tessoran::ast::debug_text(call);
+  const std::string& name = call.is(tessoran::ast::Kind::Function)
+                                ? call.get<tessoran::ast::Kind::Function>().name
+                                : call.get<tessoran::ast::Kind::AggregateFunction>().name;
+  return fmt::format("{}({}(...))", kind, tessoran::excerpt(name));
+}
+
 Result<ExtractedMetadata> metadata_thread_main(const std::string& sql, SqlDialect dialect) {
   auto statements = parse_statements(sql, dialect);
   if (!statements) return std::unexpected(std::move(statements.error()));
@@ -69,7 +85,7 @@ Result<ExtractedMetadata> metadata_thread_main(const std::string& sql, SqlDialec
       out.tables.push_back(std::move(name));
     for (std::string& name : column_names(statement)) out.columns.push_back(std::move(name));
     for (const Expression* call : tessoran::ast::get_functions(statement)) {
-      out.functions.push_back(tessoran::ast::debug_text(*call));
+      out.functions.push_back(call_entry(*call));
     }
     out.has_subqueries |= !tessoran::ast::get_subqueries(statement).empty();
     out.has_aggregation |= !tessoran::ast::get_aggregate_functions(statement).empty();

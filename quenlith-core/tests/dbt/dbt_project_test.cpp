@@ -255,6 +255,31 @@ TEST(DbtProject, SeedsVersionsAndControlFlow) {
                    "the SQL is not what dbt would run"}));
 }
 
+// The control-flow warnings of one model grow with its tags: one per block, on its own line,
+// also when no tag is ever closed (each tag's end was once searched for to the end of the text,
+// and each line counted from its start).
+TEST(DbtProject, ControlFlowWarningsGrowWithTheTags) {
+  struct Case {
+    const char* tag;
+    bool closed;
+  };
+  for (const Case& shape : {Case{"{% if x %}\n", true}, Case{"{% set x\n", false}}) {
+    for (std::size_t tags : {1'000u, 10'000u, 100'000u}) {
+      Scratch dir;
+      dir.write("dbt_project.yml", "name: p\n");
+      std::string sql = "select 1\n";
+      for (std::size_t i = 0; i < tags; ++i) sql += shape.tag;
+      dir.write("models/m.sql", sql);
+      auto project = parse_dbt_project_dir(dir.root().string());
+      ASSERT_TRUE(project) << project.error();
+      ASSERT_EQ(project->warnings.size(), tags) << shape.tag;
+      const std::string last = project->warnings.back();
+      EXPECT_TRUE(last.starts_with("Model 'm' line " + std::to_string(tags + 1) + ":")) << last;
+      EXPECT_EQ(shape.closed, last.find("{% if %}") != std::string::npos) << last;
+    }
+  }
+}
+
 TEST(DbtProject, DeepModelFolders) {
   Scratch dir;
   dir.write("dbt_project.yml", "name: p\n");

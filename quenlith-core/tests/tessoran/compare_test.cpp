@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "tessoran/excerpt.h"
+
 namespace quenlith {
 namespace compare_test {
 
@@ -26,6 +30,25 @@ TEST(CompareQueries, EditsBecomeEntriesWithoutKeeps) {
         entry.description.starts_with("Added: ") || entry.description.starts_with("Removed: ") ||
         entry.description.starts_with("Moved: ") || entry.description.starts_with("Changed: ");
     EXPECT_TRUE(described) << entry.description;
+  }
+}
+
+// An edit names its node briefly however large its subtree: a wider query gives more edits,
+// never longer descriptions (each once held the whole removed SELECT).
+TEST(CompareQueries, DescriptionsStayShortAsTheQueriesGrow) {
+  for (int width : {10, 100, 1000}) {
+    std::string left = "SELECT c0";
+    std::string right = "SELECT d0";
+    for (int i = 1; i < width; ++i) {
+      left += ", c" + std::to_string(i);
+      right += ", d" + std::to_string(i);
+    }
+    auto compared =
+        compare_query_trees(left + " FROM t", right + " FROM t WHERE x = 1", SqlDialect::generic);
+    ASSERT_TRUE(compared) << width;
+    EXPECT_GE(compared->diff_count, static_cast<std::size_t>(width));
+    for (const QueryDiffEntry& entry : compared->diffs)
+      EXPECT_LE(entry.description.size(), 2 * tessoran::kExcerptBytes + 16) << entry.description;
   }
 }
 

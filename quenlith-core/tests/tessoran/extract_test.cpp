@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "ast/display.h"
 #include "ast/queries.h"
 #include "tessoran/big_stack.h"
@@ -37,6 +40,26 @@ TEST(ExtractMetadata, FunctionsAreDebugTextsOfGenericCalls) {
   EXPECT_TRUE(metadata->has_subqueries);
   EXPECT_TRUE(metadata->has_window_functions);
   EXPECT_EQ(metadata->columns, (Names{"a", "b", "x"}));
+}
+
+// A large call is listed by its kind and name, not the debug text of its subtree: nested calls
+// give a list that grows with the query, not with the square of its depth.
+TEST(ExtractMetadata, NestedCallsAreListedInLinearSize) {
+  for (int depth : {100, 1000, 3000}) {
+    std::string sql = "SELECT ";
+    for (int i = 0; i < depth; ++i) sql += "my_fn(";
+    sql += "x";
+    sql.append(static_cast<std::size_t>(depth), ')');
+    auto metadata = extract_query_metadata(sql + " FROM t", SqlDialect::generic);
+    ASSERT_TRUE(metadata) << depth;
+    std::size_t bytes = 0;
+    for (const std::string& entry : metadata->functions) bytes += entry.size();
+    EXPECT_LT(bytes, 64u * 1024) << depth;
+    EXPECT_NE(
+        std::find(metadata->functions.begin(), metadata->functions.end(), "Function(my_fn(...))"),
+        metadata->functions.end())
+        << depth;
+  }
 }
 
 // Columns inside typed calls, CASE branches and ORDER BY keys are columns of the query too.

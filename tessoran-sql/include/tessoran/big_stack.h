@@ -18,7 +18,9 @@ inline constexpr std::size_t kBigStackBytes = (std::size_t{32} << 20) * kSanitiz
 
 // Runs `fn` on a new thread named `name` (cut to 15 bytes) with a stack of
 // `bytes`, and joins it. An exception escaping `fn` is caught on that thread
-// and returned as the error text; so is a failure to start the thread.
+// and returned as the error text; so is a failure to start the thread. Running out of
+// memory is the caller's failure: std::bad_alloc escaping `fn` is thrown again on the calling
+// thread once `fn` has ended, and so it is when there is no memory for the thread's stack.
 // On a thread that already has a big stack (see `on_big_stack_thread`) and for
 // at most `kBigStackBytes`, `fn` runs directly on the calling thread instead.
 std::expected<void, std::string> run_on_big_stack(std::string_view name, std::size_t bytes,

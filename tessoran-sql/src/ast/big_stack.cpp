@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 
 namespace tessoran {
 namespace {
@@ -70,15 +71,28 @@ bool on_big_stack_thread() noexcept { return big_stack_thread; }
 
 std::expected<void, std::string> run_on_big_stack(std::string_view name, std::size_t bytes,
                                                   std::function<void()> fn) {
-  Job job{std::move(fn), std::string(name.substr(0, 15)), bytes, {}, false};
+  // Running out of memory fails the caller's work as a whole rather than the thread's part of it:
+  // it is thrown again on the calling thread.
+  bool out_of_memory = false;
+  auto guarded = [&out_of_memory, fn = std::move(fn)] {
+    try {
+      fn();
+    } catch (const std::bad_alloc&) {
+      out_of_memory = true;
+    }
+  };
+  Job job{std::move(guarded), std::string(name.substr(0, 15)), bytes, {}, false};
   if (big_stack_thread && bytes <= kBigStackBytes) {
     run_guarded(&job);
   } else {
     pthread_t thread;
     const int rc = start_thread(false, run_job, &job, &thread);
+    // Without memory for its stack the thread cannot start: the caller is out of memory.
+    if (rc == EAGAIN || rc == ENOMEM) throw std::bad_alloc();
     if (rc != 0) return std::unexpected(std::string("cannot start a thread: ") + std::strerror(rc));
     pthread_join(thread, nullptr);
   }
+  if (out_of_memory) throw std::bad_alloc();
   if (job.failed) return std::unexpected(std::move(job.error));
   return {};
 }

@@ -1104,6 +1104,8 @@ Status Generator::generate_interval(const ast::Interval& i) {
       case Kind::BitwiseAnd:
       case Kind::BitwiseOr:
       case Kind::BitwiseXor: return true;
+      // DuckDB reads `INTERVAL -1 DAY` as an error, `INTERVAL (-1) DAY` as minus one day.
+      case Kind::Neg: return is(D::DuckDb);
       default: return false;
     }
   }();

@@ -491,9 +491,6 @@ TEST(DuckdbRuleInventory, StringsRegexpJsonPathsAndObjects) {
        "SELECT STRUCT_PACK(k := 1)"},
       {"SELECT OBJECT_INSERT(o, 'k', 1)", D::Snowflake, D::DuckDb,
        "SELECT STRUCT_INSERT(o, k := 1)"},
-      // A key that is no text names the field "key".
-      {"SELECT OBJECT_INSERT(o, kc, 1)", D::Snowflake, D::DuckDb,
-       "SELECT STRUCT_INSERT(o, \"key\" := 1)"},
       {"SELECT OBJECT_INSERT(o, 'k', 1, TRUE)", D::Snowflake, D::DuckDb,
        "SELECT OBJECT_INSERT(o, 'k', 1, TRUE)"},
   };
@@ -520,6 +517,15 @@ TEST(DuckdbRuleInventory, GeneratorWithoutRowCountIsRefused) {
   const Refusal refusals[] = {
       {"SELECT GENERATOR(TIMELIMIT => 5)", D::Snowflake, D::DuckDb, message},
       {"SELECT * FROM TABLE(GENERATOR(TIMELIMIT => 1))", D::Snowflake, D::DuckDb, message},
+  };
+  check_all(refusals);
+}
+
+// A struct's field names are fixed in the query: a key held in a column has no such name.
+TEST(DuckdbRuleInventory, ObjectInsertOfAColumnKeyIsRefused) {
+  const Refusal refusals[] = {
+      {"SELECT OBJECT_INSERT(o, kc, 1)", D::Snowflake, D::DuckDb,
+       "Unsupported: OBJECT_INSERT with a key that is not a literal is not supported in duckdb"},
   };
   check_all(refusals);
 }

@@ -89,7 +89,22 @@ TEST(MySqlRuleInventory, Calls) {
       {"SELECT DATABASE()", D::Generic, D::MySql, "SELECT SCHEMA()"},
       {"SELECT ARRAY_AGG(x), STRING_AGG(x, ',')", D::Generic, D::MySql,
        "SELECT GROUP_CONCAT(x), GROUP_CONCAT(x SEPARATOR ',')"},
-      {"SELECT TIMESTAMPADD(d, 1)", D::Generic, D::MySql, "SELECT DATE_ADD(d, 1)"},
+      {"SELECT TIMESTAMPADD(d, 1)", D::Generic, D::MySql, "SELECT DATE_ADD(d, INTERVAL (1) DAY)"},
+      // Date arithmetic of other dialects: MySQL adds only an INTERVAL to a date, whose amount
+      // is any expression, and multiplies no intervals.
+      {"SELECT date_add(d, 2), date_sub(d, n + 1), add_months(d, k)", D::Spark, D::MySql,
+       "SELECT DATE_ADD(CAST(d AS DATE), INTERVAL (2) DAY), DATE_SUB(CAST(d AS DATE), INTERVAL (n "
+       "+ 1) DAY), CAST(d + INTERVAL (k) MONTH AS DATE)"},
+      {"SELECT DATEADD(day, -1, d), DATEADD(hour, n, ts)", D::Snowflake, D::MySql,
+       "SELECT d + INTERVAL (-1) DAY, ts + INTERVAL (n) HOUR"},
+      {"SELECT TIMESTAMPADD(DAY, 1, d), DATE_ADD(d, INTERVAL 1 DAY)", D::MySql, D::MySql,
+       "SELECT TIMESTAMPADD(DAY, 1, d), DATE_ADD(d, INTERVAL '1' DAY)"},
+      {"SELECT EXTRACT(DAYOFYEAR FROM d)", D::BigQuery, D::MySql, "SELECT DAYOFYEAR(d)"},
+      {"SELECT TRUNC(x), TRUNC(x, 2), TRUNC(d, 'MONTH')", D::Snowflake, D::MySql,
+       "SELECT TRUNCATE(x, 0), TRUNCATE(x, 2), CAST(DATE_FORMAT(d, '%Y-%m-01') AS DATE)"},
+      // TRIM(s, c) cuts any of c; MySQL's TRIM(c FROM s) cuts c as one text.
+      {"SELECT TRIM(s, 'x'), TRIM(s, 'é')", D::Snowflake, D::MySql,
+       "SELECT TRIM('x' FROM s), TRIM('é' FROM s)"},
       {"SELECT TIME_FROM_PARTS(h, m, s), TIME_FROM_PARTS(h, m)", D::Generic, D::MySql,
        "SELECT MAKETIME(h, m, s), TIME_FROM_PARTS(h, m)"},
       {"SELECT TIME_STR_TO_UNIX(s)", D::Generic, D::MySql, "SELECT UNIX_TIMESTAMP(s)"},
@@ -116,6 +131,8 @@ TEST(MySqlRuleInventory, Calls) {
       // JSON_TABLE needs a row path and columns that an UNNEST does not give.
       {"SELECT x FROM UNNEST(ARRAY[1, 2]) AS x", D::Postgres, D::MySql,
        "Unsupported: UNNEST is not supported in mysql"},
+      {"SELECT TRIM(s, 'xy')", D::Snowflake, D::MySql,
+       "Unsupported: TRIM of a set of characters is not supported in mysql"},
   };
   check_all(refused);
   // The trimmed characters come second; only one character means the same in every reader.

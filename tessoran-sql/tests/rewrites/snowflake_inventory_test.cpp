@@ -182,7 +182,7 @@ TEST(SnowflakeRuleInventory, ConditionalsAndNumbers) {
        "0, a / b)"},
       {"SELECT SAFE_DIVIDE(a + 1, b)", D::BigQuery, D::Snowflake,
        "SELECT IFF(b <> 0, (a + 1) / b, NULL)"},
-      {"SELECT LEN(s), SQUARE(x)", D::TSql, D::Snowflake, "SELECT LENGTH(s), POWER(x, 2)"},
+      {"SELECT LEN(s), SQUARE(x)", D::TSql, D::Snowflake, "SELECT LENGTH(RTRIM(s)), POWER(x, 2)"},
       {"SELECT POW(a, b), MOD(a, b)", D::MySql, D::Snowflake,
        "SELECT POWER(a, b), a % NULLIF(b, 0)"},
       {"SELECT a & b, a | b, a ^ b, a << 1, a >> 1, ~a", D::Generic, D::Snowflake,
@@ -462,7 +462,7 @@ TEST(SnowflakeRuleInventory, DateAndTimeCalls) {
       {"SELECT DATE_DIFF(a, b, DAY), DATE_ADD(d, INTERVAL 1 MONTH), TIMESTAMP_SUB(ts, INTERVAL 1 "
        "HOUR)",
        D::BigQuery, D::Snowflake,
-       "SELECT DATEDIFF(DAY, b, a), DATEADD(MONTH, 1, d), DATEADD(HOUR, 1 * -1, ts)"},
+       "SELECT DATEDIFF(DAY, b, a), CAST(DATEADD(MONTH, 1, d) AS DATE), DATEADD(HOUR, 1 * -1, ts)"},
       {"SELECT DATE_DIFF('day', a, b)", D::DuckDb, D::Snowflake, "SELECT DATEDIFF(DAY, a, b)"},
       {"SELECT FROM_UNIXTIME(x)", D::Presto, D::Snowflake, "SELECT TO_TIMESTAMP(x)"},
       {"SELECT TIMESTAMP_SECONDS(x), TIMESTAMP_MILLIS(x), TIMESTAMP_MICROS(x)", D::BigQuery,

@@ -323,5 +323,48 @@ TEST(SourceMeanings, DecimalQuotients) {
   check_all(cases);
 }
 
+// Calls one reader alone reads so: T-SQL's LEN without trailing spaces and its ROUND whose third
+// argument truncates, Snowflake's three-letter month names, two-argument REPLACE and TO_DATE
+// without a format, the day of the year under T-SQL's letters and its AVG of whole numbers,
+// BigQuery's DATE_ADD that gives a DATE and its Sunday weeks, Trino's date_diff of whole elapsed
+// units.
+TEST(SourceMeanings, CallsOfOneReader) {
+  const Case cases[] = {
+      {"SELECT LEN(s), ROUND(x, 1, 0) FROM t", D::TSql, D::DuckDb,
+       "SELECT LENGTH(RTRIM(s)), ROUND(x, 1) FROM t"},
+      {"SELECT LEN(s), ROUND(x, 1, 1), DATEPART(week, d) FROM t", D::TSql, D::TSql,
+       "SELECT LEN(s), ROUND(x, 1, 1), DATEPART(week, d) FROM t"},
+      {"SELECT MONTHNAME(d), REPLACE(s, 'a') FROM t", D::Snowflake, D::MySql,
+       "SELECT LEFT(MONTHNAME(d), 3), REPLACE(s, 'a', '') FROM t"},
+      {"SELECT DATE_ADD(d, INTERVAL 1 MONTH), DATE_SUB(d, INTERVAL 2 DAY) FROM t", D::BigQuery,
+       D::Postgres,
+       "SELECT CAST(d + INTERVAL '1' MONTH AS DATE), CAST(d - INTERVAL '2' DAY AS DATE) FROM t"},
+      {"SELECT DATEADD(day, -1, d) FROM t", D::Snowflake, D::DuckDb,
+       "SELECT d + INTERVAL (-1) DAY FROM t"},
+      {"SELECT TO_DATE(s), DATEPART(dayofyear, d) FROM t", D::Snowflake, D::Postgres,
+       "SELECT CAST(s AS DATE), EXTRACT(DOY FROM d) FROM t"},
+      {"SELECT DATEPART(y, d) FROM t", D::TSql, D::Postgres, "SELECT EXTRACT(DOY FROM d) FROM t"},
+      // T-SQL's AVG of whole numbers is one, cut toward zero, in a window too.
+      {"SELECT AVG(CAST(x AS INT)), AVG(x * 1.0), AVG(COUNT(*)) OVER (PARTITION BY g) FROM t "
+       "GROUP BY g",
+       D::TSql, D::MySql,
+       "SELECT TRUNCATE(AVG(CAST(TRUNCATE(x, 0) AS SIGNED)), 0), AVG(x * 1.0), "
+       "TRUNCATE(AVG(COUNT(*)) OVER (PARTITION BY g), 0) FROM t GROUP BY g"},
+      {"SELECT AVG(x) FROM t", D::TSql, D::Sqlite, "SELECT AVG(x) FROM t"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT ROUND(x, 1, 1) FROM t", D::TSql, D::DuckDb,
+       "Unsupported: ROUND with a truncating third argument is not supported in duckdb"},
+      {"SELECT DATEPART(wk, d) FROM t", D::TSql, D::Postgres,
+       "Unsupported: DATEPART(week) is not supported in postgres"},
+      {"SELECT date_diff('day', a, b) FROM t", D::Trino, D::DuckDb,
+       "Unsupported: DATE_DIFF in whole elapsed units is not supported in duckdb"},
+      {"SELECT DATE_DIFF(a, b, WEEK) FROM t", D::BigQuery, D::Postgres,
+       "Unsupported: DATEDIFF by week is not supported in postgres"},
+  };
+  check_all(refused);
+}
+
 }  // namespace source_meanings_test
 }  // namespace tessoran::rewrites_test

@@ -40,7 +40,7 @@ TEST(SqliteRuleInventory, Calls) {
       {"SELECT NVL(a, b)", D::Generic, D::Sqlite, "SELECT IFNULL(a, b)"},
       {"SELECT CHR(65)", D::Postgres, D::Sqlite, "SELECT CHAR(65)"},
       {"SELECT GETDATE()", D::TSql, D::Sqlite, "SELECT CURRENT_TIMESTAMP"},
-      {"SELECT LEN(s)", D::TSql, D::Sqlite, "SELECT LENGTH(s)"},
+      {"SELECT LEN(s)", D::TSql, D::Sqlite, "SELECT LENGTH(RTRIM(s))"},
       {"SELECT RAND(3)", D::MySql, D::Sqlite, "SELECT RANDOM()"},
       {"SELECT POSITION('a' IN s)", D::Postgres, D::Sqlite, "SELECT INSTR(s, 'a')"},
       {"SELECT CHARINDEX('a', s)", D::TSql, D::Sqlite, "SELECT INSTR(s, 'a')"},

@@ -43,7 +43,8 @@ bool is_statement(const tessoran::ast::Expression& node);
 
 // Runs `work` on a thread with a 32 MiB stack and waits for it. Each calling thread keeps one
 // such helper thread for its lifetime, so repeated calls do not pay for a new stack each time.
-// An exception escaping `work`, or a failure to start the helper, comes back as the error text.
+// An exception escaping `work`, or a failure to start the helper, comes back as the error text;
+// std::bad_alloc is thrown again on the calling thread.
 std::expected<void, std::string> run_on_big_stack(std::string_view name,
                                                   const std::function<void()>& work);
 

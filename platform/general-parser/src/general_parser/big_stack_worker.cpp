@@ -15,6 +15,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "general_parser/parse.h"
@@ -107,26 +109,61 @@ class BigStackWorker {
   }
 
   std::expected<void, std::string> run(const std::function<void()>& work) {
-    if (!runner_.joinable()) runner_ = std::thread([this] { serve(); });
+    if (state_.load(std::memory_order_acquire) == State::Failed) {
+      // The helper that could not start has ended; the next call tries a new one.
+      runner_.join();
+      out_of_memory_ = false;
+      state_.store(State::Idle, std::memory_order_relaxed);
+    }
+    if (!runner_.joinable()) start_runner();
     job_ = &work;
     // Fails only when the helper could not start and has reported so.
     State idle = State::Idle;
     if (!state_.compare_exchange_strong(idle, State::Posted, std::memory_order_acq_rel)) {
-      return std::unexpected(failure_);
+      return failed();
     }
     state_.notify_one();
     const State end = await(state_, spin_budget(kCallerSpin),
                             [](State s) { return s == State::Done || s == State::Failed; });
-    if (end == State::Failed) return std::unexpected(failure_);
+    if (end == State::Failed) return failed();
     state_.store(State::Idle, std::memory_order_relaxed);
     return std::move(outcome_);
   }
 
  private:
+  // A thread that cannot start for want of memory (its stack) leaves the caller out of memory.
+  void start_runner() {
+    try {
+      runner_ = std::thread([this] { serve(); });
+    } catch (const std::system_error&) {
+      throw std::bad_alloc();
+    }
+  }
+
+  std::expected<void, std::string> failed() const {
+    if (out_of_memory_) throw std::bad_alloc();
+    return std::unexpected(failure_);
+  }
+
   // The helper thread: waits for jobs and runs each on the big stack of one long-lived thread
   // started by the first job.
   void serve() {
-    auto ran = tessoran::run_on_big_stack("big-stack", tessoran::kBigStackBytes, [this] {
+    std::expected<void, std::string> ran;
+    try {
+      ran = serve_on_big_stack();
+    } catch (const std::bad_alloc&) {
+      out_of_memory_ = true;
+      ran = std::unexpected(std::string());
+    }
+    if (!ran) {
+      failure_ = ran.error();
+      state_.store(State::Failed, std::memory_order_release);
+      state_.notify_one();
+    }
+  }
+
+  std::expected<void, std::string> serve_on_big_stack() {
+    return tessoran::run_on_big_stack("big-stack", tessoran::kBigStackBytes, [this] {
       for (;;) {
         const State next = await(state_, spin_budget(kHelperSpin), [](State s) {
           return s == State::Posted || s == State::Stopping;
@@ -137,11 +174,6 @@ class BigStackWorker {
         state_.notify_one();
       }
     });
-    if (!ran) {
-      failure_ = ran.error();
-      state_.store(State::Failed, std::memory_order_release);
-      state_.notify_one();
-    }
   }
 
   // Written by the caller before posting; read by the helper after it sees the post.
@@ -149,6 +181,7 @@ class BigStackWorker {
   // Written by the helper before it reports Done or Failed; read by the caller after.
   std::expected<void, std::string> outcome_;
   std::string failure_;
+  bool out_of_memory_ = false;
   std::atomic<State> state_{State::Idle};
   std::thread runner_;
 };
@@ -157,9 +190,24 @@ class BigStackWorker {
 
 std::expected<void, std::string> run_on_big_stack(std::string_view,
                                                   const std::function<void()>& work) {
-  if (tessoran::on_big_stack_thread()) return run_caught(work);
-  thread_local BigStackWorker worker;
-  return worker.run(work);
+  // Running out of memory is thrown again on the calling thread (see tessoran::run_on_big_stack).
+  bool out_of_memory = false;
+  const std::function<void()> guarded = [&] {
+    try {
+      work();
+    } catch (const std::bad_alloc&) {
+      out_of_memory = true;
+    }
+  };
+  std::expected<void, std::string> ran;
+  if (tessoran::on_big_stack_thread()) {
+    ran = run_caught(guarded);
+  } else {
+    thread_local BigStackWorker worker;
+    ran = worker.run(guarded);
+  }
+  if (out_of_memory) throw std::bad_alloc();
+  return ran;
 }
 
 }  // namespace general_parser

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,6 +106,25 @@ TEST(RunOnBigStack, RunsWorkAndReportsEscapingExceptions) {
   int depth = 0;
   EXPECT_TRUE(run_on_big_stack("test", [&] { depth = recurse(16000); }));
   EXPECT_EQ(depth, 16000);
+}
+
+// Running out of memory fails the caller, not the helper: std::bad_alloc is thrown again on the
+// calling thread, from the helper, from work run in place on a big-stack thread, and from the
+// library's runner on a fresh thread; the helper then takes the next job.
+TEST(RunOnBigStack, AllocationFailureIsThrownOnTheCaller) {
+  const auto out_of_memory = [] { throw std::bad_alloc(); };
+  EXPECT_THROW((void)run_on_big_stack("test", out_of_memory), std::bad_alloc);
+  EXPECT_TRUE(run_on_big_stack("test", [] {}));
+  EXPECT_THROW((void)tessoran::run_on_big_stack("test", 1 << 20, out_of_memory), std::bad_alloc);
+  bool thrown_in_place = false;
+  ASSERT_TRUE(tessoran::run_on_big_stack("test", tessoran::kBigStackBytes, [&] {
+    try {
+      (void)run_on_big_stack("test", out_of_memory);
+    } catch (const std::bad_alloc&) {
+      thrown_in_place = true;
+    }
+  }));
+  EXPECT_TRUE(thrown_in_place);
 }
 
 // Each calling thread has a helper of its own: concurrent callers never see each other's work.

@@ -32,6 +32,12 @@ std::optional<DateTimeField> same_everywhere_field(IntervalUnit unit) {
   }
 }
 
+// A unit word of DATEPART that names the day of the year (T-SQL's `y` too).
+bool is_day_of_year(std::string_view word, dialects::UnitLetters letters) {
+  return word == "DAYOFYEAR" || word == "DOY" || word == "DY" ||
+         (word == "Y" && letters == dialects::UnitLetters::TSql);
+}
+
 // A unit word of DATEDIFF or DATEADD, with the letters the shared table leaves out (they name
 // different units in different dialects) read as the source reads them.
 std::optional<IntervalUnit> source_unit(const Expression& arg, dialects::UnitLetters letters) {
@@ -81,7 +87,8 @@ ast::OptExpr portable_call(ast::Function& call, const dialects::DialectSemantics
   }
   if ((name == "DATEPART" || name == "DATE_PART") && a.size() == 2) {
     const std::optional<IntervalUnit> unit = unit_of_argument(a[0]);
-    const std::optional<DateTimeField> field = unit ? same_everywhere_field(*unit) : std::nullopt;
+    std::optional<DateTimeField> field = unit ? same_everywhere_field(*unit) : std::nullopt;
+    if (is_day_of_year(unit_text(a[0]), source.unit_letters)) field = DateTimeField::DayOfYear{};
     if (!field) return std::nullopt;
     return Expression::make<Kind::Extract>(
         ast::ExtractFunc{.this_ = std::move(a[1]), .field = *field});

@@ -44,7 +44,7 @@ enum class ReplaceScope : std::uint8_t { Unknown, All, First };
 // 64-bit integers.
 enum class RandomValue : std::uint8_t { Unknown, Fraction, Integer };
 
-// What DAYNAME(d) gives: 'Monday' or 'Mon'.
+// What DAYNAME(d) gives: 'Monday' or 'Mon'; MONTHNAME(d) likewise 'March' or 'Mar'.
 enum class DayName : std::uint8_t { Unknown, Full, Abbreviated };
 
 // The subscript of an array's first element: arr[0] or arr[1].
@@ -92,12 +92,14 @@ struct Meanings {
   ContainsTest contains = ContainsTest::Unknown;
   RandomValue random = RandomValue::Unknown;
   DayName day_name = DayName::Unknown;
+  DayName month_name = DayName::Unknown;
   FirstIndex first_index = FirstIndex::Unknown;
   PositionAbsent position_absent = PositionAbsent::Unknown;
   // ARRAY_AGG leaves NULLs out (Snowflake), or keeps them and takes a FILTER (else Unknown).
   bool array_agg_skips_nulls = false;
   bool array_agg_keeps_nulls = false;
-  bool hash_temporary_tables = false;  // `#t` names a temporary table
+  bool hash_temporary_tables = false;           // `#t` names a temporary table
+  bool length_ignores_trailing_spaces = false;  // LEN('a  ') is 1
   FloatWidth bare_float = FloatWidth::Unknown;
   // EXTRACT(DAYOFWEEK FROM d) and DATEPART(weekday, d) on a Sunday (T-SQL's under its default
   // DATEFIRST 7); for a writer, the tree's EXTRACT of that field as it writes it.
@@ -106,8 +108,16 @@ struct Meanings {
   NoMatch extract_no_match = NoMatch::Unknown;
   WeekStart datediff_week = WeekStart::Unknown;
   TextCast text_cast = TextCast::Unknown;
-  bool convert_styles = false;   // CONVERT(type, x, style) of T-SQL
-  bool no_single_float = false;  // no four-byte floating-point type
+  bool convert_styles = false;       // CONVERT(type, x, style) of T-SQL
+  bool no_single_float = false;      // no four-byte floating-point type
+  bool date_add_gives_date = false;  // DATE_ADD and DATE_SUB take and give a DATE
+  bool date_diff_unit_last = false;  // DATE_DIFF(a, b, unit)
+  bool date_diff_elapsed = false;    // DATE_DIFF counts whole units elapsed, not boundaries
+  // DATEPART(week, d) counts Sunday weeks from 1 January's week 1 (T-SQL under DATEFIRST 7).
+  bool week_from_january_first = false;
+  bool round_third_argument_truncates = false;  // ROUND(x, d, f) truncates when f is not 0
+  bool to_date_without_format_casts = false;    // TO_DATE(s) reads s as CAST(s AS DATE) does
+  bool avg_keeps_integers = false;              // AVG of whole numbers is a whole number, truncated
 };
 
 constexpr Meanings meanings_of(D dialect) {
@@ -148,6 +158,7 @@ constexpr Meanings meanings_of(D dialect) {
               .weekday = Weekday::SundayZero,
               .random = RandomValue::Fraction,
               .day_name = DayName::Full,
+              .month_name = DayName::Full,
               .first_index = FirstIndex::One,
               .position_absent = PositionAbsent::Null,
               .array_agg_keeps_nulls = true,
@@ -171,6 +182,7 @@ constexpr Meanings meanings_of(D dialect) {
               .weekday = Weekday::SundayOne,
               .random = RandomValue::Fraction,
               .day_name = DayName::Full,
+              .month_name = DayName::Full,
               .bare_float = FloatWidth::Single,
               .extract_weekday = Weekday::SundayZero,
               // As written here: the days between the two values' Sundays.
@@ -187,7 +199,10 @@ constexpr Meanings meanings_of(D dialect) {
               .random = RandomValue::Fraction,
               .extract_weekday = Weekday::SundayOne,
               .extract_group = ExtractGroup::OnlyGroup,
-              .extract_no_match = NoMatch::Null};
+              .extract_no_match = NoMatch::Null,
+              .datediff_week = WeekStart::Sunday,
+              .date_add_gives_date = true,
+              .date_diff_unit_last = true};
     case D::Snowflake:
       return {.to_date_format = kModel,
               .concat = kNull,
@@ -198,12 +213,14 @@ constexpr Meanings meanings_of(D dialect) {
               .weekday = Weekday::SundayZero,
               .random = RandomValue::Integer,
               .day_name = DayName::Abbreviated,
+              .month_name = DayName::Abbreviated,
               .first_index = FirstIndex::Zero,
               .array_agg_skips_nulls = true,
               .bare_float = FloatWidth::Double,
               .extract_weekday = Weekday::SundayZero,
               .extract_no_match = NoMatch::Null,
-              .datediff_week = WeekStart::Monday};
+              .datediff_week = WeekStart::Monday,
+              .to_date_without_format_casts = true};
     case D::Oracle:
       return {.to_date_format = kModel,
               .concat = kIgnored,
@@ -228,7 +245,8 @@ constexpr Meanings meanings_of(D dialect) {
               .position_absent = PositionAbsent::Zero,
               .array_agg_keeps_nulls = true,
               .extract_group = ExtractGroup::Whole,
-              .extract_no_match = NoMatch::Null};
+              .extract_no_match = NoMatch::Null,
+              .date_diff_elapsed = true};
     case D::Spark:
     case D::Databricks:
       return {.like_backslash_escape = true,
@@ -248,7 +266,8 @@ constexpr Meanings meanings_of(D dialect) {
               .bare_float = FloatWidth::Single,
               .extract_weekday = Weekday::SundayOne,
               .extract_group = ExtractGroup::First,
-              .extract_no_match = NoMatch::Empty};
+              .extract_no_match = NoMatch::Empty,
+              .to_date_without_format_casts = true};
     case D::Hive:
       return {.like_backslash_escape = true,
               .to_date_format = kJava,
@@ -280,11 +299,15 @@ constexpr Meanings meanings_of(D dialect) {
               .round_half_away = true,
               .random = RandomValue::Fraction,
               .hash_temporary_tables = true,
+              .length_ignores_trailing_spaces = true,
               .bare_float = FloatWidth::Double,
               .extract_weekday = Weekday::SundayOne,
               .datediff_week = WeekStart::Sunday,
               .text_cast = TextCast::Cuts,
-              .convert_styles = true};
+              .convert_styles = true,
+              .week_from_january_first = true,
+              .round_third_argument_truncates = true,
+              .avg_keeps_integers = true};
     // CONCAT as SQLite 3.44 reads it, GREATEST as its MAX of several arguments.
     case D::Sqlite:
       return {.regex_match = false,
@@ -383,6 +406,12 @@ bool may_hold_fraction(const Expression& e) {
   }
 }
 
+constexpr std::string_view kDayNames[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                          "Friday", "Saturday", "Sunday"};
+constexpr std::string_view kMonthNames[] = {"January",   "February", "March",    "April",
+                                            "May",       "June",     "July",     "August",
+                                            "September", "October",  "November", "December"};
+
 class SourceMeaning final : public CallMeanings {
  public:
   SourceMeaning(D read, D write)
@@ -390,7 +419,8 @@ class SourceMeaning final : public CallMeanings {
         from_(meanings_of(read)),
         to_(meanings_of(write)),
         from_clickhouse_(read == D::ClickHouse),
-        text_(read, write) {}
+        text_(read, write),
+        read_division_(dialects::dialect_semantics(read).division) {}
 
   Result<void> rewrite(Expression& node) override {
     switch (node.kind()) {
@@ -416,6 +446,7 @@ class SourceMeaning final : public CallMeanings {
         return {};
       case Kind::AddMonths: add_months(node); return {};
       case Kind::DayOfWeek: weekday(node); return {};
+      case Kind::Length: length(node.as<ast::UnaryFunc>()); return text_.rewrite(node);
       case Kind::Contains:
         if (from_.contains == ContainsTest::ArrayMember && to_.contains == ContainsTest::Text)
           node.retag(Kind::ArrayContains);
@@ -455,8 +486,10 @@ class SourceMeaning final : public CallMeanings {
         if (auto& select = node.get<Kind::Select>(); select.order_by)
           shuffled(select.order_by->expressions);
         return from_clickhouse_ ? limit_by_as_row_number(node, write_) : Result<void>{};
+      case Kind::Avg: whole_average(node); return {};
       case Kind::WindowFunction:
         shuffled(node.get<Kind::WindowFunction>().over.order_by);
+        truncation_outside_window(node);
         return {};
       default: return text_.rewrite(node);
     }
@@ -516,7 +549,11 @@ class SourceMeaning final : public CallMeanings {
         return scoped;
       return replacement(f.args[2]);
     }
-    if (name == "DAYNAME" && f.args.size() == 1) day_name(node);
+    if (name == "DAYNAME" && f.args.size() == 1)
+      period_name(node, from_.day_name, to_.day_name, kDayNames);
+    if (name == "MONTHNAME" && f.args.size() == 1)
+      period_name(node, from_.month_name, to_.month_name, kMonthNames);
+    if (name == "REPLACE" && f.args.size() == 2) f.args.push_back(make_string(""));
     if (name == "CONVERT" && f.args.size() == 3 && from_.convert_styles && !to_.convert_styles &&
         f.args[0].is(Kind::DataType))
       convert_cut(node);
@@ -527,12 +564,32 @@ class SourceMeaning final : public CallMeanings {
       extract_weekday(node);
       return {};
     }
-    if (name == "DATEDIFF" && f.args.size() == 3 &&
-        unit_of_argument(f.args[0]) == ast::IntervalUnit::Week &&
+    if ((name == "DATE_ADD" || name == "DATE_SUB") && f.args.size() == 2) date_of_date(node);
+    if (name == "DATE_DIFF" && f.args.size() == 3 && from_.date_diff_elapsed &&
+        !to_.date_diff_elapsed)
+      return unsupported("DATE_DIFF in whole elapsed units", write_);
+    if ((name == "DATEPART" || name == "DATE_PART") && f.args.size() == 2 &&
+        from_.week_from_january_first && !to_.week_from_january_first &&
+        unit_of_argument(f.args[0]) == ast::IntervalUnit::Week)
+      return unsupported("DATEPART(week)", write_);
+    if (name == "ROUND" && f.args.size() == 3 && from_.round_third_argument_truncates &&
+        !to_.round_third_argument_truncates) {
+      if (whole_number_literal(f.args[2]) != 0)
+        return unsupported("ROUND with a truncating third argument", write_);
+      f.args.pop_back();
+    }
+    if (const bool unit_last = name == "DATE_DIFF" && from_.date_diff_unit_last;
+        (name == "DATEDIFF" || unit_last) && f.args.size() == 3 &&
+        unit_of_argument(f.args[unit_last ? 2 : 0]) == ast::IntervalUnit::Week &&
         from_.datediff_week != WeekStart::Unknown && from_.datediff_week != to_.datediff_week)
       return unsupported("DATEDIFF by week", write_);
     if ((name == "REGEXP_EXTRACT" || name == "REGEXP_SUBSTR") && f.args.size() == 2)
       return regexp_extract(node, name == "REGEXP_EXTRACT");
+    if (name == "TO_DATE" && f.args.size() == 1 && from_.to_date_without_format_casts &&
+        !to_.to_date_without_format_casts) {
+      node = make_cast(std::move(f.args[0]), DataType::Date{});
+      return {};
+    }
     if ((name == "TO_DATE" || name == "TO_TIMESTAMP") && f.args.size() == 2) {
       if (to_.parses_dates_with_codes) return date_parse(f);
       if (from_.to_date_format == DateNotation::kJavaPattern &&
@@ -550,6 +607,53 @@ class SourceMeaning final : public CallMeanings {
     if (!step) return;
     node =
         make_cast(make_binary(Kind::Add, std::move(f.this_), std::move(*step)), DataType::Date{});
+  }
+
+  // DATE_ADD(d, INTERVAL n unit) of a reader whose call takes and gives a DATE, for a writer
+  // whose date plus interval gives a timestamp: cast back to the DATE the reader gives.
+  void date_of_date(Expression& node) {
+    if (!from_.date_add_gives_date || to_.date_add_gives_date) return;
+    const auto* interval = node.as<ast::Function>().args[1].try_get<Kind::Interval>();
+    const auto* simple =
+        interval && interval->unit ? interval->unit->if_<ast::IntervalUnitSpec::Simple>() : nullptr;
+    if (!simple) return;
+    switch (simple->unit) {
+      case ast::IntervalUnit::Day:
+      case ast::IntervalUnit::Week:
+      case ast::IntervalUnit::Month:
+      case ast::IntervalUnit::Quarter:
+      case ast::IntervalUnit::Year: node = make_cast(std::move(node), DataType::Date{}); return;
+      default: return;
+    }
+  }
+
+  // AVG of whole numbers where the reader's is a whole number cut toward zero: TRUNC(AVG(x)). A
+  // value whose type the tree does not tell (a column) is most often a decimal one, kept as it is.
+  void whole_average(Expression& node) {
+    if (!from_.avg_keeps_integers || to_.avg_keeps_integers) return;
+    if (number_type(node.as<ast::AggFunc>().this_, read_division_) == NumberType::Integer)
+      node = make_call("TRUNC", std::move(node));
+  }
+
+  // A window over the TRUNC(AVG(x)) above: TRUNC(AVG(x) OVER (...)).
+  static void truncation_outside_window(Expression& node) {
+    auto& window = node.get<Kind::WindowFunction>();
+    auto* trunc = window.this_.try_get<Kind::Function>();
+    if (!trunc || trunc->args.size() != 1 || !trunc->args[0].is(Kind::Avg) ||
+        !upper_name_is(trunc->name, "TRUNC"))
+      return;
+    window.this_ = std::move(trunc->args[0]);
+    node = make_call("TRUNC", std::move(node));
+  }
+
+  // A length that leaves trailing spaces out where the writer's counts them: the length of the
+  // text without them (RTRIM drops spaces alone, as the reader's count does), in characters as
+  // any LENGTH (the text rules name the writer's call).
+  void length(ast::UnaryFunc& f) {
+    if (!from_.length_ignores_trailing_spaces || to_.length_ignores_trailing_spaces) return;
+    if (f.this_.is(Kind::RTrim)) return;
+    f.this_ = Expression::make<Kind::RTrim>(ast::UnaryFunc{.this_ = std::move(f.this_)});
+    f.original_name.reset();
   }
 
   // DAYOFWEEK counted from another Sunday than the writer's: through EXTRACT's field, which every
@@ -684,22 +788,20 @@ class SourceMeaning final : public CallMeanings {
     return groups;
   }
 
-  // DAYNAME in the reader's length: the first three letters of a full name, or a CASE from the
-  // abbreviation to the full name.
-  void day_name(Expression& node) {
-    const DayName from = from_.day_name;
-    const DayName to = to_.day_name;
+  // DAYNAME or MONTHNAME in the reader's length: the first three letters of a full name, or a
+  // CASE from the abbreviation to the full name.
+  template <std::size_t N>
+  static void period_name(Expression& node, DayName from, DayName to,
+                          const std::string_view (&names)[N]) {
     if (from == to || from == DayName::Unknown || to == DayName::Unknown) return;
     if (from == DayName::Abbreviated) {
       node = make_call("LEFT", std::move(node), make_number("3"));
       return;
     }
-    static constexpr std::string_view kDays[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
-                                                 "Friday", "Saturday", "Sunday"};
     ast::Case c{.operand = std::move(node)};
-    for (std::string_view day : kDays)
-      c.whens.emplace_back(make_string(std::string(day.substr(0, 3))),
-                           make_string(std::string(day)));
+    for (std::string_view name : names)
+      c.whens.emplace_back(make_string(std::string(name.substr(0, 3))),
+                           make_string(std::string(name)));
     node = Expression::make<Kind::Case>(std::move(c));
   }
 
@@ -985,6 +1087,7 @@ class SourceMeaning final : public CallMeanings {
   Meanings to_;
   bool from_clickhouse_;
   TextMeaning text_;  // the text calls and operators of `text_meanings.h`
+  dialects::Division read_division_;
   std::vector<const ast::Cast*> whole_decimals_;    // records, whose addresses survive moves
   std::vector<const Expression*> integer_randoms_;  // nodes not yet moved: their parents follow
 };

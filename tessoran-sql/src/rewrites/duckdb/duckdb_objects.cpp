@@ -111,12 +111,16 @@ bool is_empty_object(const Expression& e) {
   return name == "OBJECT_CONSTRUCT" || name == "STRUCT_PACK";
 }
 
-// OBJECT_INSERT(o, 'k', v): the field k := v added to o (a key that is no text is named "key").
+// OBJECT_INSERT(o, 'k', v): the field k := v added to o. A struct's field names are fixed when
+// the query is written, so a key known only from the data is refused.
 Result<OptExpr> object_insert(std::string_view, ast::Function& call) {
   auto& a = call.args;
   const std::string* key = string_literal_text(a[1]);
+  if (!key)
+    return std::unexpected(
+        SqlError::unsupported("OBJECT_INSERT with a key that is not a literal", "duckdb"));
   Expression field = Expression::make<Kind::NamedArgument>(
-      ast::NamedArgument{.name = ast::Identifier::new_(key ? *key : "key"),
+      ast::NamedArgument{.name = ast::Identifier::new_(*key),
                          .value = std::move(a[2]),
                          .separator = ast::NamedArgSeparator::ColonEq});
   if (is_empty_object(a[0])) return make_call("STRUCT_PACK", std::move(field));

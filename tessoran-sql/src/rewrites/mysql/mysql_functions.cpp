@@ -40,7 +40,6 @@ constexpr CallRow kRenames[] = {
     {"DATABASE", 0, N, "SCHEMA"},
     {"ARRAY_AGG", 1, 1, "GROUP_CONCAT"},
     {"STRING_AGG", 1, N, "GROUP_CONCAT"},
-    {"TIMESTAMPADD", 0, N, "DATE_ADD"},
     {"TIME_FROM_PARTS", 3, 3, "MAKETIME"},
     {"TIME_STR_TO_UNIX", 0, N, "UNIX_TIMESTAMP"},
     {"INSTR", 2, 2, "LOCATE", "21"},
@@ -195,6 +194,31 @@ Out datediff(std::string_view, ast::Function& c) {
   if (unit) return calendar_boundaries(*unit, a[2], a[1]);
   return std::nullopt;
 }
+// Other dialects' date arithmetic calls as MySQL's: the unit first as `d ± INTERVAL`, days as a
+// bare number as DATE_ADD(CAST(d AS DATE), INTERVAL (n) DAY) (`DATE + n` is a sum of numbers
+// here), TIMESTAMPADD(d, n) without the cast; MySQL's own DATE_ADD(d, INTERVAL ...) and
+// TIMESTAMPADD(unit, n, d) stay.
+Out date_arithmetic(std::string_view name, ast::Function& c) {
+  auto& a = c.args;
+  if (a.size() == 3) return date_add_call_as_arithmetic(c);
+  if (a[1].is(Kind::Interval) || name == "DATEADD") return std::nullopt;
+  if (name == "TIMESTAMPADD")
+    c.name = "DATE_ADD";
+  else
+    a[0] = make_cast(std::move(a[0]), DataType::Date{});
+  a[1] = Expression::make<Kind::Interval>(
+      ast::Interval{.this_ = make_paren(std::move(a[1])),
+                    .unit = ast::IntervalUnitSpec::Simple{.unit = ast::IntervalUnit::Day}});
+  return Expression::make<Kind::Function>(std::move(c));
+}
+// TRUNC(x [, d]) of a number is TRUNCATE(x, d) here, which needs its places; TRUNC of a date to a
+// unit named in text stays.
+Out trunc_call(std::string_view, ast::Function& c) {
+  auto& a = c.args;
+  if (a.size() == 2 && string_literal_text(a[1])) return std::nullopt;
+  if (a.size() == 1) a.push_back(make_number("0"));
+  return make_call("TRUNCATE", std::move(a));
+}
 Out time_str_to_time(std::string_view, ast::Function& c) {
   auto& a = c.args;
   return a.size() == 1 ? time_string_to_datetime(std::move(a[0]))
@@ -211,6 +235,11 @@ constexpr CallRow kCalls[] = {
     {"GET_PATH", 2, 2, {}, {}, get_path},
     {"DATE_FORMAT", 2, N, {}, {}, date_format},
     {"DATEDIFF", 3, 3, {}, {}, datediff},
+    {"DATEADD", 3, 3, {}, {}, date_arithmetic},
+    {"DATE_ADD", 2, 3, {}, {}, date_arithmetic},
+    {"DATE_SUB", 2, 3, {}, {}, date_arithmetic},
+    {"TIMESTAMPADD", 2, 2, {}, {}, date_arithmetic},
+    {"TRUNC", 1, 2, {}, {}, trunc_call},
     {"TIME_STR_TO_TIME", 1, N, {}, {}, time_str_to_time},
 };
 

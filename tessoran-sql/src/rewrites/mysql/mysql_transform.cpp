@@ -2,6 +2,7 @@
 // GROUP_CONCAT or BIT_* functions, typed date functions as MySQL calls, and SHOW details.
 #include "rewrites/mysql/mysql_transform.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -62,7 +63,7 @@ constexpr Kind kSwitchKindList[] = {
     Kind::CountIf, Kind::JsonExtractScalar, Kind::JsonArrayLength, Kind::Nvl, Kind::DateDiff,
     Kind::TimestampDiff, Kind::SessionUser, Kind::Unnest, Kind::TimeFromParts, Kind::StrPosition,
     Kind::Stuff, Kind::Random, Kind::Substring, Kind::AtTimeZone, Kind::JSONExtract, Kind::Show,
-    Kind::Extract,
+    Kind::Extract, Kind::Mul, Kind::Trim,
     // Queries and their orders.
     Kind::Subquery, Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::WindowFunction};
 
@@ -293,6 +294,33 @@ Result<Expression> rewrite_select(Expression node, bool matched_on_entering) {
   return node;
 }
 
+// `n * INTERVAL '1' UNIT`, which MySQL does not read, as `INTERVAL (n) UNIT`.
+Expression interval_of_amount(Expression node) {
+  auto& product = node.get<Kind::Mul>();
+  auto* interval = product.right.try_get<Kind::Interval>();
+  if (!interval || !interval->this_ || !interval->unit) return node;
+  const std::string* text = string_literal_text(*interval->this_);
+  if (text ? *text != "1" : whole_number_literal(*interval->this_) != 1) return node;
+  interval->this_ =
+      product.left.is(Kind::Paren) ? std::move(product.left) : make_paren(std::move(product.left));
+  return std::move(product.right);
+}
+
+// TRIM(s, c) cuts any of the characters c; MySQL takes them only in the standard form,
+// TRIM(c FROM s), where they are one text cut as a whole: the same for one character alone.
+Result<Expression> trim_characters(Expression node) {
+  auto& trim = node.get<Kind::Trim>();
+  if (!trim.characters || trim.sql_standard_syntax) return node;
+  const std::string* text = string_literal_text(*trim.characters);
+  const auto code_points = [](std::string_view s) {
+    return std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; });
+  };
+  if (!text || code_points(*text) != 1)
+    return std::unexpected(SqlError::unsupported("TRIM of a set of characters", "mysql"));
+  trim.sql_standard_syntax = true;
+  return node;
+}
+
 }  // namespace mysql_transform
 
 // Every rule below is asked by the kind of its node: the shared rules asked first, the call
@@ -412,10 +440,14 @@ Result<Expression> mysql_transform_expr(Expression node) {
     // from Sunday 0.
     case Kind::Extract: {
       auto& e = node.get<Kind::Extract>();
+      if (e.field.is<ast::DateTimeField::DayOfYear>())
+        return make_call("DAYOFYEAR", std::move(e.this_));
       if (!e.field.is<ast::DateTimeField::DayOfWeek>()) return node;
       return make_paren(
           make_binary(Kind::Sub, make_call("DAYOFWEEK", std::move(e.this_)), make_number("1")));
     }
+    case Kind::Mul: return mysql_transform::interval_of_amount(std::move(node));
+    case Kind::Trim: return mysql_transform::trim_characters(std::move(node));
     case Kind::DateDiff: {
       auto f = std::move(node).take<ast::DateDiffFunc>();
       return make_call("DATEDIFF", std::move(f.this_), std::move(f.expression));

@@ -1,0 +1,197 @@
+'use strict';
+// Every export under a capped address space. A child process builds inputs of growing size, caps
+// its own address space at what it uses then plus HEADROOM, and calls the export on each until
+// one fails: every call either answers or throws "Out of memory", and the same process then
+// answers a small call.
+// The cap is taken once the add-on is loaded, a first small call made and the inputs built, as
+// loading the add-on and its first call (helper threads, the memory reserve) take address space
+// of their own.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { execFile, execFileSync } = require('node:child_process');
+
+const INDEX = path.join(__dirname, '..', '..', 'index.js');
+const MB = 1 << 20;
+const HEADROOM = 96 * MB;
+const SIZES = [MB / 2, 2 * MB, 8 * MB];
+
+// Built flat, so that the engine can read the text without the JavaScript engine copying it.
+const flat = (text) => Buffer.from(text, 'latin1').toString('latin1');
+// A query of about `bytes` bytes: one SELECT whose IN list holds a literal per two bytes.
+const wideQuery = (bytes) => flat(`SELECT a, b FROM t WHERE a IN (${Buffer.alloc(bytes & ~1, '1,').toString('latin1')}1)`);
+const SMALL_QUERY = 'SELECT a FROM t WHERE a = 1';
+// A schema document of tables of 1,000 columns adding up to about `bytes` bytes. A JSON document
+// is a YAML one too.
+function wideSchemaText(bytes) {
+  const column = (i) => `{"name":"c${i}","type":"text"}`;
+  const table = `{"columns":[${Array.from({ length: 1000 }, (_, i) => column(i)).join(',')}]}`;
+  const tables = Array.from({ length: Math.max(1, Math.round(bytes / table.length)) }, (_, t) => `"t${t}":${table}`);
+  return `{"tables":{${tables.join(',')}}}`;
+}
+const SMALL_SCHEMA = '{"tables":{"t":{"columns":[{"name":"a","type":"int"}]}}}';
+
+// Each case turns a size into the input of its call, and calls the export on an input and the
+// small schema. `small` is the small call's input.
+const onQuery = (call) => ({ input: wideQuery, small: SMALL_QUERY, call });
+const onText = (unit, small, call) => ({
+  input: (bytes) => flat(unit.repeat(Math.ceil(bytes / unit.length))),
+  small,
+  call,
+});
+const onSchema = (call) => ({ input: (bytes, m) => m.Schema.fromJson(wideSchemaText(bytes)), small: null, call });
+const onSchemaText = (call) => ({ input: wideSchemaText, small: SMALL_SCHEMA, call });
+// A schema document in a file of `dir`.
+const onSchemaFile = (extension, call) => ({
+  input: (bytes, m, dir) => schemaFile(dir, extension, wideSchemaText(bytes)),
+  small: (m, dir) => schemaFile(dir, extension, SMALL_SCHEMA),
+  call,
+});
+function schemaFile(dir, extension, text) {
+  const file = path.join(fs.mkdtempSync(path.join(dir, 'schema-')), `schema.${extension}`);
+  fs.writeFileSync(file, text);
+  return file;
+}
+
+// A dbt project of one model of about `bytes` bytes, in `dir`.
+function dbtProject(dir, sql) {
+  const root = fs.mkdtempSync(path.join(dir, 'project-'));
+  fs.mkdirSync(path.join(root, 'models'));
+  fs.writeFileSync(path.join(root, 'dbt_project.yml'), 'name: p\n');
+  fs.writeFileSync(path.join(root, 'models', 'm.sql'), sql);
+  return root;
+}
+
+const CASES = {
+  transpile: onQuery((m, q) => m.transpile(q, 'generic', 'postgres')),
+  formatSql: onQuery((m, q) => m.formatSql(q)),
+  compareQueries: onQuery((m, q) => m.compareQueries(q, q)),
+  extractMetadata: onQuery((m, q) => m.extractMetadata(q)),
+  extractOutputColumns: onQuery((m, q) => m.extractOutputColumns(q)),
+  columnLineage: onQuery((m, q) => m.columnLineage(q)),
+  diffLineage: onQuery((m, q) => m.diffLineage(q, q)),
+  trackLineage: onQuery((m, q, s) => m.trackLineage([q], s)),
+  lint: onQuery((m, q, s) => m.lint(q, s)),
+  isSafe: onQuery((m, q) => m.isSafe(q)),
+  scanSql: onQuery((m, q) => m.scanSql(q)),
+  checkQueryPii: onQuery((m, q, s) => m.checkQueryPii(q, s)),
+  rewrite: onQuery((m, q, s) => m.rewrite(q, s)),
+  complete: onQuery((m, q, s) => m.complete(q, 7, s)),
+  generateTests: onQuery((m, q, s) => m.generateTests(q, s)),
+  analyzeMigration: onText('ALTER TABLE t DROP COLUMN a;', 'ALTER TABLE t DROP COLUMN a', (m, q, s) =>
+    m.analyzeMigration(q, s)),
+  pruneSchema: onQuery((m, q, s) => m.pruneSchema(q, s)),
+  optimizeForQuery: onQuery((m, q, s) => m.optimizeForQuery(q, s)),
+  importDdl: onText('CREATE TABLE t (a INT);', 'CREATE TABLE t (a INT)', (m, q) => m.importDdl(q)),
+  'Schema.fromDdl': onText('CREATE TABLE t (a INT);', 'CREATE TABLE t (a INT)', (m, q) => m.Schema.fromDdl(q)),
+  'Schema.fromJson': onSchemaText((m, text) => m.Schema.fromJson(text)),
+  'Schema.fromYaml': onSchemaText((m, text) => m.Schema.fromYaml(text)),
+  'Schema.fromFile': onSchemaFile('json', (m, file) => m.Schema.fromFile(file)),
+  'Schema.fromYamlFile': onSchemaFile('yaml', (m, file) => m.Schema.fromYamlFile(file)),
+  'schema.toJson': onSchema((m, schema) => schema.toJson()),
+  'schema.toString': onSchema((m, schema) => schema.toString()),
+  'schema.tableNames': onSchema((m, schema) => schema.tableNames()),
+  'schema.columnNames': onSchema((m, schema) => schema.columnNames('t0')),
+  exportDdl: onSchema((m, schema) => m.exportDdl(schema)),
+  classifyPii: onSchema((m, schema) => m.classifyPii(schema)),
+  optimizeContext: onSchema((m, schema) => m.optimizeContext(schema)),
+  schemaFingerprint: onSchema((m, schema) => m.schemaFingerprint(schema)),
+  diffSchemas: onSchema((m, schema, s) => m.diffSchemas(s, schema)),
+  resolveTerm: onText('x', 'a', (m, term, s) => m.resolveTerm(term, s)),
+  introspectionSql: onText('d', 'd', (m, name) => m.introspectionSql('postgres', name)),
+  parseDbtProject: {
+    input: (bytes, m, dir) => dbtProject(dir, wideQuery(bytes)),
+    small: (m, dir) => dbtProject(dir, SMALL_QUERY),
+    call: (m, root) => m.parseDbtProject(root),
+  },
+  validate: onQuery((m, q, s) => m.validate(q, s)),
+  explain: onQuery((m, q, s) => m.explain(q, s)),
+  checkSemantics: onQuery((m, q, s) => m.checkSemantics(q, s)),
+  checkEquivalence: onQuery((m, q, s) => m.checkEquivalence(q, q, s)),
+  fix: onQuery((m, q, s) => m.fix(q, s)),
+  correct: onQuery((m, q, s) => m.correct(q, s)),
+  evaluate: onQuery((m, q, s) => m.evaluate(q, s)),
+  checkPolicy: onQuery((m, q, s) => m.checkPolicy(q, s, '{}')),
+};
+
+function addressSpace() {
+  return Number(/VmSize:\s+(\d+) kB/.exec(fs.readFileSync('/proc/self/status', 'utf8'))[1]) * 1024;
+}
+
+// The child: prints, per size, "ok" or what the call threw, and whether the small call then
+// answered.
+async function child(name) {
+  const m = require(INDEX);
+  const schema = m.Schema.fromDdl('CREATE TABLE t (a INT, b TEXT)');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'oom-'));
+  try {
+    const { input, small, call } = CASES[name];
+    const smallInput = typeof small === 'function' ? small(m, dir) : (small ?? schema);
+    const inputs = SIZES.map((bytes) => input(bytes, m, dir));
+    await call(m, smallInput, schema); // whatever a first call starts or builds is in place before the cap
+    execFileSync('prlimit', [`--pid=${process.pid}`, `--as=${addressSpace() + HEADROOM}`]);
+    const outcomes = [];
+    // Up to the first failure: a larger input only fails the same way, later.
+    for (const large of inputs) {
+      try {
+        await call(m, large, schema);
+        outcomes.push('ok');
+      } catch (err) {
+        outcomes.push(err instanceof Error ? err.message : `not an Error: ${err}`);
+        break;
+      }
+    }
+    const answered = (await call(m, smallInput, schema)) !== undefined;
+    console.log(JSON.stringify({ outcomes, answered }));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+function runChildOnce(name) {
+  return new Promise((resolve) => {
+    execFile(process.execPath, [__filename, name], { encoding: 'utf8', timeout: 300000 }, (err, stdout, stderr) => {
+      resolve({ code: err ? err.code : 0, signal: err ? err.signal : null, stdout, stderr });
+    });
+  });
+}
+
+// The JavaScript engine shares the capped address space, and its own allocation failure ends the
+// process by design: a child that died so, with no frame of the add-on in the engine's trace, is
+// run once more. A failure inside the add-on is never retried.
+async function runChild(name) {
+  const run = await runChildOnce(name);
+  const engineFault = run.code !== 0 && /Native stack trace/.test(run.stderr) && !/quenlith_core\.node/.test(run.stderr);
+  return engineFault ? runChildOnce(name) : run;
+}
+
+// AddressSanitizer reserves terabytes of address space for its shadow: no cap fits it.
+const sanitized = (process.env.LD_PRELOAD || '').includes('asan');
+
+if (require.main === module && process.argv[2]) {
+  child(process.argv[2]);
+} else {
+  test('each export meets allocation failure with "Out of memory" and stays usable', { skip: sanitized }, async () => {
+    const names = Object.keys(CASES);
+    const outcomes = {};
+    // A few children at a time: each holds its inputs and up to HEADROOM more.
+    const width = Math.max(2, Math.min(4, os.availableParallelism()));
+    for (let i = 0; i < names.length; i += width) {
+      const batch = names.slice(i, i + width);
+      const runs = await Promise.all(batch.map(runChild));
+      batch.forEach((name, j) => (outcomes[name] = runs[j]));
+    }
+    let failed = 0;
+    for (const [name, run] of Object.entries(outcomes)) {
+      assert.equal(run.code, 0, `${name}: the child ended with ${run.signal ?? run.code}: ${run.stderr.slice(-600)}`);
+      const { outcomes: sized, answered } = JSON.parse(run.stdout.trim().split('\n').pop());
+      for (const outcome of sized) assert.ok(['ok', 'Out of memory'].includes(outcome), `${name}: ${outcome}`);
+      assert.ok(answered, `${name}: no answer to the small call`);
+      if (sized.includes('Out of memory')) failed += 1;
+    }
+    // The sizes are meant to run most exports out of memory; a cap that no longer does tests little.
+    assert.ok(failed >= names.length / 2, `only ${failed} of ${names.length} exports ran out of memory`);
+  });
+}

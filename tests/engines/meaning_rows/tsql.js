@@ -1,0 +1,89 @@
+'use strict';
+// T-SQL's mapped functions over boundary inputs, with the values its documentation gives, under
+// the defaults: DATEFIRST 7 (weeks start on Sunday), a case-blind collation. 2024-03-03 is a
+// Sunday; 2024 is a leap year.
+const KEPT = 'kept as written: the engine has no such call';
+const kept = (...engines) => Object.fromEntries(engines.map((e) => [e, KEPT]));
+const UNIT_AS_WRITTEN = 'the unit is written as EXTRACT(ISO_WEEK ...), unknown there';
+const date = (text) => `CAST('${text}' AS DATE)`;
+
+module.exports = [
+  // LEN leaves trailing spaces out, not leading ones.
+  { sql: "LEN('ab  ')", value: 2 },
+  { sql: "LEN('  ab')", value: 4 },
+  { sql: "LEN('')", value: 0 },
+  { sql: 'LEN(NULL)', value: null },
+  { sql: "LEN('héllo ')", value: 5 },
+  { sql: "CHARINDEX('l', 'hello')", value: 3 },
+  { sql: "CHARINDEX('z', 'hello')", value: 0 },
+  { sql: "CHARINDEX('l', 'hello', 4)", value: 4 },
+  { sql: "SUBSTRING('hello', 2, 100)", value: 'ello' },
+  { sql: "LEFT('hello', 2)", value: 'he', known: kept('sqlite') },
+  { sql: "RIGHT('hello', 2)", value: 'lo', known: kept('sqlite') },
+  { sql: "LEFT('abc', 0)", value: '', known: kept('sqlite') },
+  { sql: "REPLICATE('ab', 3)", value: 'ababab', known: kept('duckdb', 'postgres', 'sqlite', 'mariadb') },
+  { sql: "STUFF('abcdef', 2, 3, 'X')", value: 'aXef', known: kept('duckdb', 'postgres', 'sqlite') },
+  { sql: "REVERSE('abc')", value: 'cba', known: kept('sqlite') },
+  { sql: "LTRIM('  a ') + 'b'", value: 'a b' },
+  { sql: "'a' + NULL", value: null },
+  { sql: "'a' + 'b'", value: 'ab' },
+  { sql: "CONCAT('a', NULL)", value: 'a' },
+  { sql: "CONCAT_WS(',', 'a', NULL, 'b')", value: 'a,b', known: kept('sqlite') },
+
+  // NULL handling and choices.
+  { sql: 'ISNULL(NULL, 1)', value: 1 },
+  { sql: "IIF(1 > 2, 'a', 'b')", value: 'b' },
+  { sql: "IIF(NULL = NULL, 'a', 'b')", value: 'b' },
+  { sql: 'NULLIF(1, 1)', value: null },
+  { sql: "CHOOSE(2, 'a', 'b', 'c')", value: 'b', known: kept('duckdb', 'postgres', 'sqlite', 'mariadb') },
+  { sql: "CHOOSE(4, 'a', 'b', 'c')", value: null, known: kept('duckdb', 'postgres', 'sqlite', 'mariadb') },
+
+  // Numbers: integer division and % truncate toward zero; ROUND takes halves away from zero, its
+  // third argument truncates; a cast to INT truncates.
+  { sql: '-7 / 2', value: -3 },
+  { sql: '7 % -3', value: 1 },
+  { sql: '-7 % 3', value: -1 },
+  { sql: '7.0 / 2', value: 3.5 },
+  { sql: 'ROUND(2.5, 0)', value: 3 },
+  { sql: 'ROUND(-2.5, 0)', value: -3 },
+  { sql: 'ROUND(2.567, 1, 1)', value: 2.5 },
+  { sql: 'CEILING(-2.5)', value: -2 },
+  { sql: 'FLOOR(-2.5)', value: -3 },
+  { sql: 'SQUARE(3)', value: 9, known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: 'LOG(8, 2)', value: 3 },
+  { sql: 'LOG10(100)', value: 2 },
+  { sql: 'CAST(-2.7 AS INT)', value: -2 },
+  { sql: "TRY_CONVERT(INT, '12x')", value: null, known: kept('duckdb', 'postgres', 'sqlite', 'mariadb') },
+  { sql: "CONVERT(INT, '12')", value: 12 },
+  { sql: "TRY_CAST('2024-02-30' AS DATE)", value: null },
+
+  // Dates: month arithmetic clamps to the month's end; DATEDIFF counts boundaries.
+  { sql: `CAST(DATEADD(month, 1, ${date('2024-01-31')}) AS DATE)`, value: '2024-02-29', known: kept('sqlite') },
+  { sql: `CAST(DATEADD(day, -1, ${date('2024-03-01')}) AS DATE)`, value: '2024-02-29', known: kept('sqlite') },
+  { sql: `CAST(DATEADD(year, 1, ${date('2024-02-29')}) AS DATE)`, value: '2025-02-28', known: kept('sqlite') },
+  { sql: `EOMONTH(${date('2024-02-10')})`, value: '2024-02-29', known: kept('duckdb', 'postgres', 'sqlite', 'mariadb') },
+  { sql: `EOMONTH(${date('2024-01-31')}, 1)`, value: '2024-02-29', known: kept('duckdb', 'postgres', 'sqlite', 'mariadb') },
+  { sql: `DATEDIFF(month, ${date('2024-01-31')}, ${date('2024-02-01')})`, value: 1 },
+  { sql: `DATEDIFF(year, ${date('2023-12-31')}, ${date('2024-01-01')})`, value: 1 },
+  { sql: `DATEDIFF(day, ${date('2024-02-28')}, ${date('2024-03-01')})`, value: 2 },
+  // DATEPART(week) counts Sunday weeks from 1 January's week 1.
+  { sql: `DATEPART(week, ${date('2024-01-06')})`, value: 1 },
+  { sql: `DATEPART(week, ${date('2024-01-07')})`, value: 2 },
+  { sql: `DATEPART(iso_week, ${date('2024-12-30')})`, value: 1,
+    known: { ...kept('sqlite', 'mariadb'), postgres: UNIT_AS_WRITTEN, duckdb: UNIT_AS_WRITTEN } },
+  { sql: `DATEPART(dayofyear, ${date('2024-12-31')})`, value: 366 },
+  { sql: `DATEPART(y, ${date('2024-03-01')})`, value: 61 },
+  { sql: `DATEPART(quarter, ${date('2024-12-31')})`, value: 4, known: kept('sqlite') },
+  { sql: `YEAR(${date('2024-02-29')})`, value: 2024 },
+  { sql: `MONTH(${date('2024-02-29')})`, value: 2 },
+  { sql: `DAY(${date('2024-02-29')})`, value: 29 },
+  { sql: `DATENAME(weekday, ${date('2024-03-03')})`, value: 'Sunday', known: kept('duckdb', 'postgres', 'sqlite', 'mariadb') },
+  { sql: `DATENAME(month, ${date('2024-03-03')})`, value: 'March', known: kept('duckdb', 'postgres', 'sqlite', 'mariadb') },
+  { sql: 'DATEFROMPARTS(2024, 2, 29)', value: '2024-02-29', known: kept('postgres', 'sqlite', 'mariadb') },
+
+  // Aggregates: AVG of whole numbers is a whole number, cut toward zero.
+  { sql: '(SELECT AVG(CAST(x AS INT)) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2 },
+  { sql: '(SELECT AVG(-CAST(x AS INT)) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: -2 },
+  { sql: '(SELECT AVG(x * 1.0) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2.5 },
+  { sql: '(SELECT COUNT_BIG(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 4, known: kept('duckdb', 'postgres', 'sqlite', 'mariadb') },
+];
