@@ -57,7 +57,7 @@ TEST(NumberMeanings, DivisionByZero) {
            "SELECT DIV(a, NULLIF(b, 0)), a % NULLIF(b, 0)"},
       // MySQL's DIV truncates fractions too, DuckDB's // only integers.
       Case{"SELECT a DIV b, 7 DIV 2", D::MySql, D::DuckDb,
-           "SELECT TRUNC((a) / (NULLIF(b, 0))), 7 // 2"},
+           "SELECT CAST(TRUNC((a) / (NULLIF(b, 0))) AS BIGINT), 7 // 2"},
       // DuckDB's `/` gives the infinities (NaN for 0 / 0), its `%` NULL.
       Case{
           "SELECT a / b, a % b", D::DuckDb, D::Postgres,

@@ -224,7 +224,8 @@ class PairRules final : public NumberRules {
   }
 
   // DIV of fractions, truncated as the reader truncates it, for a writer whose integer division
-  // gives such quotients exactly: TRUNC(a / b), a zero divisor NULL as the writer's // has it.
+  // gives such quotients exactly: TRUNC(a / b) as a BIGINT, as the reader's DIV gives it; a zero
+  // divisor NULL as the reader's DIV has it.
   // Operands both known to be integers keep the operator.
   bool truncated_quotient(Expression& node) {
     auto& f = node.get<Kind::IntDiv>();
@@ -235,8 +236,9 @@ class PairRules final : public NumberRules {
       return false;
     Expression divisor = Expression::make<Kind::NullIf>(
         ast::BinaryFunc{.this_ = std::move(f.expression), .expression = make_number("0")});
-    node = make_call("TRUNC", make_binary(Kind::Div, make_paren(std::move(f.this_)),
-                                          make_paren(std::move(divisor))));
+    node = make_cast(make_call("TRUNC", make_binary(Kind::Div, make_paren(std::move(f.this_)),
+                                                    make_paren(std::move(divisor)))),
+                     DataType::BigInt{});
     return true;
   }
 
