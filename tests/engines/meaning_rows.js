@@ -371,6 +371,122 @@ const AXES = {
   ],
 };
 
+// Numbers: ROUND to tens and hundreds where its digits are negative (SQLite reads them as 0); `%`
+// and MOD take the dividend's sign; a quotient or remainder by zero is NULL in MySQL, SQLite and
+// Spark (which the engines that fail there must keep), `%` and `//` by zero NULL in DuckDB;
+// bitwise results are unsigned 64-bit numbers in MySQL (~0 is 2^64 - 1, -5 & -3 is 2^64 - 7) and
+// signed elsewhere; `^` is XOR in MySQL, Spark, T-SQL and BigQuery, `#` in PostgreSQL; LOG of one
+// argument is decimal in PostgreSQL.
+const NO_XOR = 'SQLite has no XOR operator';
+const NO_DIV = 'SQLite has no integer division call as written for it';
+const NUMBERS = {
+  postgres: [
+    { sql: 'ROUND(25, -1)', value: 30 },
+    { sql: 'ROUND(-25, -1)', value: -30 },
+    { sql: 'ROUND(1234.5678, -2)', value: 1200 },
+    { sql: 'ROUND(1234.5678, 2)', value: 1234.57 },
+    { sql: '-7 % 3', value: -1 },
+    { sql: 'MOD(-7, 3)', value: -1 },
+    { sql: '7.5 / 2', value: 3.75 },
+    { sql: '-5 & -3', value: -7 },
+    { sql: '5 | 3', value: 7 },
+    { sql: '5 # 3', value: 6, known: { sqlite: NO_XOR } },
+    { sql: '~5', value: -6 },
+    { sql: '-8 >> 1', value: -4 },
+    { sql: '1 << 4', value: 16 },
+    { sql: 'SIGN(-2.5)', value: -1 },
+    { sql: 'ABS(-7)', value: 7 },
+    { sql: 'POWER(2, 10)', value: 1024 },
+    { sql: 'SQRT(16)', value: 4 },
+    { sql: 'LOG(100)', value: 2 },
+    { sql: 'LN(1)', value: 0 },
+    // EXTRACT gives a NUMERIC and SIGN a DOUBLE PRECISION: their quotients are exact.
+    { sql: "EXTRACT(DAY FROM DATE '2024-03-05') / 2", value: 2.5 },
+    { sql: 'SIGN(-3) / 2', value: -0.5 },
+  ],
+  mysql: [
+    { sql: '~0', value: '18446744073709551615' },
+    { sql: '-1 | 0', value: '18446744073709551615' },
+    { sql: '-5 & -3', value: '18446744073709551609' },
+    { sql: '-1 & 255', value: 255 },
+    { sql: '5 ^ 3', value: 6, known: { sqlite: NO_XOR } },
+    { sql: '7 DIV 2', value: 3, known: { sqlite: NO_DIV } },
+    { sql: '-7 DIV 2', value: -3, known: { sqlite: NO_DIV } },
+    { sql: '7 / 0', value: null },
+    { sql: '7.5 / 0', value: null },
+    { sql: '7 % 0', value: null },
+    { sql: 'MOD(7, 0)', value: null },
+    { sql: '7 DIV 0', value: null, known: { sqlite: NO_DIV } },
+    { sql: '-7 % 3', value: -1 },
+    { sql: 'ROUND(-25, -1)', value: -30 },
+    { sql: 'ROUND(1250, -2)', value: 1300 },
+  ],
+  sqlite: [
+    { sql: '7 / 0', value: null },
+    { sql: '7.5 / 0', value: null },
+    { sql: '7 % 0', value: null },
+    { sql: '-7 / 2', value: -3 },
+    { sql: 'ROUND(25, -1)', value: 25 },
+    { sql: 'ROUND(2.5)', value: 3 },
+    { sql: '-5 & -3', value: -7 },
+    { sql: '~5', value: -6 },
+  ],
+  duckdb: [
+    { sql: '7 // 0', value: null, known: { sqlite: NO_DIV } },
+    { sql: '7 % 0', value: null },
+    { sql: 'ROUND(-25, -1)', value: -30 },
+    { sql: '-5 & -3', value: -7 },
+    { sql: '~5', value: -6 },
+    { sql: '-8 >> 1', value: -4 },
+  ],
+  spark: [
+    { sql: '7 / 0', value: null },
+    { sql: '7 % 0', value: null },
+    { sql: 'ROUND(-25, -1)', value: -30 },
+    { sql: '-5 & -3', value: -7 },
+    { sql: '5 ^ 3', value: 6, known: { sqlite: NO_XOR } },
+    { sql: '~5', value: -6 },
+    { sql: '7 div 2', value: 3, known: { sqlite: NO_DIV } },
+  ],
+  tsql: [
+    { sql: '5 ^ 3', value: 6, known: { sqlite: NO_XOR } },
+    { sql: '-5 & -3', value: -7 },
+    { sql: '~5', value: -6 },
+    { sql: 'ROUND(1250, -2)', value: 1300 },
+    { sql: '-7 % 3', value: -1 },
+  ],
+  bigquery: [
+    { sql: '5 ^ 3', value: 6, known: { sqlite: NO_XOR } },
+    { sql: '-5 & -3', value: -7 },
+    { sql: '~5', value: -6 },
+    { sql: 'MOD(-7, 3)', value: -1 },
+    { sql: 'DIV(7, 2)', value: 3,
+      known: { sqlite: 'DIV is kept as written', mariadb: 'DIV is kept as written', duckdb: 'DIV is kept as written' } },
+    { sql: 'ROUND(-25.0, -1)', value: -30 },
+  ],
+  snowflake: [
+    { sql: 'ROUND(-25, -1)', value: -30 },
+    { sql: 'MOD(-7, 3)', value: -1 },
+  ],
+  oracle: [
+    { sql: 'ROUND(1250, -2)', value: 1300 },
+    { sql: 'MOD(-7, 3)', value: -1 },
+    { sql: 'TRUNC(1234.5, -2)', value: 1200,
+      known: { sqlite: 'SQLite\'s TRUNC takes one argument', mariadb: 'TRUNC is kept as written' } },
+  ],
+  redshift: [
+    { sql: 'ROUND(1250, -2)', value: 1300 },
+    { sql: '-7 % 3', value: -1 },
+  ],
+  trino: [
+    { sql: 'ROUND(-25, -1)', value: -30 },
+    { sql: 'mod(-7, 3)', value: -1 },
+  ],
+  clickhouse: [
+    { sql: '7 / 2', value: 3.5 },
+  ],
+};
+
 // Text: which letters UPPER and LOWER fold (every one, SQLite ASCII ones only), LIKE's case
 // (told apart; SQLite ignores it for ASCII letters, T-SQL's and MySQL's default collations for
 // every letter, MySQL's accents too), zero and negative positions and lengths, REPLACE of '' or
@@ -494,7 +610,7 @@ const TEXT = {
 // after the dialect: every function its rewrites map, over boundary inputs).
 const ROWS = {};
 for (const group of [DATE_PATTERNS, FLOATS, WEEKDAYS, EXTRACTS, CONVERTS, TEXT_CASTS, CASTS, DATEDIFFS,
-  AXES, TEXT, DATES]) {
+  AXES, NUMBERS, TEXT, DATES]) {
   for (const [read, rows] of Object.entries(group)) (ROWS[read] ??= []).push(...rows);
 }
 const OWN = path.join(__dirname, 'meaning_rows');

@@ -23,6 +23,8 @@ std::string one_line(std::string text) {
 }
 
 // The statements of `text` written for WRITE, each followed by `end`, or "-- error: MESSAGE".
+// Callers run on one big-stack thread for all their statements (this call then runs in place): a
+// thread started per statement costs more than the statement.
 std::string transpile_text(const std::string& text, tessoran::DialectType read,
                            tessoran::DialectType write, std::string_view end) {
   std::string out;
@@ -40,10 +42,16 @@ std::string transpile_text(const std::string& text, tessoran::DialectType read,
 
 int transpile_lines(tessoran::DialectType read, tessoran::DialectType write) {
   std::string line, out;
-  while (std::getline(std::cin, line)) {
-    std::string written = one_line(transpile_text(line, read, write, "; "));
-    if (written.ends_with("; ")) written.resize(written.size() - 2);
-    (out += written) += '\n';
+  auto ran = tessoran::run_on_big_stack("transpile", tessoran::kBigStackBytes, [&] {
+    while (std::getline(std::cin, line)) {
+      std::string written = one_line(transpile_text(line, read, write, "; "));
+      if (written.ends_with("; ")) written.resize(written.size() - 2);
+      (out += written) += '\n';
+    }
+  });
+  if (!ran) {
+    std::fprintf(stderr, "%s\n", ran.error().c_str());
+    return 1;
   }
   std::cout << out;
   return 0;
@@ -64,13 +72,19 @@ int main(int argc, char** argv) {
   }
   if (argc == 4 && std::string(argv[3]) == "--lines") return transpile_lines(*read, *write);
   std::string out;
-  for (int i = 3; i < argc; ++i) {
-    std::ifstream in(argv[i], std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string written = transpile_text(text.str(), *read, *write, ";\n");
-    if (written.starts_with("-- error: ")) written += '\n';
-    out += "-- " + std::string(argv[i]) + '\n' + written;
+  auto ran = tessoran::run_on_big_stack("transpile", tessoran::kBigStackBytes, [&] {
+    for (int i = 3; i < argc; ++i) {
+      std::ifstream in(argv[i], std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      std::string written = transpile_text(text.str(), *read, *write, ";\n");
+      if (written.starts_with("-- error: ")) written += '\n';
+      out += "-- " + std::string(argv[i]) + '\n' + written;
+    }
+  });
+  if (!ran) {
+    std::fprintf(stderr, "%s\n", ran.error().c_str());
+    return 1;
   }
   std::cout << out;
   return 0;

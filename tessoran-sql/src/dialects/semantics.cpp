@@ -1,5 +1,5 @@
 // Each dialect's NULL order, integer division, unit letters and lateral aliases, in numbering
-// order; and what its one-argument LOG computes.
+// order; what its one-argument LOG computes and whether its EXTRACT and SIGN give fractions.
 #include "dialects/semantics.h"
 
 #include <array>
@@ -58,7 +58,15 @@ constexpr D kNaturalLogs[] = {D::MySql, D::BigQuery, D::Hive,        D::Spark,
                               D::TSql,  D::Fabric,   D::ClickHouse,  D::Databricks,
                               D::Drill, D::Dremio,   D::SingleStore, D::TiDb};
 
+constexpr D kFractionalExtracts[] = {D::Postgres, D::Materialize};
+
 }  // namespace
+
+bool fractional_extract_and_sign(DialectType dialect) {
+  for (D d : kFractionalExtracts)
+    if (d == dialect) return true;
+  return false;
+}
 
 OneArgumentLog one_argument_log(DialectType dialect) {
   for (D d : kDecimalLogs)

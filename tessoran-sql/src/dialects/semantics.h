@@ -61,6 +61,10 @@ enum class OneArgumentLog : uint8_t {
 
 OneArgumentLog one_argument_log(DialectType dialect);
 
+// Whether EXTRACT and SIGN give fractional types (NUMERIC, DOUBLE PRECISION) where other dialects
+// give integers: a quotient of them is exact, never truncated.
+bool fractional_extract_and_sign(DialectType dialect);
+
 // Whether NULL sorts first in an item of this direction; nothing when the ordering is unknown.
 // A `nulls_first` flag equal to this value says no more than the item without the flag.
 inline std::optional<bool> default_nulls_first(NullOrdering ordering, bool desc) {

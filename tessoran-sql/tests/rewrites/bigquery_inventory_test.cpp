@@ -61,7 +61,7 @@ TEST(BigqueryRuleInventory, TransformNodes) {
       {"SELECT BITAND_AGG(x), BITOR_AGG(x), BITXOR_AGG(x)", D::Snowflake, D::BigQuery,
        "SELECT BIT_AND(x), BIT_OR(x), BIT_XOR(x)"},
       {"SELECT a DIV b, SHA(x), SHA1(x)", D::MySql, D::BigQuery,
-       "SELECT DIV(a, b), SHA1(x), SHA1(x)"},
+       "SELECT DIV(a, NULLIF(b, 0)), SHA1(x), SHA1(x)"},
       {"SELECT REGEXP_LIKE(s, 'a', 'i')", D::Generic, D::BigQuery,
        "SELECT REGEXP_CONTAINS(s, CONCAT('(?i)', 'a'))"},
       {"SELECT IF(a, 1)", D::Generic, D::BigQuery, "SELECT IF(a, 1, NULL)"},

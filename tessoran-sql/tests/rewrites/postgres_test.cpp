@@ -50,7 +50,9 @@ TEST(PostgresRewrites, NodesAndDateDifferences) {
        "SELECT SUM(CASE WHEN x > 1 THEN 1 ELSE 0 END)"},
       {"SELECT VARIANCE(x), STDEV(y)", D::Generic, D::Postgres, "SELECT VAR_SAMP(x), STDDEV(y)"},
       {"SELECT GROUP_CONCAT(x)", D::MySql, D::Postgres, "SELECT STRING_AGG(CAST(x AS TEXT), ',')"},
-      {"SELECT a ^ b", D::MySql, D::Postgres, "SELECT a # b"},
+      {"SELECT a ^ b", D::MySql, D::Postgres,
+       "SELECT CASE WHEN (a # b) < 0 THEN CAST(a # b AS DECIMAL(38, 0)) + 18446744073709551616 "
+       "ELSE (a # b) END"},
       // A cast to text cannot fail, so TRY_CAST to text is a plain cast.
       {"SELECT TRY_CAST(a AS TEXT)", D::Generic, D::Postgres, "SELECT CAST(a AS TEXT)"},
       {"SELECT CAST(s AS DATETIME), CAST(s AS DATETIME2(3)), CAST(s AS DATETIMEOFFSET)", D::TSql,

@@ -108,14 +108,14 @@ TEST(PrestoRuleInventory, FormatModel) {
 // Presto's node rules: division, string aggregation, counting, aggregates, DELETE and paths.
 TEST(PrestoRuleInventory, Nodes) {
   const Case cases[] = {
-      {"SELECT a / b", D::MySql, D::Presto, "SELECT CAST(a AS DOUBLE) / b"},
+      {"SELECT a / b", D::MySql, D::Presto, "SELECT CAST(a AS DOUBLE) / NULLIF(b, 0)"},
       // Integer division in the source stays integer division.
       {"SELECT a / b", D::Postgres, D::Presto, "SELECT a / b"},
       {"SELECT CAST(a AS FLOAT) / b", D::Generic, D::Presto, "SELECT CAST(a AS FLOAT) / b"},
       {"SELECT CAST(a AS REAL) / b", D::Postgres, D::Presto, "SELECT CAST(a AS REAL) / b"},
       // The cast alone would round; DIV cuts toward zero.
       {"SELECT a DIV b", D::MySql, D::Presto,
-       "SELECT CAST(TRUNCATE(CAST(a AS DOUBLE) / b) AS INTEGER)"},
+       "SELECT CAST(TRUNCATE(CAST(a AS DOUBLE) / NULLIF(b, 0)) AS INTEGER)"},
       {"SELECT x ILIKE 'a%'", D::Postgres, D::Presto, "SELECT LOWER(x) LIKE LOWER('a%')"},
       {"SELECT IFNULL(a, b)", D::Generic, D::Presto, "SELECT COALESCE(a, b)"},
       {"SELECT NVL(a, b)", D::Generic, D::Presto, "SELECT COALESCE(a, b)"},

@@ -183,7 +183,8 @@ TEST(SnowflakeRuleInventory, ConditionalsAndNumbers) {
       {"SELECT SAFE_DIVIDE(a + 1, b)", D::BigQuery, D::Snowflake,
        "SELECT IFF(b <> 0, (a + 1) / b, NULL)"},
       {"SELECT LEN(s), SQUARE(x)", D::TSql, D::Snowflake, "SELECT LENGTH(RTRIM(s)), POWER(x, 2)"},
-      {"SELECT POW(a, b), MOD(a, b)", D::MySql, D::Snowflake, "SELECT POWER(a, b), a % b"},
+      {"SELECT POW(a, b), MOD(a, b)", D::MySql, D::Snowflake,
+       "SELECT POWER(a, b), a % NULLIF(b, 0)"},
       {"SELECT a & b, a | b, a ^ b, a << 1, a >> 1, ~a", D::Generic, D::Snowflake,
        "SELECT BITAND(a, b), BITOR(a, b), BITXOR(a, b), BITSHIFTLEFT(a, 1), BITSHIFTRIGHT(a, 1), "
        "BITNOT(a)"},

@@ -94,12 +94,17 @@ const typeOf = (node) => (node.column ? columnType(node.column) : node.call ? no
 const columnType = (name) => Object.keys(COLUMNS).find((t) => COLUMNS[t].includes(name));
 const isAggregate = (node) => Boolean(node.call && node.call.aggregate);
 
-// The query that evaluates an expression over the fixture: truth values as 1 and 0, a row per
-// fixture row in order, or one row for an aggregate.
-function query(node, dialect) {
-  let text = render(node, dialect);
-  if (typeOf(node) === 'B') text = `CASE WHEN ${text} THEN 1 WHEN NOT ${text} THEN 0 END`;
-  return isAggregate(node) ? `SELECT ${text} FROM dv` : `SELECT ${text} FROM dv ORDER BY id`;
+// A select item that evaluates an expression: truth values as 1 and 0.
+function item(node, dialect) {
+  const text = render(node, dialect);
+  return typeOf(node) === 'B' ? `CASE WHEN ${text} THEN 1 WHEN NOT ${text} THEN 0 END` : text;
+}
+
+// The query that evaluates expressions (all aggregates, or none) over the fixture: a column each,
+// a row per fixture row in order, or one row for aggregates.
+function batchQuery(nodes, dialect) {
+  const items = nodes.map((n) => item(n, dialect)).join(', ');
+  return isAggregate(nodes[0]) ? `SELECT ${items} FROM dv` : `SELECT ${items} FROM dv ORDER BY id`;
 }
 
 // Every subexpression that can stand as a query of its own, smallest first.
@@ -114,4 +119,4 @@ function subexpressions(node) {
   return out;
 }
 
-module.exports = { generate, render, query, subexpressions, isAggregate };
+module.exports = { generate, render, item, batchQuery, subexpressions, isAggregate };

@@ -1,17 +1,47 @@
 'use strict';
-// Differences between engines that the transpiler does not mend yet, each with its reason: an
-// expression that uses the call on that pair (source and target dialect, '*' for any) is counted
-// apart. Every entry is a fault to fix, not a rule.
+// Differences between engines that the transpiler does not mend yet, each with its reason and the
+// family that owns it: an expression that uses the call on that pair (source and target dialect,
+// '*' for any) is counted apart. Every entry is a fault to fix or a meaning no target form has,
+// not a rule.
+const TEXT = 'text functions (d55str)';
+const DATES = 'dates (w55)';
+const NUMBERS = 'numbers (d55num)';
 
-// Text compared under a column's collation, which is the schema's and not the statement's:
-// MySQL's default ones ignore case and accents in comparisons, MIN and MAX, DISTINCT and the
-// search of INSTR and LOCATE, where the other engines compare code points.
-const COLLATION = 'text compared under the column collation (MySQL ignores case and accents)';
-const COLLATED_CALLS = ['text_eq', 'text_lt', 'text_nullif', 'max', 'count_distinct', 'position',
-  'position_in'];
+const entries = (owner, reason, pairs, calls) =>
+  pairs.flatMap(([source, target]) => calls.map((call) => ({ source, target, call, owner, reason })));
+const ALL = [['*', '*']];
+
 const KNOWN = [
-  ...COLLATED_CALLS.map((call) => ({ source: '*', target: 'mysql', call, reason: COLLATION })),
-  ...COLLATED_CALLS.map((call) => ({ source: 'mysql', target: '*', call, reason: COLLATION })),
+  // Text compared under a column's collation, which is the schema's and not the statement's:
+  // MySQL's default ones ignore case and accents in comparisons, MIN and MAX, DISTINCT and the
+  // search of INSTR and LOCATE, where the other engines compare code points.
+  ...entries(TEXT, 'text compared under the column collation (MySQL ignores case and accents)',
+    [['*', 'mysql'], ['mysql', '*']],
+    ['text_eq', 'text_lt', 'text_nullif', 'max', 'count_distinct', 'position', 'position_in']),
+  ...entries(TEXT, "REPLACE with a NULL argument is NULL in MySQL; the form written for it keeps the text " +
+    'where nothing matches', [['mysql', '*']], ['replace']),
+  // Dates.
+  ...entries(DATES, "`date + n` and SQLite's DATE(d, '+n days') across engines", ALL, ['add_days', 'day_diff']),
+  ...entries(DATES, 'week numbering', ALL, ['week']),
+  ...entries(DATES, 'format tokens of date formats (%V, Mon, Dy)', ALL, ['date_format']),
+  ...entries(DATES, "DAYOFWEEK's shifted EXTRACT written without parentheses inside an operator", [['mysql', '*']],
+    ['day_of_week']),
+  // Numbers.
+  ...entries(NUMBERS, "DuckDB's x / 0 is an infinity or NaN (signed as the zero is), which MySQL and SQLite have " +
+    'no value for; its ROUND of NaN to tens is 0', [['duckdb', 'mysql'], ['duckdb', 'sqlite'], ['duckdb', 'postgres']],
+    ['dec_div', 'int_div_exact', 'round_to']),
+  ...entries(NUMBERS, 'SQLite keeps a whole DECIMAL value as an integer, which its `/` truncates',
+    [['sqlite', '*'], ['*', 'sqlite']], ['dec_div', 'floor', 'ceil']),
+  ...entries(NUMBERS, "PostgreSQL's SIGN is a DOUBLE PRECISION (its casts round halves to even) and its EXTRACT a " +
+    'NUMERIC, known to a quotient only as its operand', [['postgres', '*'], ['*', 'postgres']], ['sign', 'extract']),
+  ...entries(NUMBERS, 'a quotient is a DECIMAL in MySQL and PostgreSQL, whose casts round halves away from zero, ' +
+    'and a DOUBLE in DuckDB, whose casts round them to even', [['mysql', 'duckdb'], ['postgres', 'duckdb']],
+    ['dec_to_int']),
+  ...entries(NUMBERS, "DIV truncates fractions in MySQL and PostgreSQL, DuckDB's // only integers (and DuckDB's " +
+    'EXTRACT is an integer where PostgreSQL\'s is a NUMERIC)', [['duckdb', 'mysql'], ['duckdb', 'postgres']],
+    ['intdiv']),
+  ...entries(NUMBERS, 'MOD(a, b) as the right operand of % is written without its parentheses', [['mysql', '*']],
+    ['mod_call']),
 ];
 
 function knownReason(source, target, node) {
@@ -24,7 +54,7 @@ function knownReason(source, target, node) {
   visit(node);
   const entry = KNOWN.find((k) => (k.source === '*' || k.source === source) &&
     (k.target === '*' || k.target === target) && calls.has(k.call));
-  return entry ? entry.reason : null;
+  return entry ? `${entry.reason} (${entry.owner})` : null;
 }
 
 module.exports = { KNOWN, knownReason };

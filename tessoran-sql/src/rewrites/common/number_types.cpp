@@ -18,6 +18,12 @@ using dialects::Division;
 // Deeper expressions are left unknown: the answer only decides whether to add a cast.
 constexpr int kMaxDepth = 64;
 
+// What the dialect's types depend on.
+struct Reading {
+  Division division;
+  bool fractional_extract_and_sign;
+};
+
 NumberType literal_type(const ast::Literal& literal) {
   if (literal.kind != ast::LiteralKind::Number) return NumberType::Unknown;
   const std::string& text = literal.text;
@@ -66,35 +72,36 @@ NumberType combined(NumberType a, NumberType b) {
   return NumberType::Integer;
 }
 
-NumberType type_of(const Expression& node, Division division, int depth);
+NumberType type_of(const Expression& node, const Reading& reading, int depth);
 
 // The type all of the values share, else unknown.
-NumberType common_type(const std::vector<const Expression*>& values, Division division, int depth) {
+NumberType common_type(const std::vector<const Expression*>& values, const Reading& reading,
+                       int depth) {
   if (values.empty()) return NumberType::Unknown;
-  const NumberType out = type_of(*values.front(), division, depth + 1);
+  const NumberType out = type_of(*values.front(), reading, depth + 1);
   for (const Expression* value : values)
-    if (type_of(*value, division, depth + 1) != out) return NumberType::Unknown;
+    if (type_of(*value, reading, depth + 1) != out) return NumberType::Unknown;
   return out;
 }
 
-NumberType case_type(const ast::Case& c, Division division, int depth) {
+NumberType case_type(const ast::Case& c, const Reading& reading, int depth) {
   if (!c.else_) return NumberType::Unknown;  // the missing ELSE is a NULL of no known type
   std::vector<const Expression*> results;
   for (const auto& [when, then] : c.whens) results.push_back(&then);
   results.push_back(&*c.else_);
-  return common_type(results, division, depth);
+  return common_type(results, reading, depth);
 }
 
-NumberType type_of(const Expression& node, Division division, int depth) {
+NumberType type_of(const Expression& node, const Reading& reading, int depth) {
   if (depth > kMaxDepth || node.empty()) return NumberType::Unknown;
   switch (node.kind()) {
     case Kind::Literal: return literal_type(node.get<Kind::Literal>());
     case Kind::Cast:
     case Kind::TryCast:
     case Kind::SafeCast: return data_type_number(node.as<ast::Cast>().to);
-    case Kind::Paren: return type_of(node.get<Kind::Paren>().this_, division, depth + 1);
-    case Kind::Neg: return type_of(node.get<Kind::Neg>().this_, division, depth + 1);
-    case Kind::Abs: return type_of(node.get<Kind::Abs>().this_, division, depth + 1);
+    case Kind::Paren: return type_of(node.get<Kind::Paren>().this_, reading, depth + 1);
+    case Kind::Neg: return type_of(node.get<Kind::Neg>().this_, reading, depth + 1);
+    case Kind::Abs: return type_of(node.get<Kind::Abs>().this_, reading, depth + 1);
     case Kind::Count:
     case Kind::RowNumber:
     case Kind::Rank:
@@ -112,42 +119,52 @@ NumberType type_of(const Expression& node, Division division, int depth) {
     case Kind::Exp:
     case Kind::PercentRank:
     case Kind::CumeDist: return NumberType::NonInteger;
+    case Kind::Extract:
+    case Kind::Sign:
+      return reading.fractional_extract_and_sign ? NumberType::NonInteger : NumberType::Unknown;
+    case Kind::Function:
+      return reading.fractional_extract_and_sign &&
+                     upper_name(node.get<Kind::Function>().name) == "SIGN"
+                 ? NumberType::NonInteger
+                 : NumberType::Unknown;
     case Kind::Sum:
     case Kind::Min:
-    case Kind::Max: return type_of(node.as<ast::AggFunc>().this_, division, depth + 1);
+    case Kind::Max: return type_of(node.as<ast::AggFunc>().this_, reading, depth + 1);
     case Kind::WindowFunction:
-      return type_of(node.get<Kind::WindowFunction>().this_, division, depth + 1);
+      return type_of(node.get<Kind::WindowFunction>().this_, reading, depth + 1);
     case Kind::Add:
     case Kind::Sub:
     case Kind::Mul:
     case Kind::Mod: {
       const auto& op = node.as<ast::BinaryOp>();
-      return combined(type_of(op.left, division, depth + 1),
-                      type_of(op.right, division, depth + 1));
+      return combined(type_of(op.left, reading, depth + 1), type_of(op.right, reading, depth + 1));
     }
     case Kind::Div: {
       // Where `/` never truncates, every quotient is a fraction.
-      if (division == Division::Real) return NumberType::NonInteger;
+      if (reading.division == Division::Real) return NumberType::NonInteger;
       const auto& op = node.as<ast::BinaryOp>();
       const NumberType t =
-          combined(type_of(op.left, division, depth + 1), type_of(op.right, division, depth + 1));
-      return t == NumberType::Integer && division == Division::Unknown ? NumberType::Unknown : t;
+          combined(type_of(op.left, reading, depth + 1), type_of(op.right, reading, depth + 1));
+      return t == NumberType::Integer && reading.division == Division::Unknown ? NumberType::Unknown
+                                                                               : t;
     }
     case Kind::Coalesce: {
       std::vector<const Expression*> values;
       for (const Expression& value : node.get<Kind::Coalesce>().expressions)
         values.push_back(&value);
-      return common_type(values, division, depth);
+      return common_type(values, reading, depth);
     }
-    case Kind::Case: return case_type(node.get<Kind::Case>(), division, depth);
+    case Kind::Case: return case_type(node.get<Kind::Case>(), reading, depth);
     default: return NumberType::Unknown;
   }
 }
 
 }  // namespace
 
-NumberType number_type(const Expression& node, Division division) {
-  return type_of(node, division, 0);
+NumberType number_type(const Expression& node, DialectType dialect) {
+  const Reading reading{dialects::dialect_semantics(dialect).division,
+                        dialects::fractional_extract_and_sign(dialect)};
+  return type_of(node, reading, 0);
 }
 
 Expression exact_dividend(Expression dividend, const dialects::DialectSemantics& target) {

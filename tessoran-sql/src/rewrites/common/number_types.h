@@ -13,9 +13,9 @@ enum class NumberType { Integer, NonInteger, Unknown };
 // The kind of number a value of `type` is (a custom name such as INT64 included).
 NumberType data_type_number(const ast::DataType& type);
 
-// The type of `node` as the dialect whose integer division is `division` computes it (an
-// integer quotient is an integer only where `/` truncates).
-NumberType number_type(const ast::Expression& node, dialects::Division division);
+// The type of `node` as `dialect` computes it (an integer quotient is an integer only where `/`
+// truncates).
+NumberType number_type(const ast::Expression& node, DialectType dialect);
 
 // A dividend cast so that `target` divides it exactly: to DECIMAL or DOUBLE, as its data says.
 ast::Expression exact_dividend(ast::Expression dividend, const dialects::DialectSemantics& target);

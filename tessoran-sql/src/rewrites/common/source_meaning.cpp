@@ -10,6 +10,7 @@
 #include "dialects/semantics.h"
 #include "rewrites/common/date_unit_calls.h"
 #include "rewrites/common/lateral_aliases.h"
+#include "rewrites/common/number_meanings.h"
 #include "rewrites/common/number_types.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/common/source_calls.h"
@@ -75,12 +76,23 @@ struct NullOrders {
 // a target whose `/` never truncates, unless its integer division truncates only integers: either
 // operator would change some quotients. It stays `/` there, or gives the unsupported error where
 // the target's data says so.
-Result<void> keep_quotient(Expression& node, Division source,
+Result<void> keep_quotient(Expression& node, DialectType read,
                            const dialects::DialectSemantics& target, DialectType write) {
   auto& op = node.get<Kind::Div>();
-  const NumberType left = number_type(op.left, source);
-  const NumberType right = number_type(op.right, source);
-  if (left == NumberType::NonInteger || right == NumberType::NonInteger) return {};
+  const Division source = dialects::dialect_semantics(read).division;
+  const NumberType left = number_type(op.left, read);
+  const NumberType right = number_type(op.right, read);
+  if (left == NumberType::NonInteger || right == NumberType::NonInteger) {
+    // A fraction the writer computes as an integer (PostgreSQL's EXTRACT is a NUMERIC): divided
+    // exactly where the writer's `/` would truncate.
+    const auto fraction = [&](const Expression& e) {
+      return number_type(e, write) == NumberType::NonInteger;
+    };
+    if (target.division == Division::Integer && !fraction(op.left) && !fraction(op.right))
+      op.left = exact_dividend(std::move(op.left), target);
+    return {};
+  }
+  if (source == target.division) return {};
   if (source == Division::Integer) {
     const bool integers = left == NumberType::Integer && right == NumberType::Integer;
     if (!integers && !target.integer_division_of_any_type) {
@@ -107,8 +119,11 @@ class SemanticRules {
         orders_(from_.null_ordering != NullOrdering::Unknown &&
                 to_.null_ordering != NullOrdering::Unknown &&
                 from_.null_ordering != to_.null_ordering),
-        divides_(from_.division != Division::Unknown && to_.division != Division::Unknown &&
-                 from_.division != to_.division),
+        divides_((from_.division != Division::Unknown && to_.division != Division::Unknown &&
+                  from_.division != to_.division) ||
+                 (dialects::fractional_extract_and_sign(read) &&
+                  !dialects::fractional_extract_and_sign(write) &&
+                  to_.division == Division::Integer)),
         lateral_aliases_(from_.lateral_aliases && !to_.lateral_aliases),
         null_orders_{from_.null_ordering, to_.null_ordering} {}
 
@@ -117,7 +132,7 @@ class SemanticRules {
       node = std::move(*standard);
     make_date_unit_call_portable(node, from_);
     if (orders_) null_orders_.apply(node);
-    if (divides_ && node.is(Kind::Div)) return keep_quotient(node, from_.division, to_, write_);
+    if (divides_ && node.is(Kind::Div)) return keep_quotient(node, read_, to_, write_);
     if (lateral_aliases_) return substitute_lateral_aliases(node, write_);
     return {};
   }
@@ -140,6 +155,7 @@ Result<void> keep_source_meaning(Expression& statement, DialectType read, Dialec
   if (read == write) return {};
   const SemanticRules semantics(read, write);
   const std::unique_ptr<CallMeanings> calls = CallMeanings::between(read, write);
+  const std::unique_ptr<NumberRules> numbers = NumberRules::between(read, write);
   std::vector<Expression*> nodes;
   visit_nodes(statement, [&](Expression& e) {
     nodes.push_back(&e);
@@ -153,6 +169,7 @@ Result<void> keep_source_meaning(Expression& statement, DialectType read, Dialec
     if (Result<void> done = semantics.rewrite(**it); !done) return done;
     if (calls)
       if (Result<void> done = calls->rewrite(**it); !done) return done;
+    if (Result<void> done = numbers->rewrite(**it); !done) return done;
   }
   return calls ? calls->finish() : Result<void>{};
 }

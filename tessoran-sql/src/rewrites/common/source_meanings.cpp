@@ -433,7 +433,7 @@ class SourceMeaning final : public CallMeanings {
         from_clickhouse_(read == D::ClickHouse),
         calendar_(read, write),
         text_(read, write),
-        read_division_(dialects::dialect_semantics(read).division) {}
+        read_(read) {}
 
   Result<void> rewrite(Expression& node) override {
     switch (node.kind()) {
@@ -633,7 +633,7 @@ class SourceMeaning final : public CallMeanings {
   // value whose type the tree does not tell (a column) is most often a decimal one, kept as it is.
   void whole_average(Expression& node) {
     if (!from_.avg_keeps_integers || to_.avg_keeps_integers) return;
-    if (number_type(node.as<ast::AggFunc>().this_, read_division_) == NumberType::Integer)
+    if (number_type(node.as<ast::AggFunc>().this_, read_) == NumberType::Integer)
       node = make_call("TRUNC", std::move(node));
   }
 
@@ -1074,7 +1074,7 @@ class SourceMeaning final : public CallMeanings {
   bool from_clickhouse_;
   CalendarMeanings calendar_;
   TextMeaning text_;  // the text calls and operators of `text_meanings.h`
-  dialects::Division read_division_;
+  D read_;
   std::vector<const ast::Cast*> whole_decimals_;    // records, whose addresses survive moves
   std::vector<const Expression*> integer_randoms_;  // nodes not yet moved: their parents follow
 };

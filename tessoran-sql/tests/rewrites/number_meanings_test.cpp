@@ -1,0 +1,85 @@
+// Numbers computed as the reader computes them: ROUND's negative digits, bitwise results' sign and
+// width, and quotients and remainders by zero.
+#include "transpile_cases.h"
+
+namespace tessoran::rewrites_test {
+namespace number_meanings_test {
+
+constexpr const char* kUnsignedXor =
+    "SELECT CASE WHEN (~(a & b)) < 0 THEN CAST(~(a & b) AS DECIMAL(38, 0)) + 18446744073709551616 "
+    "ELSE (~(a & b)) END";
+
+TEST(NumberMeanings, RoundingDigitsBelowZero) {
+  check_all({
+      // SQLite reads negative digits as 0: the reader's tens through a quotient of fractions.
+      Case{"SELECT ROUND(x, -2), ROUND(x, 2), -ROUND(a + 1, -1)", D::Postgres, D::Sqlite,
+           "SELECT (ROUND((x) / 100.0) * 100), ROUND(x, 2), -(ROUND((a + 1) / 10.0) * 10)"},
+      Case{"SELECT ROUND(x, -2)", D::Sqlite, D::Postgres, "SELECT ROUND(x, 0)"},
+      Case{"SELECT ROUND(x, -2)", D::MySql, D::DuckDb, "SELECT ROUND(x, -2)"},
+  });
+  check_all({
+      Refusal{"SELECT ROUND(x, d)", D::Postgres, D::Sqlite,
+              "Unsupported: ROUND with computed digits is not supported in sqlite"},
+      Refusal{"SELECT ROUND(x, d)", D::Sqlite, D::DuckDb,
+              "Unsupported: ROUND with computed digits is not supported in duckdb"},
+  });
+}
+
+TEST(NumberMeanings, BitwiseSignedness) {
+  check_all({
+      // MySQL's results are unsigned 64-bit numbers: a negative signed result plus 2^64, once
+      // for a whole chain. A mask written out keeps the result non-negative.
+      Case{"SELECT ~(a & b), a & 255, 5 | 3", D::MySql, D::DuckDb,
+           (std::string(kUnsignedXor) + ", a & 255, 5 | 3").c_str()},
+      // Signed results read back from MySQL's bits; a right shift of a negative number brings in
+      // its sign bits.
+      Case{"SELECT ~a, a & 255, -1 | b, a >> 2, 8 >> a", D::Postgres, D::MySql,
+           "SELECT CAST((~a) AS SIGNED), a & 255, CAST((-1 | b) AS SIGNED), CAST((CASE WHEN (a) < "
+           "0 THEN ~((~(a) >> 2)) ELSE a >> 2 END) AS SIGNED), 8 >> a"},
+      Case{"SELECT a & b, ~a", D::Postgres, D::Sqlite, "SELECT a & b, ~a"},
+  });
+  check_all({
+      Refusal{"SELECT a | b", D::MySql, D::Sqlite,
+              "Unsupported: bitwise results as unsigned 64-bit integers is not supported in "
+              "sqlite"},
+      Refusal{"SELECT a << 2", D::MySql, D::Postgres,
+              "Unsupported: a bit shift of an unsigned 64-bit integer is not supported in "
+              "postgres"},
+  });
+}
+
+TEST(NumberMeanings, DivisionByZero) {
+  check_all({
+      // NULL in MySQL and SQLite, where PostgreSQL fails: the divisor made NULL at zero.
+      Case{"SELECT a / b, a % b, a / 2", D::Sqlite, D::Postgres,
+           "SELECT a / NULLIF(b, 0), a % NULLIF(b, 0), a / 2"},
+      Case{"SELECT a DIV b, MOD(a, b)", D::MySql, D::Postgres,
+           "SELECT DIV(a, NULLIF(b, 0)), a % NULLIF(b, 0)"},
+      // MySQL's DIV truncates fractions too, DuckDB's // only integers.
+      Case{"SELECT a DIV b, 7 DIV 2", D::MySql, D::DuckDb,
+           "SELECT CAST(TRUNC((a) / (NULLIF(b, 0))) AS BIGINT), 7 // 2"},
+      // DuckDB's `/` gives the infinities (NaN for 0 / 0), its `%` NULL.
+      Case{
+          "SELECT a / b, a % b", D::DuckDb, D::Postgres,
+          "SELECT CASE WHEN b = 0 THEN CAST(SIGN(CAST(a AS DECIMAL)) AS DECIMAL) * CAST('Infinity' "
+          "AS DECIMAL) ELSE CAST(a AS DECIMAL) / b END, a % NULLIF(b, 0)"},
+      // The same meaning already, and a source that fails: left as they are.
+      Case{"SELECT a % b", D::MySql, D::Sqlite, "SELECT a % b"},
+      Case{"SELECT a % b", D::Postgres, D::MySql, "SELECT a % b"},
+  });
+}
+
+TEST(NumberMeanings, PostgresFractionalParts) {
+  // PostgreSQL's EXTRACT is a NUMERIC and its SIGN a DOUBLE PRECISION: their quotients are exact
+  // where the writer computes them as integers, and never become integer divisions.
+  check_all({
+      Case{"SELECT EXTRACT(DAY FROM d) / j, SIGN(j) / 2", D::Postgres, D::Sqlite,
+           "SELECT CAST(CAST(STRFTIME('%d', d) AS INTEGER) AS DOUBLE) / j, CAST(SIGN(j) AS DOUBLE) "
+           "/ 2"},
+      Case{"SELECT EXTRACT(DAY FROM d) / j, a / b", D::Postgres, D::DuckDb,
+           "SELECT EXTRACT(DAY FROM d) / j, a // b"},
+  });
+}
+
+}  // namespace number_meanings_test
+}  // namespace tessoran::rewrites_test
