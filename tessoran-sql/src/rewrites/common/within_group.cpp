@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "rewrites/common/shared_rewrites.h"
+
 namespace tessoran::rewrites {
 namespace {
 
@@ -27,6 +29,16 @@ ast::OptExpr string_aggregation_within_group(Expression& node) {
     case Kind::GroupConcat: return with_order<ast::GroupConcatFunc>(*group);
     default: return std::nullopt;
   }
+}
+
+Expression listagg_as_string_agg(Expression node) {
+  auto f = std::move(node).take<ast::ListAggFunc>();
+  Expression separator = f.separator ? std::move(*f.separator) : make_string("");
+  return Expression::make<Kind::StringAgg>(ast::StringAggFunc{.this_ = std::move(f.this_),
+                                                              .separator = std::move(separator),
+                                                              .order_by = std::move(f.order_by),
+                                                              .distinct = f.distinct,
+                                                              .filter = std::move(f.filter)});
 }
 
 }  // namespace tessoran::rewrites

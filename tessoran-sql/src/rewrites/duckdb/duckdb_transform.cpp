@@ -393,16 +393,9 @@ Result<Expression> duckdb_transform_expr(Expression node) {
       return std::move(group.this_);
     }
     case Kind::ListAgg: {
-      // LISTAGG is STRING_AGG with its order inside; without a separator it joins with none.
-      auto f = std::move(node).take<ast::ListAggFunc>();
-      if (f.on_overflow)
+      if (node.get<Kind::ListAgg>().on_overflow)
         return std::unexpected(SqlError::unsupported("LISTAGG ON OVERFLOW", "duckdb"));
-      return Expression::make<Kind::StringAgg>(
-          ast::StringAggFunc{.this_ = std::move(f.this_),
-                             .separator = f.separator ? std::move(*f.separator) : make_string(""),
-                             .order_by = std::move(f.order_by),
-                             .distinct = f.distinct,
-                             .filter = std::move(f.filter)});
+      return listagg_as_string_agg(std::move(node));
     }
     case Kind::SafeCast: return Expression::make<Kind::TryCast>(std::move(node).take<ast::Cast>());
     case Kind::Cast: {

@@ -346,16 +346,9 @@ Result<Expression> postgres_transform_expr(Expression node) {
       return node;
     }
     case Kind::ListAgg: {
-      // LISTAGG is STRING_AGG here; without a separator it joins with none.
-      auto f = std::move(node).take<ast::ListAggFunc>();
-      if (f.on_overflow)
+      if (node.get<Kind::ListAgg>().on_overflow)
         return std::unexpected(SqlError::unsupported("LISTAGG ON OVERFLOW", "postgres"));
-      return Expression::make<Kind::StringAgg>(
-          ast::StringAggFunc{.this_ = std::move(f.this_),
-                             .separator = f.separator ? std::move(*f.separator) : make_string(""),
-                             .order_by = std::move(f.order_by),
-                             .distinct = f.distinct,
-                             .filter = std::move(f.filter)});
+      return listagg_as_string_agg(std::move(node));
     }
     case Kind::ToNumber: {
       // TO_NUMBER here needs a format and fails on text that does not fit it.

@@ -58,17 +58,6 @@ Expression rewrite_data_type(Expression node) {
   return node;
 }
 
-// LISTAGG's default separator is the empty text; STRING_AGG has none, so it is written out.
-Expression listagg_as_string_agg(Expression node) {
-  auto f = std::move(node).take<ast::ListAggFunc>();
-  Expression separator = f.separator ? std::move(*f.separator) : make_string("");
-  return Expression::make<Kind::StringAgg>(ast::StringAggFunc{.this_ = std::move(f.this_),
-                                                              .separator = std::move(separator),
-                                                              .order_by = std::move(f.order_by),
-                                                              .distinct = f.distinct,
-                                                              .filter = std::move(f.filter)});
-}
-
 // TRUE, or the 1 it has already become.
 bool is_true_constant(const Expression& e) {
   if (const auto* b = e.try_get<Kind::Boolean>()) return b->value;
@@ -227,7 +216,7 @@ Result<Expression> tsql_transform_expr(Expression node) {
     // STRING_AGG takes no default separator: GROUP_CONCAT's comma is written out.
     case Kind::GroupConcat:
       return group_concat_as_string_agg(std::move(node).take<ast::GroupConcatFunc>(), false);
-    case Kind::ListAgg: return tsql_transform::listagg_as_string_agg(std::move(node));
+    case Kind::ListAgg: return listagg_as_string_agg(std::move(node));
     // STRING_AGG takes no DISTINCT, and its order no NULLS clause.
     case Kind::StringAgg: {
       auto& agg = node.get<Kind::StringAgg>();
