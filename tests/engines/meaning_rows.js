@@ -9,7 +9,7 @@ const path = require('node:path');
 // Boundary days: 2024-03-03 is a Sunday, 2024-03-09 a Saturday; 2024 is a leap year.
 
 const NO_TO_DATE = 'SQLite has no TO_DATE';
-const NO_REGEX = 'SQLite has no regular expression calls';
+const { NO_REGEX } = require('./meaning_reasons');
 const NO_EXTRACT = 'REGEXP_EXTRACT with a group is kept as written';
 const NO_SUBSTR = 'REGEXP_SUBSTR of two arguments is kept as written';
 const NO_FORMATTING = 'SQLite has no call that formats dates with a pattern as written for it';

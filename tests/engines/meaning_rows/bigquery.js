@@ -2,11 +2,8 @@
 // BigQuery's mapped functions over boundary inputs, with the values its documentation gives.
 // 2024-03-03 is a Sunday, 2024-03-09 a Saturday; 2024 is a leap year. BigQuery's weeks (WEEK,
 // DATE_TRUNC, DATE_DIFF) start on Sunday; a literal with a point is a FLOAT64.
-const NO_REGEX = 'SQLite has no regular expression calls';
+const { NO_REGEX, NO_GREATEST, kept } = require('../meaning_reasons');
 const NO_FORMAT = 'SQLite has no call that formats dates with a pattern as written for it';
-const NO_GREATEST = 'SQLite has no GREATEST or LEAST';
-const KEPT = 'kept as written: the engine has no such call';
-const kept = (...engines) => Object.fromEntries(engines.map((e) => [e, KEPT]));
 
 module.exports = [
   // NULL in concatenation and in GREATEST/LEAST makes the result NULL.

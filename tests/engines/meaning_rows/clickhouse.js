@@ -2,8 +2,7 @@
 // ClickHouse's mapped functions over boundary inputs, with the values its documentation gives.
 // 2024-03-03 is a Sunday; 2024 is a leap year. lengthUTF8 counts characters; `/` always gives a
 // Float64.
-const KEPT = 'kept as written: the engine has no such call';
-const kept = (...engines) => Object.fromEntries(engines.map((e) => [e, KEPT]));
+const { kept } = require('../meaning_reasons');
 const day = (text) => `toDate('${text}')`;
 
 module.exports = [

@@ -2,10 +2,7 @@
 // Snowflake's mapped functions over boundary inputs, with the values its documentation gives.
 // 2024-03-03 is a Sunday; 2024 is a leap year. Weeks start on Monday (WEEK_START 0) and WEEK
 // numbers ISO weeks (WEEK_OF_YEAR_POLICY 0), the defaults. The empty text is not NULL.
-const NO_REGEX = 'SQLite has no regular expression calls';
-const NO_GREATEST = 'SQLite has no GREATEST or LEAST';
-const KEPT = 'kept as written: the engine has no such call';
-const kept = (...engines) => Object.fromEntries(engines.map((e) => [e, KEPT]));
+const { NO_REGEX, NO_GREATEST, kept } = require('../meaning_reasons');
 
 module.exports = [
   // NULLs: CONCAT, || and GREATEST give NULL for a NULL argument; DECODE matches NULL with NULL.

@@ -1,9 +1,7 @@
 'use strict';
 // Spark's mapped functions over boundary inputs, with the values its documentation gives (ANSI
 // mode off, Spark 3's default: a failed cast is NULL). 2024-03-03 is a Sunday; 2024 is a leap year.
-const NO_REGEX = 'SQLite has no regular expression calls';
-const KEPT = 'kept as written: the engine has no such call';
-const kept = (...engines) => Object.fromEntries(engines.map((e) => [e, KEPT]));
+const { NO_REGEX, kept } = require('../meaning_reasons');
 
 module.exports = [
   // NULLs: concat gives NULL, concat_ws and greatest skip them.

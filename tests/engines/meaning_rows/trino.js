@@ -2,10 +2,7 @@
 // Trino's mapped functions over boundary inputs, with the values its documentation gives.
 // 2024-03-03 is a Sunday; 2024 is a leap year. Integer division truncates; date_diff counts whole
 // elapsed units.
-const NO_REGEX = 'SQLite has no regular expression calls';
-const NO_GREATEST = 'SQLite has no GREATEST or LEAST';
-const KEPT = 'kept as written: the engine has no such call';
-const kept = (...engines) => Object.fromEntries(engines.map((e) => [e, KEPT]));
+const { NO_REGEX, NO_GREATEST, kept } = require('../meaning_reasons');
 
 module.exports = [
   { sql: "concat('a', NULL)", value: null },

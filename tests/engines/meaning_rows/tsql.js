@@ -2,8 +2,7 @@
 // T-SQL's mapped functions over boundary inputs, with the values its documentation gives, under
 // the defaults: DATEFIRST 7 (weeks start on Sunday), a case-blind collation. 2024-03-03 is a
 // Sunday; 2024 is a leap year.
-const KEPT = 'kept as written: the engine has no such call';
-const kept = (...engines) => Object.fromEntries(engines.map((e) => [e, KEPT]));
+const { kept } = require('../meaning_reasons');
 const UNIT_AS_WRITTEN = 'the unit is written as EXTRACT(ISO_WEEK ...), unknown there';
 const date = (text) => `CAST('${text}' AS DATE)`;
 
