@@ -804,8 +804,10 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       // Oracle's LEVEL as a series column, spelled as readers write the word back.
       {"SELECT LEVEL FROM dual CONNECT BY LEVEL <= 3", D::Oracle, D::Postgres,
        "SELECT LEVEL FROM GENERATE_SERIES(1, 3) AS _levels(level)"},
-      // Redshift reads ^ as a power, # as the bitwise XOR.
-      {"SELECT a ^ b FROM t", D::MySql, D::Redshift, "SELECT a # b FROM t"},
+      // Redshift reads ^ as a power, # as the bitwise XOR; MySQL's result is unsigned.
+      {"SELECT a ^ b FROM t", D::MySql, D::Redshift,
+       "SELECT CASE WHEN (a # b) < 0 THEN CAST(a # b AS DECIMAL(38, 0)) + 18446744073709551616 "
+       "ELSE (a # b) END FROM t"},
       // XOR only reads in MySQL: elsewhere the truth values are compared.
       {"SELECT a XOR b XOR c, x > 1 XOR y FROM t", D::MySql, D::Postgres,
        "SELECT (a <> b) <> c, (x > 1) <> y FROM t"},
