@@ -20,7 +20,8 @@ const normaliseRows = (rows) => rows.map((row) => row.map((v) => normaliseCell(v
 function cellsEqual(a, b) {
   if (typeof a === 'number' && typeof b === 'number') {
     if (a === b) return true;
-    return Math.abs(a - b) <= 1e-9 * Math.max(Math.abs(a), Math.abs(b));
+    // Relative, and absolute near zero: a sum of inexact quotients may end 1e-16 from an exact 0.
+    return Math.abs(a - b) <= Math.max(1e-12, 1e-9 * Math.max(Math.abs(a), Math.abs(b)));
   }
   return a === b;
 }

@@ -21,7 +21,8 @@ const KNOWN = [
   ...entries(TEXT, "REPLACE with a NULL argument is NULL in MySQL; the form written for it keeps the text " +
     'where nothing matches', [['mysql', '*']], ['replace']),
   // Dates.
-  ...entries(DATES, "`date + n` and SQLite's DATE(d, '+n days') across engines", ALL, ['add_days', 'day_diff']),
+  ...entries(DATES, "`date + n` and SQLite's DATE(d, '+n days') across engines; `d + n` of a column whose type " +
+    'the tree does not know', ALL, ['add_days', 'add_days_op', 'day_diff']),
   ...entries(DATES, 'week numbering', ALL, ['week']),
   ...entries(DATES, 'format tokens of date formats (%V, Mon, Dy)', ALL, ['date_format']),
   ...entries(DATES, "DAYOFWEEK's shifted EXTRACT written without parentheses inside an operator", [['mysql', '*']],
@@ -33,7 +34,10 @@ const KNOWN = [
   ...entries(NUMBERS, 'SQLite keeps a whole DECIMAL value as an integer, which its `/` truncates',
     [['sqlite', '*'], ['*', 'sqlite']], ['dec_div', 'floor', 'ceil']),
   ...entries(NUMBERS, "PostgreSQL's SIGN is a DOUBLE PRECISION (its casts round halves to even) and its EXTRACT a " +
-    'NUMERIC, known to a quotient only as its operand', [['postgres', '*'], ['*', 'postgres']], ['sign', 'extract']),
+    'NUMERIC, known to a quotient only as its operand', [['postgres', '*'], ['*', 'postgres']],
+    ['sign', 'extract', 'weekday']),
+  ...entries(NUMBERS, "MySQL's FLOOR of a quotient is a whole number, DuckDB's a DOUBLE, whose remainder by zero is " +
+    'NaN where MySQL gives NULL', [['mysql', 'duckdb']], ['floor']),
   ...entries(NUMBERS, 'a quotient is a DECIMAL in MySQL and PostgreSQL, whose casts round halves away from zero, ' +
     'and a DOUBLE in DuckDB, whose casts round them to even', [['mysql', 'duckdb'], ['postgres', 'duckdb']],
     ['dec_to_int']),

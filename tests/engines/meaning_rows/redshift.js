@@ -77,8 +77,8 @@ module.exports = [
   { sql: "DATEDIFF(year, DATE '2023-12-31', DATE '2024-01-01')", value: 1 },
   { sql: "DATEDIFF(day, DATE '2024-03-01', DATE '2024-02-28')", value: -2 },
   // ADD_MONTHS keeps a month's last day the last day of the result's month.
-  { sql: "ADD_MONTHS(DATE '2024-01-31', 1)", value: '2024-02-29 00:00:00' },
-  { sql: "ADD_MONTHS(DATE '2024-02-29', 1)", value: '2024-03-31 00:00:00' },
+  { sql: "CAST(ADD_MONTHS(DATE '2024-01-31', 1) AS DATE)", value: '2024-02-29' },
+  { sql: "CAST(ADD_MONTHS(DATE '2024-02-29', 1) AS DATE)", value: '2024-03-31' },
   { sql: "MONTHS_BETWEEN(DATE '2024-03-31', DATE '2024-02-29')", value: 1 },
   { sql: "LAST_DAY(DATE '2024-02-10')", value: '2024-02-29' },
   { sql: "DATE_TRUNC('week', TIMESTAMP '2024-03-03 10:00:00')", value: '2024-02-26 00:00:00' },
