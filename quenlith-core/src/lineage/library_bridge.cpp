@@ -5,14 +5,12 @@
 #include <optional>
 #include <system_error>
 
-#include "tessoran/big_stack.h"
+#include "general_parser/parse.h"
 #include "tessoran/dialect_type.h"
 #include "tessoran/lineage.h"
 
 namespace quenlith::lineage {
 namespace {
-
-constexpr std::size_t kLineageStackBytes = std::size_t{64} << 20;
 
 // Every parenthesis counts, also inside strings and comments: the check is a cheap upper bound
 // on how deep the library will recurse.
@@ -86,11 +84,11 @@ Result<LibraryLineageResult> run_library_lineage(std::string_view sql, SqlDialec
       tessoran::parse_dialect_name(write_name(dialect)).value_or(tessoran::DialectType::Generic);
   std::optional<tessoran::LineageResult> result;
   bool panicked = false;
-  auto ran = tessoran::run_on_big_stack("", kLineageStackBytes, [&, text = std::string(sql)] {
+  auto ran = general_parser::run_on_big_stack("lineage", [&] {
     const tessoran::LineageSettings settings{.value_columns_only = true,
                                              .without_steps = without_steps};
     try {
-      result = tessoran::lineage(text, library_dialect, &settings);
+      result = tessoran::lineage(sql, library_dialect, &settings);
     } catch (const std::bad_alloc&) {
       throw;  // the caller's failure, thrown again on its thread
     } catch (...) {

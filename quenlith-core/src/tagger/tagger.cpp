@@ -4,10 +4,10 @@
 #include <array>
 
 #include "ast/expression.h"
+#include "general_parser/parse.h"
 #include "quenlith/common/unicode_case.h"
 #include "quenlith/common/utf8.h"
 #include "tagger/walked_rules.h"
-#include "tessoran/big_stack.h"
 #include "tessoran/parse.h"
 
 namespace quenlith {
@@ -164,10 +164,8 @@ Tag tag_create_or_replace_table(std::string_view sql) {
 TagAnalysis run_tag_analysis(std::string_view sql, tessoran::DialectType dialect,
                              const std::vector<std::string>& skip) {
   TagAnalysis result;
-  auto ran = tessoran::run_on_big_stack(
-      "tag-analysis", tessoran::kBigStackBytes, [&, text = std::string(sql), skip_copy = skip] {
-        result = tag_analysis_on_this_thread(text, dialect, skip_copy);
-      });
+  auto ran = general_parser::run_on_big_stack(
+      "tag-analysis", [&] { result = tag_analysis_on_this_thread(sql, dialect, skip); });
   if (!ran) return TagAnalysis{};
   return result;
 }
