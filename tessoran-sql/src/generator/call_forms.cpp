@@ -7,6 +7,7 @@
 #include "ast/ops.h"
 #include "generator/call_writer.h"
 #include "generator/generator.h"
+#include "transforms/predicates.h"
 
 namespace tessoran {
 
@@ -27,6 +28,22 @@ bool is_single_term(const Expression& e) {
     case Kind::Paren:
     case Kind::Function: return true;
     default: return false;
+  }
+}
+
+// An operand that is a truth value already: a condition, a logical operator or TRUE, FALSE or
+// NULL, in parentheses or not.
+bool is_truth_value(const Expression& e) {
+  const Expression* x = &e;
+  while (const auto* paren = x->try_get<Kind::Paren>()) x = &paren->this_;
+  switch (x->kind()) {
+    case Kind::And:
+    case Kind::Or:
+    case Kind::Not:
+    case Kind::Xor:
+    case Kind::Boolean:
+    case Kind::Null: return true;
+    default: return transforms::is_predicate(x->kind());
   }
 }
 
@@ -173,7 +190,9 @@ Status Generator::generate_call_form(const Expression& e, bool& handled) {
     }
     case Kind::Xor: {
       // An infix chain: a XOR b XOR ... Only MySQL reads XOR; elsewhere the truth values are
-      // compared, (a <> b) <> c, each operand that is not a single term in parentheses.
+      // compared, (a <> b) <> c, each operand that is not a single term in parentheses. MySQL
+      // takes a number for its truth (2 XOR 3 is false), so an operand that is not a condition
+      // is compared with 0 first.
       const auto& r = e.get<Kind::Xor>();
       std::vector<const Expression*> operands;
       if (r.this_) operands.push_back(&*r.this_);
@@ -184,9 +203,11 @@ Status Generator::generate_call_form(const Expression& e, bool& handled) {
         for (std::size_t n = 2; n < operands.size(); ++n) write('(');
       for (std::size_t n = 0; n < operands.size(); ++n) {
         if (n > 0) write_keyword(keyword ? " XOR " : " <> ");
-        const bool term = keyword || is_single_term(*operands[n]);
+        const bool number = !keyword && !is_truth_value(*operands[n]);
+        const bool term = keyword || (!number && is_single_term(*operands[n]));
         if (!term) write('(');
         TESSORAN_GEN_TRY(generate_expression(*operands[n]));
+        if (number) write_keyword(" <> 0");
         if (!term) write(')');
         if (!keyword && n > 0 && n + 1 < operands.size()) write(')');
       }

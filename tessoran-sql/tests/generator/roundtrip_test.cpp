@@ -808,9 +808,9 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"SELECT a ^ b FROM t", D::MySql, D::Redshift,
        "SELECT CASE WHEN (a # b) < 0 THEN CAST(a # b AS DECIMAL(38, 0)) + 18446744073709551616 "
        "ELSE (a # b) END FROM t"},
-      // XOR only reads in MySQL: elsewhere the truth values are compared.
+      // XOR only reads in MySQL: elsewhere the truth values are compared, a number's against 0.
       {"SELECT a XOR b XOR c, x > 1 XOR y FROM t", D::MySql, D::Postgres,
-       "SELECT (a <> b) <> c, (x > 1) <> y FROM t"},
+       "SELECT ((a <> 0) <> (b <> 0)) <> (c <> 0), (x > 1) <> (y <> 0) FROM t"},
       // APPLY of a plain table is a join; LATERAL reads only before a subquery or a call.
       {"SELECT * FROM a OUTER APPLY b", D::TSql, D::MySql, "SELECT * FROM a LEFT JOIN b ON TRUE"},
       // Reads of a system-versioned table's past, where the reader has them.

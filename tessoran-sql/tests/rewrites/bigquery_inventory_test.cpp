@@ -114,7 +114,7 @@ TEST(BigqueryRuleInventory, Calls) {
       {"SELECT LEN(s), LEN(s, 1), CARDINALITY(a), CEILING(x)", D::Generic, D::BigQuery,
        "SELECT LENGTH(s), LEN(s, 1), ARRAY_LENGTH(a), CEIL(x)"},
       {"SELECT NOW(3), GETDATE(), CURRENT_DATE(), CURRENT_DATE('UTC')", D::Generic, D::BigQuery,
-       "SELECT CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, CURRENT_DATE(), CURRENT_DATE('UTC')"},
+       "SELECT CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, CURRENT_DATE, CURRENT_DATE('UTC')"},
       {"SELECT RANDOM(42), RANDOM()", D::Generic, D::BigQuery, "SELECT RAND(), RAND()"},
       {"SELECT SPLIT(s), SPLIT(s, ';'), SPLIT(a, b, c)", D::Generic, D::BigQuery,
        "SELECT SPLIT(s, ','), SPLIT(s, ';'), SPLIT(a, b, c)"},

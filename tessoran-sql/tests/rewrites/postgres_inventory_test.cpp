@@ -44,10 +44,10 @@ TEST(PostgresRuleInventory, TransformNodes) {
   const Case cases[] = {
       {"SELECT x -> '$.a' = 1, NOT x -> 'b', x -> 'c' IN (1, 2), x -> 'a' || 'b' FROM t", D::DuckDb,
        D::Postgres,
-       "SELECT (x -> '$.a') = 1, NOT (x -> 'b'), (x -> 'c') IN (1, 2), x -> 'a' || 'b' FROM t"},
+       "SELECT x #> '{\"a\"}' = 1, NOT (x -> 'b'), (x -> 'c') IN (1, 2), x -> 'a' || 'b' FROM t"},
       {"SELECT a ^ b, a XOR b, a DIV b", D::MySql, D::Postgres,
        "SELECT CASE WHEN (a # b) < 0 THEN CAST(a # b AS DECIMAL(38, 0)) + 18446744073709551616 "
-       "ELSE (a # b) END, a <> b, DIV(a, NULLIF(b, 0))"},
+       "ELSE (a # b) END, (a <> 0) <> (b <> 0), DIV(a, NULLIF(b, 0))"},
       {"SELECT a <@ b, a @> b FROM t", D::Postgres, D::Postgres, "SELECT b @> a, a @> b FROM t"},
       {"SELECT SAFE_CAST(x AS STRING), b'abc'", D::BigQuery, D::Postgres,
        "SELECT CAST(x AS TEXT), CAST(e'abc' AS BYTEA)"},

@@ -31,6 +31,8 @@ TEST(SqliteRuleInventory, Nodes) {
   const Refusal refused[] = {
       {"SELECT TRY_CAST(x AS INT)", D::Snowflake, D::Sqlite,
        "Unsupported: TRY_CAST is not supported in sqlite"},
+      {"SELECT RAND(3)", D::MySql, D::Sqlite,
+       "Unsupported: RANDOM with a seed is not supported in sqlite"},
   };
   check_all(refused);
 }
@@ -41,7 +43,9 @@ TEST(SqliteRuleInventory, Calls) {
       {"SELECT CHR(65)", D::Postgres, D::Sqlite, "SELECT CHAR(65)"},
       {"SELECT GETDATE()", D::TSql, D::Sqlite, "SELECT CURRENT_TIMESTAMP"},
       {"SELECT LEN(s)", D::TSql, D::Sqlite, "SELECT LENGTH(RTRIM(s))"},
-      {"SELECT RAND(3)", D::MySql, D::Sqlite, "SELECT RANDOM()"},
+      // SQLite's RANDOM draws 64-bit integers: 53 of their bits make the fraction.
+      {"SELECT RAND()", D::MySql, D::Sqlite,
+       "SELECT ABS(RANDOM() % 9007199254740992) / 9007199254740992.0"},
       {"SELECT POSITION('a' IN s)", D::Postgres, D::Sqlite, "SELECT INSTR(s, 'a')"},
       {"SELECT CHARINDEX('a', s)", D::TSql, D::Sqlite, "SELECT INSTR(s, 'a')"},
       {"SELECT CEILING(x)", D::TSql, D::Sqlite, "SELECT CEIL(x)"},

@@ -82,6 +82,7 @@ constexpr Spelling kUtcTimeCall{Form::CallUtc, "CURRENT_TIME"};
 constexpr CurrentValueRow kRows[] = {
     // name                arguments        duckdb         postgres         redshift       sqlite      snowflake        bigquery
     {"CURDATE",           Args::Any,       kDate,          kDate,           kDate,         kDate,      kDate,           kDate},
+    {"CURRENT_DATE",      Args::None,      kDate,          kDate,           kDate,         kDate,      kDate,           kDate},
     {"CURRENT_DATETIME",  Args::None,      kLocalTimestamp, kLocalTimestamp, kGetDate,     kTimestamp, kTimestamp,      kKeep},
     {"CURRENT_TIME",      Args::Precision, kTime,          kKeep,           kKeep,         kTime,      kKeep,           kTimeCall},
     {"CURRENT_TIMESTAMP", Args::Precision, kTimestamp,     kKeep,           kKeep,         kTimestamp, kKeep,           kTimestamp},

@@ -286,6 +286,7 @@ constexpr Meanings meanings_of(D dialect) {
               .greatest = kNull,
               .cast_to_whole = kTruncates,
               .round_half_away = true,
+              .random = RandomValue::Integer,
               .bare_float = FloatWidth::Double,
               .text_cast = TextCast::Keeps,
               .json_extract_unquotes = true,
@@ -468,7 +469,7 @@ class SourceMeaning final : public CallMeanings {
           node.retag(Kind::ArrayContains);
         return {};
       case Kind::Random:
-      case Kind::Rand: random(node); return {};
+      case Kind::Rand: return random(node);
       case Kind::Subscript: return subscript(node.get<Kind::Subscript>());
       case Kind::Div: decimal_quotient(node.get<Kind::Div>()); return {};
       case Kind::ArrayPosition: array_position(node); return {};
@@ -858,18 +859,29 @@ class SourceMeaning final : public CallMeanings {
   // A random fraction for a target whose RANDOM draws integers; RANDOM(low, high) stays. The
   // reader's 64-bit integers have no form where RANDOM draws fractions, unless they only seed a
   // call that draws from them (UNIFORM(1, 6, RANDOM())): kept until the statement tells.
-  void random(Expression& node) {
+  Result<void> random(Expression& node) {
     if (from_.random == RandomValue::Integer && to_.random == RandomValue::Fraction) {
       integer_randoms_.push_back(&node);
-      return;
+      return {};
     }
-    if (from_.random != RandomValue::Fraction || to_.random != RandomValue::Integer) return;
+    if (from_.random != RandomValue::Fraction || to_.random != RandomValue::Integer) return {};
     ast::OptExpr seed;
     if (auto* rand = node.try_get<Kind::Rand>()) {
-      if (rand->lower || rand->upper) return;
+      if (rand->lower || rand->upper) return {};
       seed = std::move(rand->seed);
     }
-    node = snowflake_random_fraction(std::move(seed));
+    if (write_ != D::Sqlite) {
+      node = snowflake_random_fraction(std::move(seed));
+      return {};
+    }
+    // SQLite draws 64-bit integers and takes no seed: 53 of their bits over 2^53, a fraction
+    // from 0 below 1 that a double holds exactly.
+    if (seed) return unsupported("RANDOM with a seed", write_);
+    Expression bits = make_binary(Kind::Mod, make_call("RANDOM", std::vector<Expression>{}),
+                                  make_number("9007199254740992"));
+    node = make_binary(Kind::Div, make_call("ABS", std::move(bits)),
+                       make_number("9007199254740992.0"));
+    return {};
   }
 
   // A Java date pattern as the writer's TO_DATE reads its format: a format model.
@@ -1034,6 +1046,12 @@ class SourceMeaning final : public CallMeanings {
         node.retag(Kind::JsonExtractScalar);
       else
         f.arrow_syntax = true;  // the writer's `->` keeps the JSON text
+    }
+    // `->` and `->>` read a text from '$' as a JSON path where `#>>` takes none (MySQL, SQLite,
+    // DuckDB), as a key where it does: the writer then makes the path its own.
+    if (f.arrow_syntax && !from_.json_key_list_paths && to_.json_key_list_paths) {
+      const std::string* text = string_literal_text(f.path);
+      if (text && text->starts_with('$')) f.arrow_syntax = false;
     }
     if (!f.hash_arrow_syntax || !from_.json_key_list_paths || to_.json_key_list_paths) return {};
     const std::string* keys = string_literal_text(f.path);
