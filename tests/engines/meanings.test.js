@@ -3,9 +3,9 @@
 // PostgreSQL, SQLite, MySQL (run on MariaDB) and DuckDB, and evaluated there. Every pair must give
 // the value written beside the expression or the library's unsupported error. The expressions of
 // one engine are evaluated in one statement, each as a scalar subquery; only when that statement
-// fails are they run one by one, to name the one that fails; rows listed as failing on an engine
-// are evaluated apart from the others there. The row counts per source dialect
-// and the equal and refused rates per engine are printed.
+// fails are they run apart (in one run of the engine's client), to name the ones that fail; rows
+// listed as failing on an engine are evaluated apart from the others there. The row counts per
+// source dialect and the equal and refused rates per engine are printed.
 const { test } = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
@@ -17,17 +17,19 @@ const { ROWS } = require('./meaning_rows');
 
 const UNSUPPORTED = 'Unsupported: ';
 
-// The values of `written` (statements of one column) on `db`, or {error} per statement.
+// The values of `written` (statements of one row and one column) on `db`, or {error} per
+// statement. When the one statement fails they run apart, in one run of the engine's client.
 async function evaluate(db, written) {
   if (written.length === 0) return [];
   const batch = await db.query(`SELECT ${written.map((sql, i) => `(${sql}) AS c${i}`).join(', ')}`);
   if (!batch.error) return batch.rows[0].map((value) => ({ value }));
-  const one = [];
-  for (const sql of written) {
-    const result = await db.query(sql);
-    one.push(result.error ? { error: result.error.split('\n')[0] } : { value: result.rows[0][0] });
-  }
-  return one;
+  const each = await db.queryMany(written);
+  return each.map((result) => (result.error ? { error: result.error } : { value: result.rows[0][0] }));
+}
+
+// The engine's own message for a statement that failed.
+async function failure(db, sql) {
+  return (await db.query(sql)).error?.split('\n')[0] ?? 'it fails only among the others';
 }
 
 test('functions keep their source meaning on four engines', { timeout: 300000 }, async (t) => {
@@ -63,7 +65,7 @@ test('functions keep their source meaning on four engines', { timeout: 300000 },
           const { value, error } = values.get(entry);
           if (error) {
             if (reason) tally.known++;
-            else failures.push(`${label} -> ${sql}: ${error}`);
+            else failures.push(`${label} -> ${sql}: ${await failure(db, sql)}`);
             continue;
           }
           const difference = compareRows([[value]], [[row.value]], true);

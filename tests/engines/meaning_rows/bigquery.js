@@ -2,7 +2,7 @@
 // BigQuery's mapped functions over boundary inputs, with the values its documentation gives.
 // 2024-03-03 is a Sunday, 2024-03-09 a Saturday; 2024 is a leap year. BigQuery's weeks (WEEK,
 // DATE_TRUNC, DATE_DIFF) start on Sunday; a literal with a point is a FLOAT64.
-const { NO_REGEX, NO_GREATEST, kept } = require('../meaning_reasons');
+const { NO_REGEX, NO_GREATEST, kept, over } = require('../meaning_reasons');
 const NO_FORMAT = 'SQLite has no call that formats dates with a pattern as written for it';
 
 module.exports = [
@@ -98,4 +98,37 @@ module.exports = [
   { sql: '(SELECT COUNTIF(x > 2) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2 },
   { sql: "(SELECT STRING_AGG(s, ',' ORDER BY k) FROM (SELECT 'b' AS s, 2 AS k UNION ALL SELECT 'a', 1 UNION ALL SELECT NULL, 3) AS t)", value: 'a,b',
     known: { sqlite: 'SQLite has no ORDER BY inside an aggregate as written for it' } },
+
+  // Aggregates, arrays and edit distance.
+  { sql: over('APPROX_COUNT_DISTINCT(x)', [1, 1, 2, 'NULL']), value: 2 },
+  { sql: 'ARRAY_LENGTH([1, 2, 3])', value: 3 },
+  { sql: "ARRAY_LENGTH(SPLIT('a,b,,c', ','))", value: 4, known: kept('postgres') },
+  { sql: "(SELECT MAX_BY(x, y) FROM (SELECT 'a' AS x, 1 AS y UNION ALL SELECT 'b', 3 UNION ALL SELECT 'c', 2) t)",
+    value: 'b', known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: over('STDDEV(x)', [1, 2, 3, 4]), value: 1.2909944487358056 },
+  { sql: over('VARIANCE(x)', [1, 2, 3, 4]), value: 1.6666666666666667 },
+  { sql: over('VAR_POP(x)', [1, 2, 3, 4]), value: 1.25 },
+  { sql: "EDIT_DISTANCE('kitten', 'sitting')", value: 3, known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: 'LENGTH(CAST(GENERATE_UUID() AS STRING))', value: 36, known: kept('duckdb', 'sqlite') },
+  // JSON_EXTRACT gives JSON text: a string keeps its quotes.
+  { sql: `JSON_EXTRACT('{"a": {"b": "x"}}', '$.a.b')`, value: '"x"' },
+  { sql: `JSON_EXTRACT('{"a": [1, 2]}', '$.a[1]')`, value: '2' },
+  { sql: `JSON_EXTRACT('{"a": 1}', '$.z')`, value: null },
+  // LOG(x, base); DATE of a TIMESTAMP is its UTC day; UNIX_DATE counts days from 1970.
+  { sql: 'LOG(8, 2)', value: 3 },
+  { sql: 'LOG(100, 10)', value: 2 },
+  { sql: "DATE(TIMESTAMP '2024-02-29 23:59:59')", value: '2024-02-29' },
+  { sql: "EXTRACT(HOUR FROM PARSE_TIMESTAMP('%Y-%m-%d %H:%M', '2024-02-29 13:05'))", value: 13,
+    known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: "EXTRACT(MINUTE FROM PARSE_TIMESTAMP('%Y-%m-%d %H:%M', '2024-02-29 13:05'))", value: 5,
+    known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: "EXTRACT(HOUR FROM TIMESTAMP('2024-02-29 13:05:09'))", value: 13, known: kept('postgres', 'sqlite') },
+  { sql: "SUBSTRING('hello', 2, 2)", value: 'el' },
+  { sql: "UNIX_DATE(DATE '2024-02-29')", value: 19782, known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: "UNIX_DATE(DATE '1969-12-31')", value: -1, known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: '5 | 2', value: 7 },
+  { sql: 'CASE WHEN NULL IS DISTINCT FROM 1 THEN 1 ELSE 0 END', value: 1 },
+  { sql: 'CASE WHEN EXTRACT(YEAR FROM CURRENT_DATE()) >= 2024 THEN 1 ELSE 0 END', value: 1 },
+  { sql: "(SELECT MIN_BY(x, y) FROM (SELECT 'a' AS x, 1 AS y UNION ALL SELECT 'b', 3 UNION ALL SELECT 'c', 2) t)",
+    value: 'a', known: kept('postgres', 'sqlite', 'mariadb') },
 ];

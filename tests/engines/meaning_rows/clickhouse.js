@@ -2,7 +2,7 @@
 // ClickHouse's mapped functions over boundary inputs, with the values its documentation gives.
 // 2024-03-03 is a Sunday; 2024 is a leap year. lengthUTF8 counts characters; `/` always gives a
 // Float64.
-const { kept } = require('../meaning_reasons');
+const { kept, over } = require('../meaning_reasons');
 const day = (text) => `toDate('${text}')`;
 
 module.exports = [
@@ -54,4 +54,12 @@ module.exports = [
   { sql: '(SELECT avg(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2.5 },
   { sql: '(SELECT countIf(x > 2) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2 },
   { sql: '(SELECT uniqExact(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 4, known: kept('duckdb') },
+
+  // || gives NULL when a side is NULL.
+  { sql: "'a' || 'b'", value: 'ab' },
+  { sql: "'a' || NULL", value: null },
+  { sql: "CASE WHEN 'ABC' ILIKE 'a%' THEN 1 ELSE 0 END", value: 1 },
+  { sql: `EXTRACT(DAY FROM ${day('2024-02-29')})`, value: 29 },
+  { sql: `DAY(${day('2024-02-29')})`, value: 29 },
+  { sql: "editDistance('kitten', 'sitting')", value: 3, known: kept('postgres', 'sqlite', 'mariadb') },
 ];

@@ -1,6 +1,7 @@
 'use strict';
 // DuckDB read as the source: the calls and operators the rewrites map, over boundary inputs, with
 // the values DuckDB's documentation gives them (a condition is read through a CASE giving 1 or 0).
+const { over, kept, NO_ARROW } = require('../meaning_reasons');
 const is = (condition) => `CASE WHEN ${condition} THEN 1 ELSE 0 END`;
 const pair = (a, b) => `(SELECT ${a} FROM (SELECT ${b}) AS t)`;
 
@@ -113,4 +114,35 @@ module.exports = [
   { sql: is("'ABC' LIKE 'a%'"), value: 0 },
   // JSON_EXTRACT keeps a text's quotes.
   { sql: `JSON_EXTRACT('{"a": "x"}', '$.a')`, value: '"x"' },
+
+  // Aggregates skip NULLs; the sample forms have no value for one row.
+  { sql: over('ANY_VALUE(x)', ['NULL', 7]), value: 7, known: kept('postgres', 'mariadb') },
+  { sql: over('APPROX_COUNT_DISTINCT(x)', [1, 1, 2, 'NULL']), value: 2 },
+  { sql: is(over('BOOL_OR(x)', ['false', 'NULL', 'true'])), value: 1 },
+  { sql: over('STDDEV(x)', [1, 2, 3, 4]), value: 1.2909944487358056 },
+  { sql: over('VARIANCE(x)', [1, 2, 3, 4]), value: 1.6666666666666667 },
+  { sql: over('VAR_POP(x)', [1, 2, 3, 4]), value: 1.25 },
+  { sql: over('VARIANCE(x)', [5]), value: null },
+  { sql: 'ARRAY_LENGTH([1, NULL, 3])', value: 3 },
+  { sql: is('ARRAY_CONTAINS([1, 2], 2)'), value: 1 },
+  { sql: is('ARRAY_CONTAINS([1, 2], 3)'), value: 0 },
+  { sql: "DAY(DATE '2024-02-29')", value: 29 },
+  { sql: "DAYOFMONTH(DATE '2024-12-31')", value: 31 },
+  { sql: "HOUR(TIMESTAMP '2024-02-29 23:59:58')", value: 23 },
+  { sql: "MINUTE(TIMESTAMP '2024-02-29 23:59:58')", value: 59 },
+  { sql: "MONTH(DATE '2024-12-31')", value: 12 },
+  { sql: 'MONTH(CAST(NULL AS DATE))', value: null },
+  { sql: "RPAD('hi', 5, 'xy')", value: 'hixyx', known: kept('sqlite') },
+  { sql: "RPAD('hello', 3, 'x')", value: 'hel', known: kept('sqlite') },
+  { sql: "LEVENSHTEIN('kitten', 'sitting')", value: 3, known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: "LEVENSHTEIN('', 'ab')", value: 2, known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: 'CAST(TO_TIMESTAMP(0) AS TIMESTAMP)', value: '1970-01-01 00:00:00' },
+  { sql: is('NULL IS DISTINCT FROM 1'), value: 1 },
+  { sql: is('NULL IS DISTINCT FROM NULL'), value: 0 },
+  // ->> takes a JSON path and gives text.
+  { sql: `'{"a": {"b": "x"}}' ->> '$.a.b'`, value: 'x', known: NO_ARROW },
+  { sql: `'{"a": [1, 2]}' ->> '$.a[1]'`, value: '2', known: NO_ARROW },
+  { sql: 'LENGTH(CAST(UUID() AS VARCHAR))', value: 36, known: kept('sqlite') },
+  // RANDOM draws a fraction from 0 below 1.
+  { sql: is('RANDOM() >= 0 AND RANDOM() < 1'), value: 1 },
 ];

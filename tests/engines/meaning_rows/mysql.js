@@ -2,6 +2,7 @@
 // MySQL read as the source: the calls and operators the rewrites map, over boundary inputs, with
 // the values MySQL 8's documentation gives them (a condition is read through a CASE giving 1 or 0;
 // texts compare under the default utf8mb4 collation, which ignores case).
+const { over, kept, NO_ARROW } = require('../meaning_reasons');
 const is = (condition) => `CASE WHEN ${condition} THEN 1 ELSE 0 END`;
 const NO_TIMESTAMPDIFF = 'SQLite has no TIMESTAMPDIFF';
 const pair = (a, b) => `(SELECT ${a} FROM (SELECT ${b}) AS t)`;
@@ -130,4 +131,27 @@ module.exports = [
   { sql: "LENGTH(SUBSTRING('hello', 0))", value: 0 },
   { sql: "LENGTH(SUBSTR('hello', 2, -1))", value: 0 },
   { sql: is("'ABC' LIKE 'a%'"), value: 1 },
+
+  // XOR is logical: any two true operands give false, NULL gives NULL.
+  { sql: is('2 XOR 3'), value: 0 },
+  { sql: is('2 XOR 0'), value: 1 },
+  { sql: is('1 XOR NULL'), value: 0 },
+  { sql: is('NULL <=> NULL'), value: 1 },
+  { sql: is('1 <=> NULL'), value: 0 },
+  // ->> takes a JSON path and gives the value unquoted.
+  { sql: `'{"a": {"b": "x"}}' ->> '$.a.b'`, value: 'x', known: NO_ARROW },
+  { sql: `'{"a": [1, 2]}' ->> '$.a[1]'`, value: '2', known: NO_ARROW },
+  { sql: over('STDDEV_SAMP(x)', [1, 2, 3, 4]), value: 1.2909944487358056 },
+  { sql: over('VAR_SAMP(x)', [1, 2, 3, 4]), value: 1.6666666666666667 },
+  { sql: over('STDDEV_SAMP(x)', [5]), value: null },
+  { sql: "DAYOFMONTH(DATE '2024-02-29')", value: 29 },
+  { sql: 'DAYOFMONTH(CAST(NULL AS DATE))', value: null },
+  { sql: 'CHAR_LENGTH(CAST(UUID() AS CHAR))', value: 36, known: kept('sqlite') },
+  { sql: is('YEAR(NOW()) >= 2024'), value: 1 },
+  { sql: is('UNIX_TIMESTAMP() > 1700000000'), value: 1, known: kept('sqlite') },
+  // TIMESTAMPADD keeps the day of month where it can, else the month's last day.
+  { sql: "CAST(TIMESTAMPADD(MONTH, 1, DATE '2024-01-31') AS DATE)", value: '2024-02-29', known: kept('postgres', 'sqlite') },
+  { sql: "CAST(TIMESTAMPADD(DAY, -1, DATE '2024-03-01') AS DATE)", value: '2024-02-29', known: kept('postgres', 'sqlite') },
+  { sql: "TIMESTAMP('2024-12-31', '24:00:00')", value: '2025-01-01 00:00:00', known: kept('postgres', 'sqlite', 'duckdb') },
+  { sql: is('CURRENT_DATE() <= CURRENT_DATE'), value: 1 },
 ];

@@ -1,6 +1,8 @@
 'use strict';
 // PostgreSQL read as the source: the calls and operators the rewrites map, over boundary inputs,
 // with the values PostgreSQL's documentation gives them (a boolean is read as a CASE giving 1 or 0).
+const { over, kept } = require('../meaning_reasons');
+const NO_SERIES = { sqlite: 'SQLite has no GENERATE_SERIES with column names', mariadb: 'MariaDB has no GENERATE_SERIES' };
 const is = (condition) => `CASE WHEN ${condition} THEN 1 ELSE 0 END`;
 const pair = (a, b) => `(SELECT ${a} FROM (SELECT ${b}) AS t)`;
 
@@ -141,4 +143,33 @@ module.exports = [
   { sql: "SUBSTRING('hello', 0, 3)", value: 'he' },
   { sql: "SUBSTR('hello', -1, 3)", value: 'h' },
   { sql: is("'ABC' LIKE 'a%'"), value: 0 },
+
+  // Arrays, boolean and statistical aggregates.
+  { sql: 'CARDINALITY(ARRAY[1, NULL, 3])', value: 3 },
+  { sql: 'CARDINALITY(ARRAY[]::INT[])', value: 0 },
+  { sql: "ARRAY_TO_STRING(ARRAY_PREPEND(0, ARRAY[1, 2]), ',')", value: '0,1,2' },
+  { sql: is(over('BOOL_OR(x)', ['false', 'NULL', 'true'])), value: 1 },
+  { sql: is(over('BOOL_OR(x)', ['false', 'NULL'])), value: 0 },
+  { sql: over('STDDEV(x)', [1, 2, 3, 4]), value: 1.2909944487358056 },
+  { sql: over('STDDEV(x)', [5]), value: null },
+  { sql: over('VARIANCE(x)', [1, 2, 3, 4]), value: 1.6666666666666667 },
+  { sql: over('VAR_POP(x)', [1, 2, 3, 4]), value: 1.25 },
+  { sql: over('VAR_SAMP(x)', ['1.5', '2.5']), value: 0.5 },
+  { sql: 'LENGTH(CAST(GEN_RANDOM_UUID() AS TEXT))', value: 36, known: kept('sqlite') },
+  // JSON paths as lists of keys; a missing key is NULL.
+  { sql: `JSON_EXTRACT_PATH_TEXT('{"a": {"b": "x"}}', 'a', 'b')`, value: 'x', known: kept('sqlite') },
+  { sql: `JSON_EXTRACT_PATH_TEXT('{"a": 1}', 'z')`, value: null, known: kept('sqlite') },
+  { sql: `JSON_EXTRACT_PATH('{"a": {"b": [1, 2]}}', 'a', 'b') ->> 1`, value: '2',
+    known: { ...kept('sqlite'), mariadb: 'MariaDB has no ->> operator' } },
+  // GENERATE_SERIES counts both ends; a start past the end gives no rows.
+  { sql: '(SELECT SUM(g) FROM GENERATE_SERIES(1, 4) AS s(g))', value: 10, known: NO_SERIES },
+  { sql: '(SELECT COUNT(*) FROM GENERATE_SERIES(3, 1) AS s(g))', value: 0, known: NO_SERIES },
+  { sql: is("'abc' ~ '^a.c$'"), value: 1, known: { sqlite: 'SQLite has no REGEXP_LIKE' } },
+  { sql: is('NULL IS DISTINCT FROM 1'), value: 1 },
+  { sql: is('NULL IS DISTINCT FROM NULL'), value: 0 },
+  { sql: is('1 IS DISTINCT FROM 1'), value: 0 },
+  { sql: is("DATE_PART('year', CURRENT_DATE) >= 2024"), value: 1 },
+  // TO_TIMESTAMP of a number counts seconds from 1970.
+  { sql: 'CAST(EXTRACT(EPOCH FROM TO_TIMESTAMP(86400)) AS INT)', value: 86400,
+    known: { ...kept('sqlite'), mariadb: 'TO_TIMESTAMP of a number is written as STR_TO_DATE, which needs a format' } },
 ];

@@ -2,6 +2,7 @@
 // Redshift read as the source: the calls and operators the rewrites map, over boundary inputs,
 // with the values Redshift's documentation gives them (a condition is read through a CASE giving
 // 1 or 0).
+const { over, kept, NO_GREATEST } = require('../meaning_reasons');
 const is = (condition) => `CASE WHEN ${condition} THEN 1 ELSE 0 END`;
 const NO_PATH_TEXT = { sqlite: 'SQLite has no JSON_EXTRACT_PATH_TEXT' };
 const pair = (a, b) => `(SELECT ${a} FROM (SELECT ${b}) AS t)`;
@@ -99,4 +100,24 @@ module.exports = [
   { sql: `JSON_EXTRACT_PATH_TEXT('{"a": {"b": 2}}', 'a', 'b')`, value: '2', known: NO_PATH_TEXT },
   { sql: `JSON_EXTRACT_PATH_TEXT('{"a": "x"}', 'a')`, value: 'x', known: NO_PATH_TEXT },
   { sql: "JSON_ARRAY_LENGTH('[1, 2, 3]')", value: 3 },
+
+  // Boolean and statistical aggregates skip NULLs.
+  { sql: is(over('BOOL_AND(x)', ['true', 'NULL', 'false'])), value: 0 },
+  { sql: is(over('BOOL_OR(x)', ['false', 'NULL', 'true'])), value: 1 },
+  { sql: over('STDDEV(x)', [1, 2, 3, 4]), value: 1.2909944487358056 },
+  { sql: over('VARIANCE(x)', [1, 2, 3, 4]), value: 1.6666666666666667 },
+  { sql: over('VAR_POP(x)', [1, 2, 3, 4]), value: 1.25 },
+  { sql: over('VAR_SAMP(x)', [5]), value: null },
+  // LEAST skips NULLs; bit operators on signed integers, # is XOR, >> keeps the sign.
+  { sql: 'LEAST(3, NULL, 2)', value: 2, known: { sqlite: NO_GREATEST } },
+  { sql: '12 & 10', value: 8 },
+  { sql: '12 | 10', value: 14 },
+  { sql: '12 # 10', value: 6, known: { sqlite: 'SQLite has no XOR operator' } },
+  { sql: '1 << 4', value: 16 },
+  { sql: '-16 >> 2', value: -4 },
+  // LIKE tells case apart.
+  { sql: is("'ABC' LIKE 'a%'"), value: 0 },
+  { sql: is('NULL IS DISTINCT FROM 1'), value: 1 },
+  { sql: "SHA2('abc', 256)", value: 'ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad' },
+  { sql: "EXTRACT(HOUR FROM TO_TIMESTAMP('2024-02-29 13:05:09', 'YYYY-MM-DD HH24:MI:SS'))", value: 13, known: kept('sqlite') },
 ];

@@ -2,7 +2,8 @@
 // Snowflake's mapped functions over boundary inputs, with the values its documentation gives.
 // 2024-03-03 is a Sunday; 2024 is a leap year. Weeks start on Monday (WEEK_START 0) and WEEK
 // numbers ISO weeks (WEEK_OF_YEAR_POLICY 0), the defaults. The empty text is not NULL.
-const { NO_REGEX, NO_GREATEST, kept } = require('../meaning_reasons');
+const { NO_REGEX, NO_GREATEST, kept, over } = require('../meaning_reasons');
+const NUMBER_TRUTH = { ...kept('sqlite', 'mariadb'), postgres: "PostgreSQL's BOOL_AND and BOOL_OR take no numbers" };
 
 module.exports = [
   // NULLs: CONCAT, || and GREATEST give NULL for a NULL argument; DECODE matches NULL with NULL.
@@ -92,4 +93,71 @@ module.exports = [
   { sql: '(SELECT AVG(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2.5 },
   { sql: '(SELECT MEDIAN(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2.5, known: kept('sqlite', 'mariadb') },
   { sql: '(SELECT COUNT_IF(x > 2) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2 },
+
+  // Aggregates: ARRAY_AGG leaves NULLs out; the sample forms have no value for one row.
+  { sql: over('ANY_VALUE(x)', [7]), value: 7, known: kept('postgres', 'mariadb') },
+  { sql: over('APPROX_COUNT_DISTINCT(x)', [1, 1, 2, 'NULL']), value: 2 },
+  { sql: over('ARRAY_SIZE(ARRAY_AGG(x))', [1, 'NULL', 2]), value: 2 },
+  { sql: `IFF(${over('BOOLAND_AGG(x)', [1, 2])}, 1, 0)`, value: 1, known: NUMBER_TRUTH },
+  { sql: `IFF(${over('BOOLOR_AGG(x)', [0, 'NULL'])}, 1, 0)`, value: 0, known: NUMBER_TRUTH },
+  { sql: "(SELECT MIN_BY(x, y) FROM (SELECT 'a' AS x, 1 AS y UNION ALL SELECT 'b', 3 UNION ALL SELECT 'c', 2) t)",
+    value: 'a', known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: over('STDDEV(x)', [1, 2, 3, 4]), value: 1.2909944487358056 },
+  { sql: over('STDDEV_SAMP(x)', [5]), value: null },
+  { sql: over('VARIANCE(x)', [1, 2, 3, 4]), value: 1.6666666666666667 },
+  { sql: over('VARIANCE_POP(x)', [1, 2, 3, 4]), value: 1.25, known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: over('LISTAGG(x) WITHIN GROUP (ORDER BY x)', ["'b'", "'a'"]), value: 'ab' },
+  // Arrays: ARRAY_CONTAINS takes the value first.
+  { sql: 'ARRAY_SIZE(ARRAY_CONSTRUCT(1, 2, 3))', value: 3 },
+  { sql: 'IFF(ARRAY_CONTAINS(2, ARRAY_CONSTRUCT(1, 2)), 1, 0)', value: 1, known: kept('postgres') },
+  { sql: "ARRAY_SIZE(SPLIT('a,b,,c', ','))", value: 4 },
+  // Bits, text and numbers.
+  { sql: 'BITAND(12, 10)', value: 8, known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: 'BITOR(12, 10)', value: 14, known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: 'BITXOR(12, 10)', value: 6, known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: 'BITNOT(0)', value: -1, known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: 'BITSHIFTLEFT(1, 4)', value: 16, known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: 'BITSHIFTRIGHT(64, 2)', value: 16, known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: 'BITAND(NULL, 1)', value: null, known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: "BASE64_ENCODE('abc')", value: 'YWJj', known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: "EDITDISTANCE('kitten', 'sitting')", value: 3, known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: "SHA2('abc')", value: 'ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad',
+    known: { ...kept('postgres'), mariadb: "MariaDB's SHA2 needs the bit length, kept as written" } },
+  { sql: 'CEIL(1.234, 2)', value: 1.24, known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: 'CEIL(-1.234, 1)', value: -1.2, known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: 'CEIL(15, -1)', value: 20, known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: 'LOG(2, 8)', value: 3 },
+  { sql: 'LEAST(1, NULL)', value: null, known: { sqlite: NO_GREATEST } },
+  { sql: 'LEAST(3, 1, 2)', value: 1, known: { sqlite: NO_GREATEST } },
+  { sql: 'TO_VARCHAR(12)', value: '12', known: kept('duckdb') },
+  { sql: "TO_VARCHAR(DATE '2024-02-29')", value: '2024-02-29', known: kept('duckdb') },
+  { sql: "IFF('ABC' ILIKE 'a%', 1, 0)", value: 1 },
+  { sql: 'IFF(NULL IS DISTINCT FROM NULL, 1, 0)', value: 0 },
+  { sql: 'LENGTH(CAST(UUID_STRING() AS VARCHAR))', value: 36, known: kept('sqlite') },
+  // JSON paths are dotted.
+  { sql: `GET_PATH(PARSE_JSON('{"a": {"b": 1}}'), 'a.b')`, value: 1, known: kept('sqlite') },
+  { sql: `JSON_EXTRACT_PATH_TEXT('{"a": "x"}', 'a')`, value: 'x', known: kept('sqlite') },
+  // Dates and times from parts carry a month or a day past its end into the next.
+  { sql: 'DATE_FROM_PARTS(2024, 2, 29)', value: '2024-02-29', known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: 'DATE_FROM_PARTS(2024, 13, 1)', value: '2025-01-01', known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: 'DATE_FROM_PARTS(2024, 3, 0)', value: '2024-02-29', known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: 'TIMESTAMP_FROM_PARTS(2024, 2, 29, 13, 5, 9)', value: '2024-02-29 13:05:09', known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: 'TIME_FROM_PARTS(13, 5, 9)', value: '13:05:09', known: kept('sqlite') },
+  { sql: "TO_TIME('13:05:09')", value: '13:05:09', known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: "TRY_TO_TIME('25:00:00')", value: null, known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: "TRY_TO_TIMESTAMP('junk')", value: null, known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: "DATE_PART(day, DATE '2024-02-29')", value: 29 },
+  { sql: "DAY(DATE '2024-02-29')", value: 29 },
+  { sql: "DAYOFMONTH(DATE '2024-12-31')", value: 31 },
+  { sql: "HOUR(TIMESTAMP '2024-02-29 23:59:58')", value: 23 },
+  { sql: "MINUTE(TIMESTAMP '2024-02-29 23:59:58')", value: 59 },
+  { sql: "MONTH(DATE '2024-12-31')", value: 12 },
+  { sql: "YEAR(DATE '2024-12-31')", value: 2024 },
+  { sql: "QUARTER(DATE '2024-03-31')", value: 1 },
+  // WEEK and YEAROFWEEK follow ISO weeks under the default WEEK_OF_YEAR_POLICY 0.
+  { sql: "WEEK(DATE '2024-12-30')", value: 1 },
+  { sql: "WEEK(DATE '2021-01-03')", value: 53 },
+  { sql: "YEAROFWEEK(DATE '2024-12-30')", value: 2025, known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: "(SELECT MAX_BY(x, y) FROM (SELECT 'a' AS x, 1 AS y UNION ALL SELECT 'b', 3 UNION ALL SELECT 'c', 2) t)",
+    value: 'b', known: kept('postgres', 'sqlite', 'mariadb') },
 ];

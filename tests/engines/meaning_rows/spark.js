@@ -1,7 +1,7 @@
 'use strict';
 // Spark's mapped functions over boundary inputs, with the values its documentation gives (ANSI
 // mode off, Spark 3's default: a failed cast is NULL). 2024-03-03 is a Sunday; 2024 is a leap year.
-const { NO_REGEX, kept } = require('../meaning_reasons');
+const { NO_REGEX, kept, over } = require('../meaning_reasons');
 
 module.exports = [
   // NULLs: concat gives NULL, concat_ws and greatest skip them.
@@ -74,4 +74,42 @@ module.exports = [
   // Aggregates: avg of whole numbers is a double.
   { sql: '(SELECT avg(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2.5 },
   { sql: '(SELECT count_if(x > 2) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2 },
+
+  // Arrays: positions from 1, element_at from the end for a negative index, NULL past the end.
+  { sql: 'array_size(array(1, NULL, 3))', value: 3 },
+  { sql: 'array_size(array_compact(array(1, NULL, 2)))', value: 2 },
+  { sql: 'CASE WHEN array_contains(array(1, 2), 2) THEN 1 ELSE 0 END', value: 1 },
+  { sql: 'array_position(array(3, 2, 1), 1)', value: 3 },
+  { sql: 'array_position(array(3, 2, 1), 5)', value: 0 },
+  { sql: 'element_at(array_prepend(array(1, 2), 0), 1)', value: 0 },
+  { sql: 'element_at(array(1, 2, 3), -1)', value: 3 },
+  { sql: 'element_at(array(1, 2, 3), 5)', value: null },
+  // Aggregates skip NULLs.
+  { sql: over('approx_count_distinct(x)', [1, 1, 2, 'NULL']), value: 2 },
+  { sql: `CASE WHEN ${over('bool_and(x)', ['true', 'NULL', 'false'])} THEN 1 ELSE 0 END`, value: 0 },
+  { sql: `CASE WHEN ${over('bool_or(x)', ['false', 'NULL', 'true'])} THEN 1 ELSE 0 END`, value: 1 },
+  { sql: over('array_size(collect_list(x))', [1, 'NULL', 2]), value: 2 },
+  { sql: over('array_size(collect_set(x))', [1, 1, 'NULL']), value: 1 },
+  { sql: over('stddev(x)', [1, 2, 3, 4]), value: 1.2909944487358056 },
+  { sql: over('variance(x)', [1, 2, 3, 4]), value: 1.6666666666666667 },
+  { sql: over('var_pop(x)', [1, 2, 3, 4]), value: 1.25 },
+  // Numbers: ceil to a scale, log(base, x), mod keeps the dividend's sign and is NULL for 0.
+  { sql: 'ceil(1.234, 2)', value: 1.24, known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: 'ceil(-1.234, 1)', value: -1.2, known: kept('postgres', 'sqlite', 'mariadb') },
+  { sql: 'log(2, 8)', value: 3 },
+  { sql: 'mod(-7, 2)', value: -1 },
+  { sql: 'mod(7, 0)', value: null },
+  { sql: '5 | 2', value: 7 },
+  // Dates and text.
+  { sql: "day(DATE '2024-02-29')", value: 29 },
+  { sql: "hour(TIMESTAMP '2024-02-29 23:59:58')", value: 23 },
+  { sql: "minute(TIMESTAMP '2024-02-29 23:59:58')", value: 59 },
+  { sql: "dayname(DATE '2024-03-03')", value: 'Sun', known: kept('postgres', 'sqlite') },
+  { sql: "unix_timestamp(TIMESTAMP '2024-01-01 00:00:00')", value: 1704067200, known: kept('sqlite') },
+  { sql: "CASE WHEN endswith('hello', 'lo') THEN 1 ELSE 0 END", value: 1 },
+  { sql: "CASE WHEN startswith('hello', 'He') THEN 1 ELSE 0 END", value: 0 },
+  { sql: "CASE WHEN 'ABC' ILIKE 'a%' THEN 1 ELSE 0 END", value: 1 },
+  { sql: 'CASE WHEN NULL IS DISTINCT FROM NULL THEN 1 ELSE 0 END', value: 0 },
+  { sql: 'length(CAST(uuid() AS STRING))', value: 36, known: kept('sqlite') },
+  { sql: 'CASE WHEN rand() >= 0 AND rand() < 1 THEN 1 ELSE 0 END', value: 1 },
 ];

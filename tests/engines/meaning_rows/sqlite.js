@@ -1,6 +1,7 @@
 'use strict';
 // SQLite read as the source: the calls and operators the rewrites map, over boundary inputs, with
 // the values SQLite's documentation gives them (a condition is read through a CASE giving 1 or 0).
+const { NO_ARROW } = require('../meaning_reasons');
 const is = (condition) => `CASE WHEN ${condition} THEN 1 ELSE 0 END`;
 const NO_GLOB = { postgres: 'PostgreSQL has no GLOB', mariadb: 'MariaDB has no GLOB' };
 const pair = (a, b) => `(SELECT ${a} FROM (SELECT ${b}) AS t)`;
@@ -76,4 +77,21 @@ module.exports = [
   { sql: "SUBSTR('hello', 3, -2)", value: 'he' },
   { sql: "UPPER('é')", value: 'é' },
   { sql: "LOWER('ÀB')", value: 'Àb' },
+
+  // Numbers: LOG of one argument is decimal; MOD keeps the dividend's sign and gives NULL for 0.
+  { sql: 'LOG(100)', value: 2 },
+  { sql: 'LOG(2, 8)', value: 3 },
+  { sql: 'MOD(-7, 2)', value: -1 },
+  { sql: 'MOD(7, 0)', value: null },
+  { sql: 'MOD(7.5, 2)', value: 1.5 },
+  { sql: '-8 >> 1', value: -4 },
+  // Integers have 64 bits.
+  { sql: '1 << 62 >> 61', value: 2, known: { duckdb: "DuckDB's 1 is a 32-bit INTEGER: shifting it by 62 is out of range" } },
+  { sql: is('NULL IS DISTINCT FROM 1'), value: 1 },
+  { sql: is('NULL IS NOT DISTINCT FROM NULL'), value: 1 },
+  // ->> takes a path or a key and gives SQL values (a number stays a number).
+  { sql: `'{"a": [1, 2]}' ->> '$.a[1]'`, value: 2, known: NO_ARROW },
+  { sql: `'{"a": "x"}' ->> 'a'`, value: 'x', known: NO_ARROW },
+  { sql: `'{"a": "x"}' ->> '$.z'`, value: null, known: NO_ARROW },
+  { sql: is('RANDOM() IS NOT NULL'), value: 1 },
 ];

@@ -2,7 +2,7 @@
 // Trino's mapped functions over boundary inputs, with the values its documentation gives.
 // 2024-03-03 is a Sunday; 2024 is a leap year. Integer division truncates; date_diff counts whole
 // elapsed units.
-const { NO_REGEX, NO_GREATEST, kept } = require('../meaning_reasons');
+const { NO_REGEX, NO_GREATEST, kept, over } = require('../meaning_reasons');
 
 module.exports = [
   { sql: "concat('a', NULL)", value: null },
@@ -70,4 +70,32 @@ module.exports = [
   { sql: '(SELECT approx_distinct(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 4 },
   { sql: "(SELECT array_join(array_agg(s ORDER BY k), ',') FROM (SELECT 'b' AS s, 2 AS k UNION ALL SELECT 'a', 1 UNION ALL SELECT NULL, 3) AS t)", value: 'a,b',
     known: kept('sqlite', 'mariadb', 'postgres', 'duckdb') },
+
+  // Arrays: positions from 1 (0 when absent), element_at from the end for a negative index.
+  { sql: 'array_position(ARRAY[3, 2, 1], 1)', value: 3 },
+  { sql: 'array_position(ARRAY[3, 2, 1], 5)', value: 0 },
+  { sql: 'cardinality(ARRAY[1, NULL, 3])', value: 3 },
+  { sql: 'CASE WHEN contains(ARRAY[1, 2], 2) THEN 1 ELSE 0 END', value: 1, known: { mariadb: 'MariaDB has no arrays' } },
+  { sql: 'element_at(ARRAY[1, 2, 3], -1)', value: 3 },
+  // Dates.
+  { sql: "day(DATE '2024-02-29')", value: 29 },
+  { sql: "hour(TIMESTAMP '2024-02-29 23:59:58')", value: 23 },
+  { sql: "minute(TIMESTAMP '2024-02-29 23:59:58')", value: 59 },
+  { sql: "month(DATE '2024-12-31')", value: 12 },
+  { sql: "year(DATE '2024-12-31')", value: 2024 },
+  { sql: "to_unixtime(TIMESTAMP '2024-01-01 00:00:00')", value: 1704067200, known: kept('postgres', 'sqlite', 'mariadb') },
+  // JSON: json_extract gives JSON text, json_extract_scalar the scalar's text.
+  { sql: `json_extract('{"a": {"b": "x"}}', '$.a.b')`, value: '"x"' },
+  { sql: `json_extract_scalar('{"a": {"b": "x"}}', '$.a.b')`, value: 'x' },
+  { sql: `json_extract_scalar('{"a": [1, 2]}', '$.a[1]')`, value: '2' },
+  // Aggregates and the rest.
+  { sql: 'least(1, NULL)', value: null, known: { sqlite: NO_GREATEST } },
+  { sql: over("listagg(x, '-') WITHIN GROUP (ORDER BY x)", ["'b'", "'a'"]), value: 'a-b' },
+  { sql: over('stddev(x)', [1, 2, 3, 4]), value: 1.2909944487358056 },
+  { sql: over('variance(x)', [1, 2, 3, 4]), value: 1.6666666666666667 },
+  { sql: over('var_pop(x)', [1, 2, 3, 4]), value: 1.25 },
+  { sql: over('var_samp(x)', [5]), value: null },
+  { sql: "substring('hello', -3, 2)", value: 'll' },
+  { sql: 'CASE WHEN NULL IS DISTINCT FROM NULL THEN 1 ELSE 0 END', value: 0 },
+  { sql: 'CASE WHEN random() >= 0 AND random() < 1 THEN 1 ELSE 0 END', value: 1 },
 ];

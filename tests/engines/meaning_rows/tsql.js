@@ -2,7 +2,7 @@
 // T-SQL's mapped functions over boundary inputs, with the values its documentation gives, under
 // the defaults: DATEFIRST 7 (weeks start on Sunday), a case-blind collation. 2024-03-03 is a
 // Sunday; 2024 is a leap year.
-const { kept } = require('../meaning_reasons');
+const { kept, over, NO_GREATEST } = require('../meaning_reasons');
 const UNIT_AS_WRITTEN = 'the unit is written as EXTRACT(ISO_WEEK ...), unknown there';
 const date = (text) => `CAST('${text}' AS DATE)`;
 
@@ -85,4 +85,33 @@ module.exports = [
   { sql: '(SELECT AVG(-CAST(x AS INT)) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: -2 },
   { sql: '(SELECT AVG(x * 1.0) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2.5 },
   { sql: '(SELECT COUNT_BIG(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 4, known: kept('duckdb', 'postgres', 'sqlite', 'mariadb') },
+
+  // Statistical aggregates over 1, 2, 3, 4: STDEV and VAR are the sample forms, STDEVP and VARP the
+  // population ones; one value has no sample deviation.
+  { sql: over('APPROX_COUNT_DISTINCT(x)', [1, 1, 2, 'NULL']), value: 2 },
+  { sql: over('STDEV(x)', [1, 2, 3, 4]), value: 1.2909944487358056, known: kept('duckdb', 'sqlite', 'mariadb') },
+  { sql: over('STDEVP(x)', [1, 2, 3, 4]), value: 1.118033988749895, known: kept('duckdb', 'sqlite', 'mariadb') },
+  { sql: over('VAR(x)', [1, 2, 3, 4]), value: 1.6666666666666667, known: kept('duckdb', 'sqlite', 'mariadb') },
+  { sql: over('VARP(x)', [1, 2, 3, 4]), value: 1.25, known: kept('duckdb', 'sqlite', 'mariadb') },
+  { sql: over('STDEV(x)', [5]), value: null, known: kept('duckdb', 'sqlite', 'mariadb') },
+  // GREATEST and LEAST skip NULLs; STRING_AGG skips them too and is NULL over none.
+  { sql: 'GREATEST(1, NULL, 3)', value: 3, known: { sqlite: NO_GREATEST } },
+  { sql: 'LEAST(NULL, 2, -1)', value: -1, known: { sqlite: NO_GREATEST } },
+  { sql: over("STRING_AGG(x, '-') WITHIN GROUP (ORDER BY x DESC)", ["'a'", 'NULL', "'b'"]), value: 'b-a' },
+  { sql: over("STRING_AGG(x, '-')", ['NULL']), value: null },
+  // DATETRUNC: weeks start on the session's first day (Sunday under DATEFIRST 7).
+  { sql: `CAST(DATETRUNC(month, ${date('2024-02-29')}) AS DATE)`, value: '2024-02-01' },
+  { sql: `CAST(DATETRUNC(year, ${date('2024-12-31')}) AS DATE)`, value: '2024-01-01' },
+  { sql: `DATETRUNC(week, ${date('2024-03-09')})`, value: '2024-03-03' },
+  { sql: `DATETRUNC(week, ${date('2024-03-03')})`, value: '2024-03-03' },
+  { sql: 'IIF(NULL IS DISTINCT FROM 1, 1, 0)', value: 1 },
+  { sql: 'IIF(NULL IS DISTINCT FROM NULL, 1, 0)', value: 0 },
+  { sql: '5 | 2', value: 7 },
+  { sql: 'CAST(-8 AS INT) | 1', value: -7 },
+  // JSON_QUERY gives an object or an array as text.
+  { sql: `JSON_QUERY('{"a":{"b":1}}', '$.a')`, value: '{"b":1}', known: kept('postgres') },
+  { sql: 'LEN(CAST(NEWID() AS VARCHAR(36)))', value: 36, known: kept('duckdb', 'sqlite', 'mariadb') },
+  { sql: 'IIF(YEAR(GETDATE()) >= 2024, 1, 0)', value: 1, known: kept('mariadb') },
+  { sql: '1 << 4', value: 16 },
+  { sql: '64 >> 2', value: 16 },
 ];
