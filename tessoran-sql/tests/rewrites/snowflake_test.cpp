@@ -72,7 +72,7 @@ TEST(SnowflakeRewrites, OwnMeanings) {
       {"SELECT BOOLOR_AGG(DISTINCT b), BOOLAND_AGG(b) FROM t", D::Snowflake, D::Snowflake,
        "SELECT BOOLOR_AGG(DISTINCT b), BOOLAND_AGG(b) FROM t"},
       {"SELECT BOOLOR_AGG(DISTINCT b) FROM t", D::Snowflake, D::Postgres,
-       "SELECT BOOL_OR(DISTINCT b) FROM t"},
+       "SELECT BOOL_OR(DISTINCT CAST(b AS BOOLEAN)) FROM t"},
   };
   check_all(cases);
   const Refusal refusals[] = {

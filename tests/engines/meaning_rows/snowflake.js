@@ -3,7 +3,6 @@
 // 2024-03-03 is a Sunday; 2024 is a leap year. Weeks start on Monday (WEEK_START 0) and WEEK
 // numbers ISO weeks (WEEK_OF_YEAR_POLICY 0), the defaults. The empty text is not NULL.
 const { NO_REGEX, NO_GREATEST, kept, over } = require('../meaning_reasons');
-const NUMBER_TRUTH = { ...kept('sqlite', 'mariadb'), postgres: "PostgreSQL's BOOL_AND and BOOL_OR take no numbers" };
 
 module.exports = [
   // NULLs: CONCAT, || and GREATEST give NULL for a NULL argument; DECODE matches NULL with NULL.
@@ -98,8 +97,8 @@ module.exports = [
   { sql: over('ANY_VALUE(x)', [7]), value: 7, known: kept('postgres', 'mariadb') },
   { sql: over('APPROX_COUNT_DISTINCT(x)', [1, 1, 2, 'NULL']), value: 2 },
   { sql: over('ARRAY_SIZE(ARRAY_AGG(x))', [1, 'NULL', 2]), value: 2 },
-  { sql: `IFF(${over('BOOLAND_AGG(x)', [1, 2])}, 1, 0)`, value: 1, known: NUMBER_TRUTH },
-  { sql: `IFF(${over('BOOLOR_AGG(x)', [0, 'NULL'])}, 1, 0)`, value: 0, known: NUMBER_TRUTH },
+  { sql: `IFF(${over('BOOLAND_AGG(x)', [1, 2])}, 1, 0)`, value: 1, known: kept('sqlite', 'mariadb') },
+  { sql: `IFF(${over('BOOLOR_AGG(x)', [0, 'NULL'])}, 1, 0)`, value: 0, known: kept('sqlite', 'mariadb') },
   { sql: "(SELECT MIN_BY(x, y) FROM (SELECT 'a' AS x, 1 AS y UNION ALL SELECT 'b', 3 UNION ALL SELECT 'c', 2) t)",
     value: 'a', known: kept('postgres', 'sqlite', 'mariadb') },
   { sql: over('STDDEV(x)', [1, 2, 3, 4]), value: 1.2909944487358056 },

@@ -282,6 +282,10 @@ Expression postgres_rewrite_aggregate(ast::AggregateFunction agg) {
     agg.name = "STRING_AGG";
     return Expression::make<Kind::AggregateFunction>(std::move(agg));
   }
+  // Snowflake's BOOLAND_AGG and BOOLOR_AGG take numbers too (0 is false), which PostgreSQL's
+  // aggregates read only as truth values.
+  if ((name == "BOOLAND_AGG" || name == "BOOLOR_AGG") && agg.args.size() == 1)
+    agg.args[0] = make_cast(std::move(agg.args[0]), DataType(DataType::Boolean{}));
   if (name == "LOGICAL_AND" || name == "BOOLAND_AGG")
     agg.name = "BOOL_AND";
   else if (name == "LOGICAL_OR" || name == "BOOLOR_AGG")
