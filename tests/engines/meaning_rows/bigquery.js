@@ -131,4 +131,6 @@ module.exports = [
   { sql: 'CASE WHEN EXTRACT(YEAR FROM CURRENT_DATE()) >= 2024 THEN 1 ELSE 0 END', value: 1 },
   { sql: "(SELECT MIN_BY(x, y) FROM (SELECT 'a' AS x, 1 AS y UNION ALL SELECT 'b', 3 UNION ALL SELECT 'c', 2) t)",
     value: 'a', known: kept('postgres', 'sqlite', 'mariadb') },
+  // A random draw is a fraction from 0 below 1.
+  { sql: 'CASE WHEN RAND() >= 0 AND RAND() < 1 THEN 1 ELSE 0 END', value: 1 },
 ];

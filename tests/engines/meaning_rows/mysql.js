@@ -154,4 +154,6 @@ module.exports = [
   { sql: "CAST(TIMESTAMPADD(DAY, -1, DATE '2024-03-01') AS DATE)", value: '2024-02-29', known: kept('postgres', 'sqlite') },
   { sql: "TIMESTAMP('2024-12-31', '24:00:00')", value: '2025-01-01 00:00:00', known: kept('postgres', 'sqlite', 'duckdb') },
   { sql: is('CURRENT_DATE() <= CURRENT_DATE'), value: 1 },
+  // A random draw is a fraction from 0 below 1.
+  { sql: is('RAND() >= 0 AND RAND() < 1'), value: 1 },
 ];

@@ -172,4 +172,6 @@ module.exports = [
   // TO_TIMESTAMP of a number counts seconds from 1970.
   { sql: 'CAST(EXTRACT(EPOCH FROM TO_TIMESTAMP(86400)) AS INT)', value: 86400,
     known: { ...kept('sqlite'), mariadb: 'TO_TIMESTAMP of a number is written as STR_TO_DATE, which needs a format' } },
+  // A random draw is a fraction from 0 below 1.
+  { sql: is('RANDOM() >= 0 AND RANDOM() < 1'), value: 1 },
 ];

@@ -120,4 +120,6 @@ module.exports = [
   { sql: is('NULL IS DISTINCT FROM 1'), value: 1 },
   { sql: "SHA2('abc', 256)", value: 'ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad' },
   { sql: "EXTRACT(HOUR FROM TO_TIMESTAMP('2024-02-29 13:05:09', 'YYYY-MM-DD HH24:MI:SS'))", value: 13, known: kept('sqlite') },
+  // A random draw is a fraction from 0 below 1.
+  { sql: is('RANDOM() >= 0 AND RANDOM() < 1'), value: 1 },
 ];

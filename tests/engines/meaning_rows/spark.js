@@ -112,4 +112,5 @@ module.exports = [
   { sql: 'CASE WHEN NULL IS DISTINCT FROM NULL THEN 1 ELSE 0 END', value: 0 },
   { sql: 'length(CAST(uuid() AS STRING))', value: 36, known: kept('sqlite') },
   { sql: 'CASE WHEN rand() >= 0 AND rand() < 1 THEN 1 ELSE 0 END', value: 1 },
+  { sql: 'CASE WHEN random() >= 0 AND random() < 1 THEN 1 ELSE 0 END', value: 1 },
 ];

@@ -114,4 +114,6 @@ module.exports = [
   { sql: 'IIF(YEAR(GETDATE()) >= 2024, 1, 0)', value: 1, known: kept('mariadb') },
   { sql: '1 << 4', value: 16 },
   { sql: '64 >> 2', value: 16 },
+  // A random draw is a fraction from 0 below 1.
+  { sql: 'IIF(RAND() >= 0 AND RAND() < 1, 1, 0)', value: 1 },
 ];
