@@ -353,6 +353,7 @@ const DATE_TYPES = {
     { sql: `DATE_TRUNC('year', ${STAMP})`, value: '2024-01-01 00:00:00' },
     { sql: `DATE_TRUNC('day', ${STAMP})`, value: '2024-03-05 00:00:00' },
     { sql: `TO_CHAR(${STAMP}, 'FMDD FMMM AM SS FMHH12')`, value: '5 3 PM 09 2', known: { sqlite: NO_FORMATTING } },
+    { sql: `TO_CHAR(${date('2024-01-31')}, 'DDDYYYY')`, value: '0312024', known: { sqlite: NO_FORMATTING } },
   ],
   duckdb: [
     { sql: `DATE_TRUNC('month', ${date('2024-03-05')})`, value: '2024-03-01 00:00:00' },

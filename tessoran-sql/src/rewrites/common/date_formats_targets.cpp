@@ -137,6 +137,11 @@ bool is_percent_format(const Expression& e) {
 bool has_element_written_otherwise(std::string_view model) {
   for (std::size_t at = 0; at < model.size(); ++at) {
     const std::string_view rest = model.substr(at);
+    // The day of the year or month, not a day name read from its second letter on (DDDY).
+    if (upper_name(rest.substr(0, 2)) == "DD") {
+      at += upper_name(rest.substr(0, 3)) == "DDD" ? 2 : 1;
+      continue;
+    }
     if (upper_name(rest.substr(0, 3)) == "MON" && !rest.starts_with("Mon")) return true;
     if (upper_name(rest.substr(0, 2)) == "DY" && !rest.starts_with("Dy")) return true;
     if (upper_name(rest.substr(0, 2)) == "FF" && !rest.substr(2).starts_with('6')) return true;
