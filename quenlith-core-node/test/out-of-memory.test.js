@@ -120,8 +120,9 @@ function addressSpace() {
   return Number(/VmSize:\s+(\d+) kB/.exec(fs.readFileSync('/proc/self/status', 'utf8'))[1]) * 1024;
 }
 
-// The child: prints, per size, "ok" or what the call threw, and whether the small call then
-// answered.
+// The child: prints, per size, "ok" or what the call threw, and what the small call then gave:
+// "answered" or what it threw. Before the small call a full collection gives back what the
+// engine's garbage holds of the capped space, so that only memory still held counts against it.
 async function child(name) {
   const m = require(INDEX);
   const schema = m.Schema.fromDdl('CREATE TABLE t (a INT, b TEXT)');
@@ -143,8 +144,14 @@ async function child(name) {
         break;
       }
     }
-    const answered = (await call(m, smallInput, schema)) !== undefined;
-    console.log(JSON.stringify({ outcomes, answered }));
+    global.gc();
+    let after;
+    try {
+      after = (await call(m, smallInput, schema)) !== undefined ? 'answered' : 'no answer';
+    } catch (err) {
+      after = err instanceof Error ? err.message : `not an Error: ${err}`;
+    }
+    console.log(JSON.stringify({ outcomes, after }));
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
@@ -152,19 +159,26 @@ async function child(name) {
 
 function runChildOnce(name) {
   return new Promise((resolve) => {
-    execFile(process.execPath, [__filename, name], { encoding: 'utf8', timeout: 300000 }, (err, stdout, stderr) => {
+    execFile(process.execPath, ['--expose-gc', __filename, name], { encoding: 'utf8', timeout: 300000 }, (err, stdout, stderr) => {
       resolve({ code: err ? err.code : 0, signal: err ? err.signal : null, stdout, stderr });
     });
   });
 }
 
 // The JavaScript engine shares the capped address space, and its own allocation failure ends the
-// process by design: a child that died so, with no frame of the add-on in the engine's trace, is
-// run once more. A failure inside the add-on is never retried.
+// process by design: a child that died so is run once more, and a second such end fails the test.
+// The engine's end is told by its out-of-memory report, which it gives whoever's call it was
+// serving when its heap could not grow (an add-on call that builds a large result included), or
+// by a crash whose trace has no frame of the add-on. Any other end is never retried.
+const ENGINE_OUT_OF_MEMORY = /^FATAL ERROR: .*JavaScript heap out of memory$|^# Fatal process out of memory/m;
+function engineFault(run) {
+  if (run.code === 0) return false;
+  return ENGINE_OUT_OF_MEMORY.test(run.stderr) ||
+    (/Native stack trace/.test(run.stderr) && !/quenlith_core\.node/.test(run.stderr));
+}
 async function runChild(name) {
   const run = await runChildOnce(name);
-  const engineFault = run.code !== 0 && /Native stack trace/.test(run.stderr) && !/quenlith_core\.node/.test(run.stderr);
-  return engineFault ? runChildOnce(name) : run;
+  return engineFault(run) ? { ...(await runChildOnce(name)), retried: run.stderr.slice(-600) } : run;
 }
 
 // AddressSanitizer reserves terabytes of address space for its shadow: no cap fits it.
@@ -173,7 +187,7 @@ const sanitized = (process.env.LD_PRELOAD || '').includes('asan');
 if (require.main === module && process.argv[2]) {
   child(process.argv[2]);
 } else {
-  test('each export meets allocation failure with "Out of memory" and stays usable', { skip: sanitized }, async () => {
+  test('each export meets allocation failure with "Out of memory" and stays usable', { skip: sanitized }, async (t) => {
     const names = Object.keys(CASES);
     const outcomes = {};
     // A few children at a time: each holds its inputs and up to HEADROOM more.
@@ -185,13 +199,49 @@ if (require.main === module && process.argv[2]) {
     }
     let failed = 0;
     for (const [name, run] of Object.entries(outcomes)) {
+      if (run.retried) t.diagnostic(`${name}: run again after the engine ran out of memory: ${run.retried}`);
       assert.equal(run.code, 0, `${name}: the child ended with ${run.signal ?? run.code}: ${run.stderr.slice(-600)}`);
-      const { outcomes: sized, answered } = JSON.parse(run.stdout.trim().split('\n').pop());
+      const { outcomes: sized, after } = JSON.parse(run.stdout.trim().split('\n').pop());
       for (const outcome of sized) assert.ok(['ok', 'Out of memory'].includes(outcome), `${name}: ${outcome}`);
-      assert.ok(answered, `${name}: no answer to the small call`);
+      assert.equal(after, 'answered', `${name}: the small call afterwards`);
       if (sized.includes('Out of memory')) failed += 1;
     }
     // The sizes are meant to run most exports out of memory; a cap that no longer does tests little.
     assert.ok(failed >= names.length / 2, `only ${failed} of ${names.length} exports ran out of memory`);
+  });
+
+  // Loading maps the add-on and its libraries (ICU's data is most of it) and nothing else: no
+  // thread, stack or memory reserve is set up before a call needs it.
+  test('loading the add-on takes little address space', { skip: sanitized }, () => {
+    const out = execFileSync(process.execPath, ['-e', `
+const fs = require('node:fs');
+const space = () => Number(/VmSize:\\s+(\\d+) kB/.exec(fs.readFileSync('/proc/self/status', 'utf8'))[1]) * 1024;
+const before = space();
+require(${JSON.stringify(INDEX)});
+console.log(space() - before);`], { encoding: 'utf8', timeout: 60000 });
+    assert.ok(Number(out) < 128 * MB, `loading took ${(Number(out) / MB).toFixed(0)} MB of address space`);
+  });
+
+  // The first Promise call starts the task runtime's first worker, whose big stack needs more
+  // address space than the cap leaves: the call is out of memory. With the soft limit back as it
+  // was, the next call starts the worker and answers.
+  test('a Promise call whose worker cannot start rejects with "Out of memory"', { skip: sanitized }, () => {
+    const out = execFileSync(process.execPath, ['-e', `
+const fs = require('node:fs');
+const { execFileSync } = require('node:child_process');
+const m = require(${JSON.stringify(INDEX)});
+const schema = m.Schema.fromDdl('CREATE TABLE t (a INT)');
+m.transpile('SELECT 1', 'generic', 'postgres');
+const space = () => Number(/VmSize:\\s+(\\d+) kB/.exec(fs.readFileSync('/proc/self/status', 'utf8'))[1]) * 1024;
+const softLimit = /Max address space\\s+(\\S+)/.exec(fs.readFileSync('/proc/self/limits', 'utf8'))[1];
+const setSoftLimit = (bytes) => execFileSync('prlimit', ['--pid=' + process.pid, '--as=' + bytes + ':']);
+const call = () => m.validate('SELECT a FROM t', schema).then((r) => String(r.valid), (e) => e.message);
+(async () => {
+  setSoftLimit(space() + ${16 * MB});
+  const capped = await call();
+  setSoftLimit(softLimit);
+  console.log(JSON.stringify([capped, await call()]));
+})();`], { encoding: 'utf8', timeout: 60000 });
+    assert.deepEqual(JSON.parse(out), ['Out of memory', 'true']);
   });
 }
