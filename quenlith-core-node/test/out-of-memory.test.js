@@ -1,8 +1,8 @@
 'use strict';
 // Every export under a capped address space. A child process builds inputs of growing size, caps
 // its own address space at what it uses then plus HEADROOM, and calls the export on each until
-// one fails: every call either answers or throws "Out of memory", and the same process then
-// answers a small call.
+// one fails: every call either throws "Out of memory" or answers as it does without the cap, and
+// the same process then answers a small call.
 // The cap is taken once the add-on is loaded, a first small call made and the inputs built, as
 // loading the add-on and its first call (helper threads, the memory reserve) take address space
 // of their own.
@@ -11,6 +11,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const crypto = require('node:crypto');
 const { execFile, execFileSync } = require('node:child_process');
 
 const INDEX = path.join(__dirname, '..', '..', 'index.js');
@@ -120,9 +121,40 @@ function addressSpace() {
   return Number(/VmSize:\s+(\d+) kB/.exec(fs.readFileSync('/proc/self/status', 'utf8'))[1]) * 1024;
 }
 
+// A digest of a result, fed a value at a time, so that no text of the whole result is built under
+// the cap. Timings (fields in milliseconds) and time stamps differ from call to call and are left
+// out; a Schema shows no properties, so results that are one are not compared.
+function digest(value) {
+  const hash = crypto.createHash('sha256');
+  const feed = (v) => {
+    hash.update(typeof v);
+    if (v === null || typeof v !== 'object') {
+      // A piece at a time: hashing a long text whole copies it.
+      const text = String(v);
+      for (let at = 0; at < text.length; at += 65536) hash.update(text.slice(at, at + 65536));
+      return hash;
+    }
+    for (const [key, item] of Object.entries(v)) {
+      if (key.endsWith('_ms') || key === 'timestamp') continue;
+      hash.update(key);
+      feed(item);
+    }
+    return hash.update(Array.isArray(v) ? ']' : '}');
+  };
+  feed(value);
+  return hash.digest('hex');
+}
+
+function softLimit() {
+  return /Max address space\s+(\S+)/.exec(fs.readFileSync('/proc/self/limits', 'utf8'))[1];
+}
+const setSoftLimit = (limit) => execFileSync('prlimit', [`--pid=${process.pid}`, `--as=${limit}:`]);
+
 // The child: prints, per size, "ok" or what the call threw, and what the small call then gave:
 // "answered" or what it threw. Before the small call a full collection gives back what the
 // engine's garbage holds of the capped space, so that only memory still held counts against it.
+// Then, with the cap lifted, each input that was answered is called again: an answer under the
+// cap that differs hid a failure.
 async function child(name) {
   const m = require(INDEX);
   const schema = m.Schema.fromDdl('CREATE TABLE t (a INT, b TEXT)');
@@ -132,12 +164,14 @@ async function child(name) {
     const smallInput = typeof small === 'function' ? small(m, dir) : (small ?? schema);
     const inputs = SIZES.map((bytes) => input(bytes, m, dir));
     await call(m, smallInput, schema); // whatever a first call starts or builds is in place before the cap
-    execFileSync('prlimit', [`--pid=${process.pid}`, `--as=${addressSpace() + HEADROOM}`]);
+    const uncapped = softLimit();
+    setSoftLimit(addressSpace() + HEADROOM);
     const outcomes = [];
+    const digests = [];
     // Up to the first failure: a larger input only fails the same way, later.
     for (const large of inputs) {
       try {
-        await call(m, large, schema);
+        digests.push(digest(await call(m, large, schema)));
         outcomes.push('ok');
       } catch (err) {
         outcomes.push(err instanceof Error ? err.message : `not an Error: ${err}`);
@@ -150,6 +184,10 @@ async function child(name) {
       after = (await call(m, smallInput, schema)) !== undefined ? 'answered' : 'no answer';
     } catch (err) {
       after = err instanceof Error ? err.message : `not an Error: ${err}`;
+    }
+    setSoftLimit(uncapped);
+    for (const [i, capped] of digests.entries()) {
+      if (digest(await call(m, inputs[i], schema)) !== capped) outcomes[i] = 'an answer unlike the uncapped call\'s';
     }
     console.log(JSON.stringify({ outcomes, after }));
   } finally {
