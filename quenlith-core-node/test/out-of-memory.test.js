@@ -222,8 +222,24 @@ async function runChild(name) {
 // AddressSanitizer reserves terabytes of address space for its shadow: no cap fits it.
 const sanitized = (process.env.LD_PRELOAD || '').includes('asan');
 
+// The child of the first worker's test: what a Promise call gives with the cap too low for the
+// worker's stack, and then without the cap.
+const FIRST_WORKER = 'first worker';
+async function firstWorkerChild() {
+  const m = require(INDEX);
+  const schema = m.Schema.fromDdl('CREATE TABLE t (a INT)');
+  m.transpile('SELECT 1', 'generic', 'postgres'); // the calling thread's own big stack is in place
+  const call = () => m.validate('SELECT a FROM t', schema).then((r) => String(r.valid), (e) => e.message);
+  const uncapped = softLimit();
+  setSoftLimit(addressSpace() + 16 * MB);
+  const capped = await call();
+  setSoftLimit(uncapped);
+  console.log(JSON.stringify([capped, await call()]));
+}
+
 if (require.main === module && process.argv[2]) {
-  child(process.argv[2]);
+  if (process.argv[2] === FIRST_WORKER) firstWorkerChild();
+  else child(process.argv[2]);
 } else {
   test('each export meets allocation failure with "Out of memory" and stays usable', { skip: sanitized }, async (t) => {
     const names = Object.keys(CASES);
@@ -264,22 +280,7 @@ console.log(space() - before);`], { encoding: 'utf8', timeout: 60000 });
   // address space than the cap leaves: the call is out of memory. With the soft limit back as it
   // was, the next call starts the worker and answers.
   test('a Promise call whose worker cannot start rejects with "Out of memory"', { skip: sanitized }, () => {
-    const out = execFileSync(process.execPath, ['-e', `
-const fs = require('node:fs');
-const { execFileSync } = require('node:child_process');
-const m = require(${JSON.stringify(INDEX)});
-const schema = m.Schema.fromDdl('CREATE TABLE t (a INT)');
-m.transpile('SELECT 1', 'generic', 'postgres');
-const space = () => Number(/VmSize:\\s+(\\d+) kB/.exec(fs.readFileSync('/proc/self/status', 'utf8'))[1]) * 1024;
-const softLimit = /Max address space\\s+(\\S+)/.exec(fs.readFileSync('/proc/self/limits', 'utf8'))[1];
-const setSoftLimit = (bytes) => execFileSync('prlimit', ['--pid=' + process.pid, '--as=' + bytes + ':']);
-const call = () => m.validate('SELECT a FROM t', schema).then((r) => String(r.valid), (e) => e.message);
-(async () => {
-  setSoftLimit(space() + ${16 * MB});
-  const capped = await call();
-  setSoftLimit(softLimit);
-  console.log(JSON.stringify([capped, await call()]));
-})();`], { encoding: 'utf8', timeout: 60000 });
+    const out = execFileSync(process.execPath, [__filename, FIRST_WORKER], { encoding: 'utf8', timeout: 60000 });
     assert.deepEqual(JSON.parse(out), ['Out of memory', 'true']);
   });
 }
