@@ -16,10 +16,13 @@ BindingResult<std::string> string_value(napi_env env, napi_value value) {
   std::size_t length = 0;
   napi_status status = napi_get_value_string_utf8(env, value, nullptr, 0, &length);
   if (status != napi_ok) return binding_error(status, "");
-  std::string text(length + 1, '\0');
-  status = napi_get_value_string_utf8(env, value, text.data(), text.size(), &length);
+  // Written once, by the copy: a long text is not cleared first.
+  std::string text;
+  text.resize_and_overwrite(length + 1, [&](char* bytes, std::size_t room) {
+    status = napi_get_value_string_utf8(env, value, bytes, room, &length);
+    return status == napi_ok ? length : 0;
+  });
   if (status != napi_ok) return binding_error(status, "");
-  text.resize(length);
   count_call_text(length);
   return text;
 }

@@ -6,6 +6,7 @@
 #include "parser/expressions.h"
 #include "parser/parser.h"
 #include "parser/try.h"
+#include "tokens/scanner.h"
 #include "tokens/tokenize_viewing.h"
 
 namespace tessoran {
@@ -21,9 +22,11 @@ Result<std::vector<Expression>> dialect_parse(const Dialect& dialect, std::strin
 
 Result<void> dialect_parse_each(const Dialect& dialect, std::string_view sql,
                                 const StatementVisitor& visit) {
-  TESSORAN_TRY(TokenList tokens, tokens::tokenize_viewing(dialect.tokenizer_config, sql));
-  Parser parser(std::move(tokens), sql, dialect.dialect_type);
-  return parser.parse_each(visit);
+  // Read a statement at a time: a long script's tokens are never all held at once.
+  TESSORAN_TRY_VOID(tokens::check_tokenizable(sql));
+  tokens::Scanner scanner(dialect.tokenizer_config, sql, tokens::Scanner::Source::kViewed);
+  Parser parser(TokenList(), sql, dialect.dialect_type);
+  return parser.parse_each(scanner, visit);
 }
 
 Result<std::vector<Expression>> parse_sql(std::string_view sql, DialectType dialect) {

@@ -532,7 +532,7 @@ std::size_t count_columns(const Parser& p) {
   std::size_t count = 0;
   int depth = 0;
   bool entry_start = true;
-  for (std::size_t i = p.current; i < p.tokens.size(); ++i) {
+  for (std::size_t i = p.current; !p.past_end(i); ++i) {
     TokenType t = p.tokens[i].token_type;
     if (entry_start && is_column_start(t)) ++count;
     entry_start = false;

@@ -198,7 +198,7 @@ namespace {
 // parenthesis of a wrapped condition) they are read as table names when a dot follows.
 void read_transition_rows_as_names(Parser& p) {
   int depth = 0;
-  for (std::size_t i = p.current; i + 1 < p.tokens.size(); ++i) {
+  for (std::size_t i = p.current; !p.past_end(i + 1); ++i) {
     Token& token = p.tokens[i];
     if (token.token_type == T::LParen) ++depth;
     if (token.token_type == T::RParen && --depth < 0) return;

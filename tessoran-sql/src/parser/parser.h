@@ -35,6 +35,10 @@
 
 namespace tessoran {
 
+namespace tokens {
+class Scanner;
+}
+
 namespace ast {
 struct DataType;
 struct Identifier;
@@ -60,22 +64,31 @@ class Parser {
   // `sql`, when given, is the text `tokens` were read from; it must outlive the parser.
   Parser(TokenList tokens, std::optional<std::string_view> sql, std::optional<DialectType> dialect);
 
-  TokenList tokens;  // read, and edited in place, but never resized
+  // Read, and edited in place; resized only between statements when read statement by statement.
+  TokenList tokens;
   std::size_t current = 0;
   std::optional<DialectType> dialect;
 
   // ---- Cursor --------------------------------------------------------------------------------
-  bool at_end() const { return current >= token_count_; }
+  bool at_end() const { return past_end(current); }
+  // True when token `i` is past the tokens read, which a parse reading statement by statement
+  // notes: its statement may need tokens further on.
+  bool past_end(std::size_t i) const {
+    if (i < token_count_) [[likely]]
+      return false;
+    looked_past_end_ = true;
+    return true;
+  }
   // The cursor tests below run for nearly every token and grammar rule, so they are inline.
   // The current token; at end of input the last token (a synthetic end token for an empty list).
-  const Token& peek() const { return current < token_count_ ? tokens[current] : token_past_end(); }
+  const Token& peek() const { return past_end(current) ? token_past_end() : tokens[current]; }
   // The token `offset` places after the current one, or nullptr past the end.
   const Token* peek_at(std::size_t offset) const {
     std::size_t i = current + offset;
-    return i < token_count_ ? &tokens[i] : nullptr;
+    return past_end(i) ? nullptr : &tokens[i];
   }
   // Consumes the current token and returns it; at end of input returns the last token and stays.
-  const Token& advance() { return current < token_count_ ? tokens[current++] : token_past_end(); }
+  const Token& advance() { return past_end(current) ? token_past_end() : tokens[current++]; }
   // The token just consumed; requires current > 0.
   const Token& previous() const { return current == 0 ? peek() : tokens[current - 1]; }
   // The comments after the token just consumed. Usually there are none, which the token's comment
@@ -89,7 +102,7 @@ class Parser {
 
   // True when the current token exists and has kind `type` (nothing consumed).
   bool check(TokenType type) const {
-    return current < token_count_ && tokens[current].token_type == type;
+    return !past_end(current) && tokens[current].token_type == type;
   }
   // True when the token `offset` places ahead exists and has kind `type`.
   bool check_at(std::size_t offset, TokenType type) const {
@@ -151,7 +164,7 @@ class Parser {
   // Differing ASCII first letters, the usual case, settle it inline.
   bool check_text_seq(std::initializer_list<std::string_view> upper_words) const {
     if (upper_words.size() != 0 &&
-        (current >= token_count_ || initials_differ(tokens[current].text, *upper_words.begin())))
+        (past_end(current) || initials_differ(tokens[current].text, *upper_words.begin())))
       return false;
     return texts_follow(upper_words);
   }
@@ -170,7 +183,7 @@ class Parser {
   bool check_next_identifier(std::string_view word) const;
   bool check_dash_name() const;
   bool is_identifier_token() const {  // Identifier, QuotedIdentifier or Var
-    if (current >= token_count_) return false;
+    if (past_end(current)) return false;
     TokenType t = tokens[current].token_type;
     return t == TokenType::Identifier || t == TokenType::QuotedIdentifier || t == TokenType::Var;
   }
@@ -213,6 +226,12 @@ class Parser {
   // it is read, so that one statement's tree is alive at a time; once `visit` says stop, the rest
   // of the text is still read for its parse error, and not handed on.
   Result<void> parse_each(const StatementVisitor& visit);
+  // As `parse_each`, reading the tokens from `scanner` a statement at a time into an empty list,
+  // so that one statement's tokens are held at a time. A statement that reads past its `;` (a
+  // block of statements, a parse error) is read again with every token left, as `parse_each`
+  // reads it; a tokenize error is the result as it is there, though statements before it may have
+  // been handed to `visit`.
+  Result<void> parse_each(tokens::Scanner& scanner, const StatementVisitor& visit);
   // One statement at the cursor (leading semicolons skipped).
   Result<ast::Expression> parse_statement();
   // A parse error with the line and column of the token where parsing stopped filled in.
@@ -287,7 +306,7 @@ class Parser {
         TokenType::Limit,    TokenType::Offset,  TokenType::Inner,     TokenType::Left,
         TokenType::Asc,      TokenType::Desc,    TokenType::Into,      TokenType::Eof,
         TokenType::RBracket, TokenType::And,     TokenType::Or,        TokenType::Xor};
-    return current >= token_count_ || kOperandEnds.contains(tokens[current].token_type);
+    return past_end(current) || kOperandEnds.contains(tokens[current].token_type);
   }
   Result<ast::Expression> parse_primary();
 
@@ -434,7 +453,8 @@ class Parser {
   StackGuard stack_guard_;
   // tokens.size(), kept so that the cursor tests, run for nearly every token, need no division.
   std::size_t token_count_ = 0;
-  mutable SourceText source_;  // remembers where its last search ended
+  mutable bool looked_past_end_ = false;  // see past_end
+  mutable SourceText source_;             // remembers where its last search ended
 };
 
 }  // namespace tessoran

@@ -162,7 +162,7 @@ bool Parser::match_texts(std::initializer_list<std::string_view> words) {
 bool Parser::texts_follow(std::initializer_list<std::string_view> upper_words) const {
   std::size_t i = current;
   for (std::string_view w : upper_words) {
-    if (i >= token_count_ || initials_differ(tokens[i].text, w) || !upper_equals(tokens[i].text, w))
+    if (past_end(i) || initials_differ(tokens[i].text, w) || !upper_equals(tokens[i].text, w))
       return false;
     ++i;
   }

@@ -113,7 +113,7 @@ Result<std::vector<Expression>> parse_analyze_properties(Parser& p, bool string_
 }
 
 bool unmodelled_clause_follows(const Parser& p) {
-  for (std::size_t i = p.current; i < p.tokens.size(); ++i) {
+  for (std::size_t i = p.current; !p.past_end(i); ++i) {
     const Token& t = p.tokens[i];
     if (t.token_type == TT::Semicolon) return false;
     if (upper_equals(t.text, "VALIDATE") || upper_equals(t.text, "HISTOGRAM")) return true;

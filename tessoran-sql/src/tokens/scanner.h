@@ -29,7 +29,31 @@ class Scanner {
 
   Result<TokenList> run();
 
+  // Statement by statement, for a parse that holds one statement's tokens at a time: appends to
+  // `tokens` the tokens up to and including the next `;` with the comments that follow it and
+  // `kLookahead` tokens after those (the forms a statement ends with may peek at what follows),
+  // or, when `rest`, every token left. The tokens and their comments are those `run` makes.
+  static constexpr size_t kLookahead = 4;
+  Status scan_into(TokenList& tokens, bool rest);
+  bool finished() const { return pos_ >= size_; }
+  // Where the scan stands, to go back to with the list as it was then: the tokens after it are
+  // read again.
+  struct Mark {
+    size_t pos, line, line_start, counted_bytes, counted_chars, line_start_chars,
+        line_start_counted, token_count;
+    bool plain_tokens;
+    std::vector<std::string> pending_comments;
+  };
+  Mark mark(const TokenList& tokens) const;
+  void rewind(const Mark& mark, TokenList& tokens);
+  // Where the last statement-by-statement scan found its `;` and the comments after it ended,
+  // before the look-ahead tokens.
+  const std::optional<Mark>& statement_end() const { return statement_end_; }
+
  private:
+  // The scanning loop; with `kOneStatement`, it stops before the first token after a `;`.
+  template <bool kOneStatement>
+  Status scan_tokens();
   // Makes the text the tokens view a copy of `text`, which the list keeps.
   void keep_copy(std::string_view text);
 
@@ -225,6 +249,7 @@ class Scanner {
   // Byte offsets of every "$tag$" delimiter by tag, built on the first tagged dollar string.
   using DollarDelimiters = std::unordered_map<std::string, std::vector<size_t>>;
   std::unique_ptr<DollarDelimiters> dollar_delimiters_;
+  std::optional<Mark> statement_end_;
 };
 
 }  // namespace tessoran::tokens

@@ -12,4 +12,7 @@ namespace tessoran::tokens {
 // would serve nothing.
 Result<TokenList> tokenize_viewing(const TokenizerConfig& config, std::string_view sql);
 
+// The error for a text too long to tokenize, checked before anything reads it.
+Result<void> check_tokenizable(std::string_view sql);
+
 }  // namespace tessoran::tokens

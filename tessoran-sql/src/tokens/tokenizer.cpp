@@ -18,17 +18,19 @@ namespace {
 
 Result<TokenList> scan(const TokenizerConfig& config, std::string_view sql,
                        Scanner::Source source) {
-  // Checked before anything reads the text.
-  if (sql.size() > kMaxTokenizedBytes) {
-    return std::unexpected(
-        SqlError::tokenize(fmt::format("Text too long: {} bytes; at most {} can be read",
-                                       sql.size(), kMaxTokenizedBytes),
-                           1, 1));
-  }
+  if (auto checked = check_tokenizable(sql); !checked) return std::unexpected(checked.error());
   return Scanner(config, sql, source).run();
 }
 
 }  // namespace
+
+Result<void> check_tokenizable(std::string_view sql) {
+  if (sql.size() <= kMaxTokenizedBytes) return {};
+  return std::unexpected(
+      SqlError::tokenize(fmt::format("Text too long: {} bytes; at most {} can be read", sql.size(),
+                                     kMaxTokenizedBytes),
+                         1, 1));
+}
 
 Result<TokenList> tokenize_viewing(const TokenizerConfig& config, std::string_view sql) {
   return scan(config, sql, Scanner::Source::kViewed);
@@ -393,7 +395,71 @@ Result<TokenList> Scanner::run() {
   // grow the list as they go.
   tokens_.reserve(std::min<size_t>(size_ / 2 + 16, size_t{1} << 23));
   advise_huge_pages(tokens_.data(), tokens_.capacity() * sizeof(Token));
+  if (auto status = scan_tokens<false>(); !status) [[unlikely]]
+    return std::unexpected(std::move(status.error()));
+  tokens_.keep_source(std::move(owned_source_));
+  return std::move(tokens_);
+}
+
+Status Scanner::scan_into(TokenList& tokens, bool rest) {
+  std::swap(tokens_, tokens);
+  // A statement's tokens, unless the statement is long: the list keeps its room for the next.
+  tokens_.reserve(std::min<size_t>(size_ / 2 + 16, size_t{1} << 12));
+  Status status = rest ? scan_tokens<false>() : scan_tokens<true>();
+  std::swap(tokens_, tokens);
+  return status;
+}
+
+Scanner::Mark Scanner::mark(const TokenList& tokens) const {
+  return {pos_,
+          line_,
+          line_start_,
+          counted_bytes_,
+          counted_chars_,
+          line_start_chars_,
+          line_start_counted_,
+          tokens.size(),
+          plain_tokens_,
+          pending_comments_};
+}
+
+void Scanner::rewind(const Mark& mark, TokenList& tokens) {
+  pos_ = mark.pos;
+  line_ = mark.line;
+  line_start_ = mark.line_start;
+  counted_bytes_ = mark.counted_bytes;
+  counted_chars_ = mark.counted_chars;
+  line_start_chars_ = mark.line_start_chars;
+  line_start_counted_ = mark.line_start_counted;
+  plain_tokens_ = mark.plain_tokens;
+  pending_comments_ = mark.pending_comments;
+  tokens.erase(tokens.begin() + mark.token_count, tokens.end());
+}
+
+template <bool kOneStatement>
+Status Scanner::scan_tokens() {
+  // The scan stops before the token that follows the look-ahead ones, with the state it had
+  // before reading it, so that every token in the list has its comments.
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  size_t lookahead_from = kNone;  // the index after the `;`
+  std::optional<Mark> before_next;
+  const size_t first_new = tokens_.size();
   while (pos_ < size_) {
+    if constexpr (kOneStatement) {
+      const size_t count = tokens_.size();
+      if (lookahead_from == kNone && count > first_new &&
+          tokens_.back().token_type == TokenType::Semicolon) {
+        lookahead_from = count;
+      }
+      if (lookahead_from != kNone) {
+        if (count > lookahead_from + kLookahead) {
+          rewind(*before_next, tokens_);
+          return {};
+        }
+        before_next = mark(tokens_);
+        if (count == lookahead_from) statement_end_ = before_next;
+      }
+    }
     // Most tokens are followed by one blank, passed here without a turn of the dispatch.
     if (bytes_[pos_] == ' ' && ++pos_ == size_) break;
     // The commonest tokens are read here, each by one short path that gives up having read
@@ -437,8 +503,11 @@ Result<TokenList> Scanner::run() {
       return std::unexpected(std::move(status.error()));
     }
   }
-  tokens_.keep_source(std::move(owned_source_));
-  return std::move(tokens_);
+  if constexpr (kOneStatement) {
+    if (lookahead_from != kNone && tokens_.size() > lookahead_from + kLookahead)
+      rewind(*before_next, tokens_);
+  }
+  return {};
 }
 
 Status Scanner::scan_dispatched() {

@@ -1,0 +1,1 @@
+quenlith_bench(one_call tessoran_api tessoran_parser tessoran_generator)
