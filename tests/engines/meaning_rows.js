@@ -9,7 +9,7 @@ const path = require('node:path');
 // Boundary days: 2024-03-03 is a Sunday, 2024-03-09 a Saturday; 2024 is a leap year.
 
 const NO_TO_DATE = 'SQLite has no TO_DATE';
-const { NO_REGEX } = require('./meaning_reasons');
+const { NO_REGEX, kept } = require('./meaning_reasons');
 const NO_EXTRACT = 'REGEXP_EXTRACT with a group is kept as written';
 const NO_SUBSTR = 'REGEXP_SUBSTR of two arguments is kept as written';
 const NO_FORMATTING = 'SQLite has no call that formats dates with a pattern as written for it';
@@ -592,6 +592,8 @@ const TEXT = {
     { sql: like('Äb', 'ä%', 'ILIKE'), value: 1 },
     { sql: like('é', 'e', 'ILIKE'), value: 0 },
     { sql: "REPLACE('abc', '', NULL)", value: null },
+    // 'g' replaces every match; without it the first alone.
+    { sql: "REGEXP_REPLACE('aaa', 'a', 'b', 'g')", value: 'bbb', known: { sqlite: NO_REGEX } },
   ],
   sqlite: [
     { sql: "UPPER('äb')", value: 'äB' },
@@ -619,6 +621,14 @@ const TEXT = {
     { sql: "LOCATE('l', 'hello', 0)", value: 0 },
     { sql: "LOCATE('l', 'hello', 4)", value: 4 },
     { sql: "REPLACE('abc', '', NULL)", value: 'abc' },
+    // HEX of a number gives the digits of the whole number (rounded; negatives in 64 bits), of a
+    // text those of its bytes.
+    { sql: 'HEX(255)', value: 'FF', known: { postgres: 'PostgreSQL has no HEX' } },
+    { sql: 'HEX(-1)', value: 'FFFFFFFFFFFFFFFF', known: { postgres: 'PostgreSQL has no HEX' } },
+    { sql: 'HEX(2.5)', value: '3',
+      known: { postgres: 'PostgreSQL has no HEX', duckdb: "DuckDB's HEX takes no DECIMAL" } },
+    { sql: "HEX('12')", value: '3132', known: { postgres: 'PostgreSQL has no HEX' } },
+    { sql: '(SELECT HEX(n) FROM (SELECT 26 AS n) t)', value: '1A', known: { postgres: 'PostgreSQL has no HEX' } },
   ],
   duckdb: [
     { sql: "UPPER('äb')", value: 'ÄB' },
@@ -632,6 +642,10 @@ const TEXT = {
     { sql: like('Ab', 'a%'), value: 0 },
     { sql: like('Äb', 'ä%', 'ILIKE'), value: 1 },
     { sql: "REPLACE('abc', '', NULL)", value: null },
+    // No Part maps REGEXP_MATCHES: kept as written, which the other engines lack or read as
+    // another call (PostgreSQL's gives the matches).
+    { sql: "CASE WHEN REGEXP_MATCHES('abc', 'b') THEN 1 ELSE 0 END", value: 1,
+      known: { ...kept('sqlite', 'mariadb'), postgres: 'PostgreSQL\'s REGEXP_MATCHES gives the matches' } },
   ],
   tsql: [
     { sql: like('Ab', 'a%'), value: 1 },
@@ -647,6 +661,22 @@ const TEXT = {
     // NULL joins as no characters, and no characters are NULL.
     { sql: "'a' || NULL || 'b'", value: 'ab' },
     { sql: 'NULL || NULL', value: null },
+    // '' is NULL, written out or made by a call: its length is NULL, NVL replaces it.
+    { sql: "LENGTH('')", value: null },
+    { sql: "CASE WHEN '' IS NULL THEN 1 ELSE 0 END", value: 1 },
+    { sql: "NVL('', 'x')", value: 'x' },
+    { sql: "NVL(TRIM('  '), 'none')", value: 'none' },
+    { sql: "NVL(SUBSTR('abc', 5), 'none')", value: 'none' },
+    { sql: "NVL(REPLACE('ab', 'ab', ''), 'none')", value: 'none' },
+    { sql: "NVL(LPAD('ab', 0, 'x'), 'none')", value: 'none', known: { sqlite: NO_PAD } },
+    // REPLACE without a replacement (or a NULL one) removes; a NULL search keeps the text.
+    { sql: "REPLACE('aXbX', 'X')", value: 'ab' },
+    { sql: "REPLACE('aXbX', NULL, 'y')", value: 'aXbX' },
+    { sql: "REGEXP_REPLACE('aba', 'a')", value: 'b', known: { sqlite: NO_REGEX } },
+    { sql: "REGEXP_REPLACE('aba', 'a', '')", value: 'b', known: { sqlite: NO_REGEX } },
+    { sql: "'x' || TRIM(' ') || 'y'", value: 'xy' },
+    // The one-row table.
+    { sql: '(SELECT 1 FROM DUAL)', value: 1 },
     // From position 0 nothing is found; from -1 the search runs backwards from the end.
     { sql: "INSTR('hello', 'l', 0)", value: 0 },
     { sql: "INSTR('hello', 'l', -1)", value: 4 },
@@ -656,6 +686,8 @@ const TEXT = {
   ],
   spark: [
     { sql: "upper('äb')", value: 'ÄB' },
+    // concat_ws joins the elements of an array.
+    { sql: "(SELECT concat_ws(',', collect_list(x)) FROM (SELECT 'a' AS x UNION ALL SELECT NULL) t)", value: 'a' },
     { sql: "substring('hello', 0, 2)", value: 'he' },
     { sql: "substring('hi', -3, 2)", value: 'h' },
     { sql: "left('hello', -1)", value: '', known: { sqlite: NO_LEFT } },
@@ -674,8 +706,19 @@ const TEXT = {
   bigquery: [
     { sql: "UPPER('äb')", value: 'ÄB' },
     { sql: like('Ab', 'a%'), value: 0 },
+    // A start off the left end starts at the first character.
+    { sql: "SUBSTR('hello', -10, 2)", value: 'he' },
+    { sql: "SUBSTR('hello', -6)", value: 'hello' },
+    { sql: "SUBSTR('hello', -5, 2)", value: 'he' },
+    { sql: "SUBSTR('hello', -2)", value: 'lo' },
   ],
-  clickhouse: [{ sql: like('Ab', 'a%'), value: 0 }],
+  clickhouse: [
+    { sql: like('Ab', 'a%'), value: 0 },
+    // length counts bytes, lengthUTF8 characters.
+    { sql: "length('äb')", value: 3 },
+    { sql: "length('ab')", value: 2 },
+    { sql: "(SELECT length(x) FROM (SELECT 'äb' AS x) t)", value: 3 },
+  ],
 };
 
 // Rows of every group above, then of each source dialect's own file under meaning_rows/ (named

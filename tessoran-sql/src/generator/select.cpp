@@ -362,12 +362,18 @@ Status Generator::generate_select(const ast::Select& s) {
       TESSORAN_GEN_TRY(generate_expression(s.into->this_));
   }
 
-  // FROM and joins.
-  if (s.from && !(!config.dual_table && reads_only_dual(s))) {
+  // FROM and joins. Where the target has the one-row table, its name is a word of the target
+  // (reserved in MySQL), written bare as read: the name writer would quote it into a table of
+  // that name.
+  const bool only_dual = s.from && reads_only_dual(s);
+  if (s.from && !(!config.dual_table && only_dual)) {
     write_clause_break();
     write_keyword("FROM");
     write_space();
-    TESSORAN_GEN_TRY(generate_from_items(s.from->expressions));
+    if (only_dual)
+      write(s.from->expressions[0].get<ast::Kind::Table>().name.name);
+    else
+      TESSORAN_GEN_TRY(generate_from_items(s.from->expressions));
   }
   for (const ast::Join& j : s.joins) TESSORAN_GEN_TRY(generate_join(j));
   for (auto it = s.joins.rbegin(); it != s.joins.rend(); ++it) {

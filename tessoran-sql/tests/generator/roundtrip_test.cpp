@@ -740,7 +740,7 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       // without FROM; kept where it exists or where its column is read.
       {"SELECT 1 + 1 FROM dual", D::Oracle, D::Postgres, "SELECT 1 + 1"},
       {"SELECT 1 FROM DUAL WHERE 1 = 1", D::Oracle, D::DuckDb, "SELECT 1 WHERE 1 = 1"},
-      {"SELECT 1 FROM dual WHERE 1 = 1", D::Oracle, D::MySql, "SELECT 1 FROM `dual` WHERE 1 = 1"},
+      {"SELECT 1 FROM dual WHERE 1 = 1", D::Oracle, D::MySql, "SELECT 1 FROM dual WHERE 1 = 1"},
       {"SELECT 1 FROM dual", D::Oracle, D::Oracle, "SELECT 1 FROM dual"},
       {"SELECT * FROM dual", D::Oracle, D::TSql, "SELECT * FROM dual"},
       // Maps from text and from a key and a value array; MySQL's planner modifiers elsewhere.

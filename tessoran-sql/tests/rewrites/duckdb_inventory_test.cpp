@@ -459,7 +459,7 @@ TEST(DuckdbRuleInventory, StringsRegexpJsonPathsAndObjects) {
       {"SELECT OBJECT_CONSTRUCT_KEEP_NULL('a', 1)", D::Snowflake, D::DuckDb,
        "SELECT JSON_OBJECT('a', 1)"},
       {"SELECT REGEXP_REPLACE(s, 'a')", D::Snowflake, D::DuckDb,
-       "SELECT REGEXP_REPLACE(s, 'a', '')"},
+       "SELECT REGEXP_REPLACE(s, 'a', '', 'g')"},
       {"SELECT REGEXP_REPLACE(s, 'a', 'b', 1)", D::Snowflake, D::DuckDb,
        "SELECT REGEXP_REPLACE(s, 'a', 'b', 'g')"},
       {"SELECT REGEXP_REPLACE(s, 'a', 'b', p)", D::Snowflake, D::DuckDb,

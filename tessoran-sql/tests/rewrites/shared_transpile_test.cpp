@@ -255,7 +255,7 @@ TEST(SharedRoutines, RegexpSearchCallsTakeTheTargetsMatch) {
       {"SELECT REGEXP_SUBSTR(s, 'a', 2, 3, 'c'), REGEXP_SUBSTR(s, 'b', 1)", D::Snowflake,
        D::BigQuery, "SELECT REGEXP_EXTRACT(s, 'a', 2, 3), REGEXP_EXTRACT(s, 'b', 1)"},
       {"SELECT REGEXP_SUBSTR(s, 'a', 1, 1, 'i')", D::Oracle, D::BigQuery,
-       "SELECT REGEXP_EXTRACT(s, '(?i)a', 1, 1)"},
+       "SELECT NULLIF(REGEXP_EXTRACT(s, '(?i)a', 1, 1), '')"},
   };
   check_all(cases);
   const Refusal refused[] = {

@@ -42,7 +42,7 @@ namespace snowflake_inventory_test {
 // Renames that keep the arguments, and calls whose arguments change.
 TEST(SnowflakeRuleInventory, RenamesAndArguments) {
   const Case cases[] = {
-      {"SELECT SUBSTR(s, 1, 2)", D::Oracle, D::Snowflake, "SELECT SUBSTRING(s, 1, 2)"},
+      {"SELECT SUBSTR(s, 1, 2)", D::Oracle, D::Snowflake, "SELECT NULLIF(SUBSTRING(s, 1, 2), '')"},
       // A quoted name is matched too, and written unquoted.
       {"SELECT \"substr\"(s, 1)", D::Snowflake, D::Snowflake, "SELECT SUBSTRING(s, 1)"},
       {"SELECT LEVENSHTEIN(a, b)", D::Postgres, D::Snowflake, "SELECT EDITDISTANCE(a, b)"},

@@ -170,7 +170,8 @@ TEST(SourceMeanings, DatesAndSubstrings) {
       {"SELECT SUBSTRING(s, -3) FROM t", D::Presto, D::DuckDb,
        "SELECT CASE WHEN LENGTH(s) < 3 THEN '' ELSE SUBSTRING(s, -3) END FROM t"},
       {"SELECT SUBSTR(s, -1) FROM t", D::Oracle, D::Postgres,
-       "SELECT CASE WHEN LENGTH(s) < 1 THEN NULL ELSE SUBSTRING(s, LENGTH(s)) END FROM t"},
+       "SELECT NULLIF(CASE WHEN LENGTH(s) < 1 THEN NULL ELSE SUBSTRING(s, LENGTH(s)) END, '') FROM "
+       "t"},
       {"SELECT SUBSTRING(s, -2) FROM t", D::Spark, D::Postgres,
        "SELECT SUBSTRING(s, LENGTH(s) - 1) FROM t"},
       {"SELECT SUBSTRING(s, -2) FROM t", D::Postgres, D::Postgres,

@@ -48,10 +48,12 @@ TEST(SparkFamilyRewrites, CallsTakenInPart) {
        "SELECT CASE WHEN s RLIKE 'a(b)' THEN REGEXP_EXTRACT(s, 'a(b)', 0) END, REGEXP_EXTRACT(s, "
        "'a(b)', 1), REGEXP_EXTRACT(s, p, 2)"},
       {"SELECT REGEXP_SUBSTR(s, 'x+', 1, 1)", D::Oracle, D::Hive,
-       "SELECT REGEXP_EXTRACT(s, 'x+', 0)"},
+       "SELECT NULLIF(REGEXP_EXTRACT(s, 'x+', 0), '')"},
       // Occurrence 0 replaces every match, as all three do; Spark and Databricks keep a start.
       {"SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 0, 'c'), REGEXP_REPLACE(s, 'a', 'b', 3, 0)",
-       D::Oracle, D::Spark, "SELECT REGEXP_REPLACE(s, 'a', 'b'), REGEXP_REPLACE(s, 'a', 'b', 3)"},
+       D::Oracle, D::Spark,
+       "SELECT NULLIF(REGEXP_REPLACE(s, 'a', 'b'), ''), NULLIF(REGEXP_REPLACE(s, 'a', 'b', 3), "
+       "'')"},
       {"SELECT REGEXP_REPLACE(s, 'a', 'b', 'g')", D::Postgres, D::Databricks,
        "SELECT REGEXP_REPLACE(s, 'a', 'b')"},
       {"SELECT REGEXP_REPLACE(s, 'a', 'b', 1, 0)", D::Snowflake, D::Hive,

@@ -102,7 +102,8 @@ TEST(TextMeanings, PositionsAndLengths) {
        "SELECT SUBSTRING(s, 1, 0), SUBSTRING(s, 1, 0) FROM t"},
       {"SELECT SUBSTR(s, 3, -5), SUBSTR(s, 4, -2) FROM t", D::Sqlite, D::Postgres,
        "SELECT SUBSTRING(s, 1, 2), SUBSTRING(s, 2, 2) FROM t"},
-      {"SELECT SUBSTR(s, 0, 2) FROM t", D::Oracle, D::Postgres, "SELECT SUBSTRING(s, 1, 2) FROM t"},
+      {"SELECT SUBSTR(s, 0, 2) FROM t", D::Oracle, D::Postgres,
+       "SELECT NULLIF(SUBSTRING(s, 1, 2), '') FROM t"},
       {"SELECT SUBSTR(s, 0, 2), SUBSTR(s, -2, 4) FROM t", D::Postgres, D::Postgres,
        "SELECT SUBSTRING(s, 0, 2), SUBSTRING(s, -2, 4) FROM t"},
       // LEFT and RIGHT of a negative length: all but that many (PostgreSQL), or '' (MySQL).

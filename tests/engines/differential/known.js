@@ -14,13 +14,17 @@ const ALL = [['*', '*']];
 
 const KNOWN = [
   // Text compared under a column's collation, which is the schema's and not the statement's:
-  // MySQL's default ones ignore case and accents in comparisons, MIN and MAX, DISTINCT and the
-  // search of INSTR and LOCATE, where the other engines compare code points.
+  // MySQL's default ones ignore case and accents (and trailing spaces) in comparisons, MIN and MAX,
+  // DISTINCT and the search of INSTR and LOCATE, where the other engines compare code points. The
+  // tree knows neither a column's type nor its collation: a collation written on an operand not
+  // known to be text would turn a comparison of numbers or dates into one of texts, and the binary
+  // collation both MySQL and MariaDB know (utf8mb4_bin) still pads trailing spaces.
   ...entries(TEXT, 'text compared under the column collation (MySQL ignores case and accents)',
     [['*', 'mysql'], ['mysql', '*']],
     ['text_eq', 'text_lt', 'text_nullif', 'max', 'count_distinct', 'position', 'position_in']),
-  ...entries(TEXT, "REPLACE with a NULL argument is NULL in MySQL; the form written for it keeps the text " +
-    'where nothing matches', [['mysql', '*']], ['replace']),
+  ...entries(TEXT, "MariaDB's REPLACE with a NULL replacement keeps the text where nothing matches for some " +
+    'arguments and gives NULL for others (by whether they are constants): no one form gives both',
+  [['mysql', '*']], ['replace']),
   // Dates. A date the tree cannot tell from a number: the bare column, or sums and choices of such
   // (a cast, a DATE literal or a date call makes it plain).
   ...entries(DATES, "`d + n` and `d - e` of a column whose type the tree does not know: a date's days in " +

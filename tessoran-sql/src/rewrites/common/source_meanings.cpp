@@ -1,6 +1,8 @@
 #include "rewrites/common/source_meanings.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -65,6 +67,10 @@ enum class NoMatch : std::uint8_t { Unknown, Null, Empty };
 // What CAST(s AS VARCHAR(n)) makes of a longer text: its first n characters, or the whole text.
 enum class TextCast : std::uint8_t { Unknown, Cuts, Keeps };
 
+// What HEX(n) of a number gives: the hex digits of the whole number (rounded, negatives in 64-bit
+// two's complement), or those of the bytes of its text (SQLite).
+enum class HexOfNumber : std::uint8_t { Unknown, Number, Text };
+
 // How each dialect reads the forms this file rewrites; Unknown where the engines of a dialect
 // differ or it has no such form, which leaves the form as it is.
 struct Meanings {
@@ -108,6 +114,8 @@ struct Meanings {
   bool round_third_argument_truncates = false;  // ROUND(x, d, f) truncates when f is not 0
   bool to_date_without_format_casts = false;    // TO_DATE(s) reads s as CAST(s AS DATE) does
   bool avg_keeps_integers = false;              // AVG of whole numbers is a whole number, truncated
+  bool concat_ws_joins_arrays = false;          // CONCAT_WS(sep, array) joins the array's elements
+  HexOfNumber hex = HexOfNumber::Unknown;
 };
 
 constexpr Meanings meanings_of(D dialect) {
@@ -168,7 +176,8 @@ constexpr Meanings meanings_of(D dialect) {
               .day_name = DayName::Full,
               .month_name = DayName::Full,
               .bare_float = FloatWidth::Single,
-              .text_cast = TextCast::Cuts};
+              .text_cast = TextCast::Cuts,
+              .hex = HexOfNumber::Number};
     case D::BigQuery:
       return {.like_backslash_escape = true,
               .to_date_format = kModel,
@@ -240,7 +249,8 @@ constexpr Meanings meanings_of(D dialect) {
               .bare_float = FloatWidth::Single,
               .extract_group = ExtractGroup::First,
               .extract_no_match = NoMatch::Empty,
-              .to_date_without_format_casts = true};
+              .to_date_without_format_casts = true,
+              .concat_ws_joins_arrays = true};
     case D::Hive:
       return {.like_backslash_escape = true,
               .to_date_format = kJava,
@@ -253,7 +263,8 @@ constexpr Meanings meanings_of(D dialect) {
               .first_index = FirstIndex::Zero,
               .bare_float = FloatWidth::Single,
               .extract_group = ExtractGroup::First,
-              .extract_no_match = NoMatch::Empty};
+              .extract_no_match = NoMatch::Empty,
+              .concat_ws_joins_arrays = true};
     case D::ClickHouse:
       return {.like_backslash_escape = true,
               .concat = kNull,
@@ -290,7 +301,8 @@ constexpr Meanings meanings_of(D dialect) {
               .bare_float = FloatWidth::Double,
               .text_cast = TextCast::Keeps,
               .json_extract_unquotes = true,
-              .no_single_float = true};
+              .no_single_float = true,
+              .hex = HexOfNumber::Text};
     case D::Redshift:
       return {.to_date_format = kModel,
               .greatest = kIgnored,
@@ -437,6 +449,14 @@ class SourceMeaning final : public CallMeanings {
         read_(read) {}
 
   Result<void> rewrite(Expression& node) override {
+    const bool may_make_empty_text = text_.may_make_empty_text(node);
+    if (Result<void> done = rewrite_node(node); !done) return done;
+    if (may_make_empty_text) text_.empty_as_null(node);
+    return {};
+  }
+
+ private:
+  Result<void> rewrite_node(Expression& node) {
     switch (node.kind()) {
       case Kind::Like: like_escape(node.as<ast::LikeOp>()); return like(node);
       case Kind::ILike: like_escape(node.as<ast::LikeOp>()); return text_.rewrite(node);
@@ -496,10 +516,10 @@ class SourceMeaning final : public CallMeanings {
       case Kind::JsonExtractScalar: return json_extract(node);
       case Kind::RegexpReplace: {
         auto& f = node.as<ast::RegexpReplaceFunc>();
-        if (Result<void> scoped =
-                replace_scope(f.flags.has_value(), [&] { f.flags = make_string("g"); });
-            !scoped)
-          return scoped;
+        Result<void> scoped = replace_scope(
+            f.flags ? &*f.flags : nullptr, [&] { f.flags = make_string("g"); },
+            [&] { f.flags.reset(); });
+        if (!scoped) return scoped;
         return replacement(f.replacement);
       }
       case Kind::Select:
@@ -507,6 +527,7 @@ class SourceMeaning final : public CallMeanings {
           shuffled(select.order_by->expressions);
         return from_clickhouse_ ? limit_by_as_row_number(node, write_) : Result<void>{};
       case Kind::Avg: whole_average(node); return {};
+      case Kind::ConcatWs: return joined_array(node);
       case Kind::WindowFunction:
         shuffled(node.get<Kind::WindowFunction>().over.order_by);
         truncation_outside_window(node);
@@ -515,7 +536,6 @@ class SourceMeaning final : public CallMeanings {
     }
   }
 
- private:
   Result<void> like(Expression& node) {
     auto& op = node.as<ast::LikeOp>();
     if (from_.like_bracket_classes && !to_.like_bracket_classes) {
@@ -561,12 +581,16 @@ class SourceMeaning final : public CallMeanings {
     seeded_draw(f);
     const std::string name = upper_name(f.name);
     if (name == "CONCAT") concat(f.args, node);
+    if (name == "CONCAT_WS" && f.args.size() >= 2) return joined_array(node);
+    if (name == "HEX" && f.args.size() == 1) hex_of_number(node);
     if (name == "GREATEST" || name == "LEAST") greatest(f.args, node);
+    // Without a replacement the matches are removed (Oracle, Snowflake).
+    if (name == "REGEXP_REPLACE" && f.args.size() == 2) f.args.push_back(make_string(""));
     if (name == "REGEXP_REPLACE" && f.args.size() >= 3) {
-      if (Result<void> scoped =
-              replace_scope(f.args.size() > 3, [&] { f.args.push_back(make_string("g")); });
-          !scoped)
-        return scoped;
+      Result<void> scoped = replace_scope(
+          f.args.size() > 3 ? &f.args[3] : nullptr, [&] { f.args.push_back(make_string("g")); },
+          [&] { f.args.resize(3); });
+      if (!scoped) return scoped;
       return replacement(f.args[2]);
     }
     if (name == "DAYNAME" && f.args.size() == 1)
@@ -601,6 +625,69 @@ class SourceMeaning final : public CallMeanings {
         return java_pattern_as_model(f.args[1]);
     }
     return {};
+  }
+
+  // CONCAT_WS(sep, arr) joining the elements of an array the tree shows to be one (an array
+  // aggregate, COLLECT_LIST, COLLECT_SET, a constructor or SORT_ARRAY), for a writer whose
+  // CONCAT_WS takes texts alone: ARRAY_TO_STRING, which also leaves NULL elements out. An array
+  // among other arguments has no such form.
+  Result<void> joined_array(Expression& node) {
+    if (!from_.concat_ws_joins_arrays || to_.concat_ws_joins_arrays) return {};
+    auto* call = node.try_get<Kind::Function>();
+    auto* typed = node.try_get<Kind::ConcatWs>();
+    if (!call && !typed) return {};
+    Expression& separator = call ? call->args[0] : typed->separator;
+    std::vector<Expression> values;
+    if (call) {
+      values.assign(std::make_move_iterator(call->args.begin() + 1),
+                    std::make_move_iterator(call->args.end()));
+      call->args.resize(1);
+    } else {
+      values = std::move(typed->expressions);
+    }
+    const auto is_array = [](const Expression& e) {
+      const std::string* name = nullptr;
+      if (const auto* f = e.try_get<Kind::Function>()) name = &f->name;
+      if (const auto* f = e.try_get<Kind::AggregateFunction>()) name = &f->name;
+      return e.is(Kind::ArrayAgg) || e.is(Kind::Array) ||
+             (name &&
+              (upper_name_is(*name, "COLLECT_LIST") || upper_name_is(*name, "COLLECT_SET") ||
+               upper_name_is(*name, "ARRAY") || upper_name_is(*name, "SORT_ARRAY")));
+    };
+    const bool joins = std::ranges::any_of(values, is_array);
+    if (joins && values.size() == 1) {
+      node = Expression::make<Kind::ArrayToString>(
+          ast::ArrayJoinFunc{.this_ = std::move(values[0]), .separator = std::move(separator)});
+      return {};
+    }
+    if (call)
+      std::ranges::move(values, std::back_inserter(call->args));
+    else
+      typed->expressions = std::move(values);
+    if (joins) return unsupported("CONCAT_WS of an array and other values", write_);
+    return {};
+  }
+
+  // HEX(x) of a reader that gives a number's digits, for SQLite, whose HEX gives those of its
+  // text: by the value's type, PRINTF('%X') of the number rounded (halves away from zero, as
+  // both round them), HEX of a text or a blob. A text written out reads alike.
+  void hex_of_number(Expression& node) {
+    if (from_.hex != HexOfNumber::Number || to_.hex != HexOfNumber::Text) return;
+    Expression& value = node.get<Kind::Function>().args[0];
+    if (string_literal_text(value)) return;
+    const auto typed = [&](std::string_view type) {
+      return make_binary(Kind::Eq, make_call("TYPEOF", value.clone()),
+                         make_string(std::string(type)));
+    };
+    const auto digits = [](Expression number) {
+      return make_call("PRINTF", make_string("%X"), std::move(number));
+    };
+    ast::Case c;
+    c.whens.emplace_back(typed("integer"), digits(value.clone()));
+    c.whens.emplace_back(typed("real"),
+                         digits(make_cast(make_call("ROUND", value.clone()), DataType::BigInt{})));
+    c.else_ = std::move(node);
+    node = Expression::make<Kind::Case>(std::move(c));
   }
 
   // ADD_MONTHS(d, n) as CAST(d + INTERVAL 'n' MONTH AS DATE), which every target clamps.
@@ -1008,14 +1095,20 @@ class SourceMeaning final : public CallMeanings {
 
   // REGEXP_REPLACE(s, p, r) replacing every match, for a target that replaces the first unless
   // told 'g' (`add_global_flag`); one replacing the first match only is refused where the target
-  // replaces them all. Longer calls (positions, occurrences, flags) are the target's rules'.
-  template <class AddGlobalFlag>
-  Result<void> replace_scope(bool more_arguments, AddGlobalFlag add_global_flag) {
+  // replaces them all. A reader's flag `g` (every match) alone is left out (`drop_flags`) where
+  // the writer replaces every match and reads no flags there. Other longer calls (positions,
+  // occurrences, other flags) are the target's rules'.
+  template <class AddGlobalFlag, class DropFlags>
+  Result<void> replace_scope(const Expression* flags, AddGlobalFlag add_global_flag,
+                             DropFlags drop_flags) {
     const ReplaceScope from = from_.replace_scope;
     const ReplaceScope to = to_.replace_scope;
-    if (more_arguments || from == to || from == ReplaceScope::Unknown ||
-        to == ReplaceScope::Unknown)
+    if (from == to || from == ReplaceScope::Unknown || to == ReplaceScope::Unknown) return {};
+    if (flags) {
+      const std::string* text = string_literal_text(*flags);
+      if (from == ReplaceScope::First && text && *text == "g") drop_flags();
       return {};
+    }
     if (from == ReplaceScope::First)
       return unsupported("REGEXP_REPLACE of the first match only", write_);
     add_global_flag();

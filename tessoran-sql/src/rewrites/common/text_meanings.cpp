@@ -34,7 +34,8 @@ TextSemantics text_semantics(DialectType dialect) {
               .empty_fill = EmptyFill::Keeps,
               .replace_null = ReplaceNull::Null,
               .search_start = kFromFirst,
-              .translate = true};
+              .translate = true,
+              .utf8_byte_length = "OCTET_LENGTH"};
     case D::Redshift:
       return {.folding = kFull,
               .like = kSensitive,
@@ -51,7 +52,8 @@ TextSemantics text_semantics(DialectType dialect) {
               .negative_pad = NegativePad::Empty,
               .replace_null = ReplaceNull::Null,
               .search_start = kFromFirst,
-              .translate = true};
+              .translate = true,
+              .utf8_byte_length = "STRLEN"};
     // LIKE under the default collation, which ignores case and accents.
     case D::MySql:
     case D::SingleStore:
@@ -92,6 +94,7 @@ TextSemantics text_semantics(DialectType dialect) {
               .like = kSensitive,
               .negative_start = NegativeStart::FromEndElseNull,
               .zero_start = ZeroStart::First,
+              .replace_null = ReplaceNull::Removes,
               .search_start = SearchStart::Backwards,
               .translate = true,
               .pipe_skips_null = true};
@@ -112,12 +115,16 @@ TextSemantics text_semantics(DialectType dialect) {
               .negative_cut = NegativeCut::Empty,
               .translate = true};
     case D::BigQuery:
-      return {
-          .folding = kFull, .like = kSensitive, .zero_start = ZeroStart::First, .translate = true};
+      return {.folding = kFull,
+              .like = kSensitive,
+              .negative_start = NegativeStart::FromEndElseFirst,
+              .zero_start = ZeroStart::First,
+              .translate = true};
     case D::Snowflake:
     case D::Hive: return {.folding = kFull, .like = kSensitive, .translate = true};
     // Its lower and lowerUTF8 read as one LOWER: the letters folded are not known.
-    case D::ClickHouse: return {.like = kSensitive, .char_length = "lengthUTF8"};
+    case D::ClickHouse:
+      return {.like = kSensitive, .char_length = "lengthUTF8", .length_utf8_bytes = true};
     default: return {};
   }
 }
@@ -234,21 +241,76 @@ void lowered_exact(Expression& node, const TextSemantics& writer) {
   node.retag(Kind::Like);
 }
 
+// A replacement the reader reads as '' where NULL: '' for a NULL written out, else COALESCE(r, '').
+void null_as_empty(Expression& replacement) {
+  if (replacement.is(Kind::Null)) {
+    replacement = make_string("");
+  } else if (!string_literal_text(replacement)) {
+    replacement = Expression::make<Kind::Coalesce>(
+        ast::VarArgFunc{.expressions = {std::move(replacement), make_string("")}});
+  }
+}
+
+// Whether a call of the node's kind or name gives a text of its own making, which may have no
+// characters: a piece of its text, its text trimmed, padded or with parts replaced.
+bool makes_text(const Expression& node) {
+  switch (node.kind()) {
+    case Kind::Substring:
+    case Kind::Trim:
+    case Kind::Replace:
+    case Kind::Lpad:
+    case Kind::Rpad:
+    case Kind::Translate:
+    case Kind::RegexpReplace: return true;
+    case Kind::Function: {
+      static constexpr std::string_view kNames[] = {"SUBSTR",    "LTRIM",          "RTRIM",
+                                                    "LPAD",      "RPAD",           "REPLACE",
+                                                    "TRANSLATE", "REGEXP_REPLACE", "REGEXP_SUBSTR"};
+      const std::string& name = node.get<Kind::Function>().name;
+      return std::ranges::any_of(kNames,
+                                 [&](std::string_view n) { return upper_name_is(name, n); });
+    }
+    default: return false;
+  }
+}
+
 }  // namespace text_meanings
+
+bool TextMeaning::reads_empty_as_null() const {
+  return from_.pipe_skips_null && !to_.pipe_skips_null;
+}
+
+bool TextMeaning::may_make_empty_text(const Expression& node) const {
+  return reads_empty_as_null() && text_meanings::makes_text(node);
+}
+
+void TextMeaning::empty_as_null(Expression& node) const {
+  if (node.is(Kind::Null)) return;
+  node = Expression::make<Kind::NullIf>(
+      ast::BinaryFunc{.this_ = std::move(node), .expression = make_string("")});
+}
 
 Result<void> TextMeaning::rewrite(Expression& node) const {
   using namespace text_meanings;
+  if (const std::string* text = string_literal_text(node);
+      text && text->empty() && reads_empty_as_null()) {
+    node = Expression::make<Kind::Null>({});
+    return {};
+  }
   switch (node.kind()) {
     case Kind::Upper:
     case Kind::Lower: return fold_case(node);
-    case Kind::Length: length(node); return {};
+    case Kind::Length: return length(node);
     case Kind::Concat: pipe(node); return {};
     case Kind::Like:
     case Kind::ILike: return like(node);
     case Kind::Substring: return substring(node);
     case Kind::StrPosition: return search_start(node);
+    case Kind::RegexpReplace:
+      if (reads_empty_as_null()) null_as_empty(node.get<Kind::RegexpReplace>().replacement);
+      return {};
     case Kind::Replace: {
-      const auto& f = node.as<ast::ReplaceFunc>();
+      auto& f = node.as<ast::ReplaceFunc>();
       replace(node, f.this_, f.old, f.new_);
       return {};
     }
@@ -270,8 +332,12 @@ Result<void> TextMeaning::rewrite(Expression& node) const {
         if (f.args.size() != 2 && f.args.size() != 3) return {};
         return pad(node, f.args[0], f.args[1], f.args.size() == 3 ? &f.args[2] : nullptr);
       }
-      if (upper_name_is(f.name, "REPLACE") && f.args.size() == 3)
+      if (upper_name_is(f.name, "REPLACE") && f.args.size() == 3) {
         replace(node, f.args[0], f.args[1], f.args[2]);
+        return {};
+      }
+      if (upper_name_is(f.name, "REGEXP_REPLACE") && f.args.size() >= 3 && reads_empty_as_null())
+        null_as_empty(f.args[2]);
       return {};
     }
     default: return {};
@@ -303,16 +369,24 @@ Result<void> TextMeaning::fold_case(Expression& node) const {
 }
 
 // LENGTH counting characters, for a writer whose LENGTH counts bytes. A reader's byte count is
-// left as read: how many bytes a character takes is the column's character set.
-void TextMeaning::length(Expression& node) const {
+// left as read where how many bytes a character takes is the column's character set; a count of
+// UTF-8 bytes is the writer's call counting them, other than of text written out in ASCII.
+Result<void> TextMeaning::length(Expression& node) const {
   using namespace text_meanings;
-  if (to_.char_length.empty() || !from_.char_length.empty()) return;
   auto& f = node.as<ast::UnaryFunc>();
+  if (from_.length_utf8_bytes && !to_.length_utf8_bytes) {
+    if (string_literal_text(f.this_) && ascii_literal(f.this_, true)) return {};
+    if (to_.utf8_byte_length.empty()) return unsupported("LENGTH in bytes", write_);
+    f.original_name = std::string(to_.utf8_byte_length);
+    return {};
+  }
+  if (to_.char_length.empty() || !from_.char_length.empty()) return {};
   if (f.original_name && !upper_name_is(*f.original_name, "LENGTH") &&
       !upper_name_is(*f.original_name, "CHAR_LENGTH") &&
       !upper_name_is(*f.original_name, "CHARACTER_LENGTH"))
-    return;
+    return {};
   f.original_name = std::string(to_.char_length);
+  return {};
 }
 
 // `a || b` where the reader reads a NULL operand as no characters and a text of none as NULL:
@@ -474,14 +548,24 @@ Result<void> TextMeaning::substring(Expression& node) const {
   if (n && *n < 0) return unsupported("SUBSTRING from the end with a negative length", write_);
   // Counted from the end. Where the writer counts positions, the start becomes LENGTH(s) - k + 1,
   // which counts the positions before the first character as the clamped reading does. Where s
-  // is shorter than k and the two readings differ: CASE WHEN LENGTH(s) < k THEN '' (NULL, or s)
-  // ELSE ... END, which leaves a NULL text to the substring.
+  // is shorter than k and the two readings differ: CASE WHEN LENGTH(s) < k THEN '' (NULL, s, or
+  // its first n characters) ELSE ... END, which leaves a NULL text to the substring.
   const bool clamped = from == NegativeStart::FromEndClamped;
   if (clamped && to != NegativeStart::Position && f.length)
     return unsupported("SUBSTRING from the end", write_);
-  Expression shorter = clamped                                   ? f.this_.clone()
-                       : from == NegativeStart::FromEndElseEmpty ? make_string("")
-                                                                 : Expression::make<Kind::Null>({});
+  auto shorter_value = [&]() -> Expression {
+    switch (from) {
+      case NegativeStart::FromEndClamped: return f.this_.clone();
+      case NegativeStart::FromEndElseEmpty: return make_string("");
+      case NegativeStart::FromEndElseFirst:
+        return Expression::make<Kind::Substring>(ast::SubstringFunc{
+            .this_ = f.this_.clone(),
+            .start = make_number("1"),
+            .length = f.length ? ast::OptExpr(f.length->clone()) : std::nullopt});
+      default: return Expression::make<Kind::Null>({});
+    }
+  };
+  Expression shorter = shorter_value();
   if (to == NegativeStart::Position) {
     f.start = *k == -1 ? char_length(f.this_, to_)
                        : make_binary(Kind::Sub, char_length(f.this_, to_), number(-*k - 1));
@@ -493,15 +577,27 @@ Result<void> TextMeaning::substring(Expression& node) const {
 }
 
 // REPLACE(s, f, r) with a NULL r as the reader reads it, where the writer reads it otherwise:
-// NULL, or s where f is '' (or not in s). A replacement written out as text reads alike.
-void TextMeaning::replace(Expression& node, const Expression& text, const Expression& old,
-                          const Expression& replacement) const {
+// NULL, s where f is '' (or not in s), or s without f (`r` read as '', and s for a NULL f). A
+// replacement written out as text reads alike.
+void TextMeaning::replace(Expression& node, const Expression& text, Expression& old,
+                          Expression& replacement) const {
   using namespace text_meanings;
   const ReplaceNull from = from_.replace_null;
   const ReplaceNull to = to_.replace_null;
-  if (from == to || from == ReplaceNull::Unknown || to == ReplaceNull::Unknown ||
-      string_literal_text(replacement))
+  if (from == to || from == ReplaceNull::Unknown || to == ReplaceNull::Unknown) return;
+  if (from == ReplaceNull::Removes) {
+    if (old.is(Kind::Null)) {
+      node = text.clone();
+      return;
+    }
+    null_as_empty(replacement);
+    if (string_literal_text(old)) return;
+    Expression no_old = Expression::make<Kind::IsNull>(ast::IsNull{.this_ = old.clone()});
+    Expression kept = text.clone();
+    node = when_else(std::move(no_old), std::move(kept), std::move(node));
     return;
+  }
+  if (string_literal_text(replacement)) return;
   auto null_replacement = [&] {
     return std::pair(Expression::make<Kind::IsNull>(ast::IsNull{.this_ = replacement.clone()}),
                      Expression::make<Kind::Null>({}));
@@ -520,8 +616,8 @@ void TextMeaning::replace(Expression& node, const Expression& text, const Expres
     if (kept) c.whens.emplace_back(std::move(*kept), text.clone());
   }
   // NULL for a NULL replacement whatever f is, which the writer's REPLACE gives only where it
-  // finds f.
-  if (from == ReplaceNull::Null || to == ReplaceNull::UnfoundKeeps)
+  // finds f, or never.
+  if (from == ReplaceNull::Null || to == ReplaceNull::UnfoundKeeps || to == ReplaceNull::Removes)
     c.whens.push_back(null_replacement());
   if (c.whens.empty()) return;
   c.else_ = std::move(node);

@@ -1,7 +1,8 @@
 // How each dialect reads text, in one row per dialect: which letters UPPER and LOWER fold, what
 // LIKE makes of case, whether LENGTH counts characters or bytes, where SUBSTRING starts for a zero
 // or negative position and what it takes for a negative length, what LEFT, RIGHT, LPAD and RPAD
-// make of a negative length or an empty fill, and what REPLACE and `||` make of NULL.
+// make of a negative length or an empty fill, what REPLACE and `||` make of NULL, and whether a
+// text of no characters is NULL.
 // `TextMeaning` writes the reader's meaning in the writer's form, or gives the unsupported error
 // where no form has it for every text.
 #pragma once
@@ -33,13 +34,14 @@ enum class LikeCase : std::uint8_t {
 };
 
 // What SUBSTRING(s, -k ...) starts at: k characters from the end, giving '' or NULL when s is
-// shorter than k or starting at its first character then (Clamped), or the position -k before
-// the first character.
+// shorter than k, counting the positions before the first character then (Clamped) or starting
+// at the first character (First), or the position -k before the first character.
 enum class NegativeStart : std::uint8_t {
   Unknown,
   FromEndElseEmpty,
   FromEndElseNull,
   FromEndClamped,
+  FromEndElseFirst,
   Position
 };
 
@@ -64,8 +66,8 @@ enum class EmptyFill : std::uint8_t { Unknown, Keeps, Null };
 enum class SearchStart : std::uint8_t { Unknown, First, Nowhere, Backwards };
 
 // What REPLACE(s, f, NULL) gives: NULL; s where f is '' (SQLite); s where f is '' or not in s,
-// the replacement read only once f is found (MySQL).
-enum class ReplaceNull : std::uint8_t { Unknown, Null, EmptyKeeps, UnfoundKeeps };
+// the replacement read only once f is found (MySQL); s without f, and s for a NULL f (Oracle).
+enum class ReplaceNull : std::uint8_t { Unknown, Null, EmptyKeeps, UnfoundKeeps, Removes };
 
 struct TextSemantics {
   CaseFolding folding = CaseFolding::Unknown;
@@ -79,11 +81,16 @@ struct TextSemantics {
   ReplaceNull replace_null = ReplaceNull::Unknown;
   SearchStart search_start = SearchStart::Unknown;
   bool translate = false;  // TRANSLATE(s, from, to) maps characters one to one
-  // `a || NULL` is a, and a text of no characters is NULL (Oracle); elsewhere NULL.
+  // A text of no characters is NULL, written out or given by a call, and `a || NULL` is a
+  // (Oracle); elsewhere '' is a text and `a || NULL` NULL.
   bool pipe_skips_null = false;
   bool glob = false;  // `s GLOB pattern` matches with case told apart
   // The call counting characters where LENGTH counts bytes; empty where LENGTH counts characters.
   std::string_view char_length;
+  // LENGTH counts the bytes of a text's UTF-8 form, whatever the column (ClickHouse), and the call
+  // that counts them where LENGTH counts characters.
+  bool length_utf8_bytes = false;
+  std::string_view utf8_byte_length;
   // A collation under which LIKE tells case and accents apart, and whether the pattern is first
   // cast to the character set the collation belongs to (MySQL: utf8mb4).
   std::string_view exact_collation;
@@ -103,21 +110,29 @@ class TextMeaning {
   // or the unsupported error.
   Result<void> rewrite(ast::Expression& node) const;
 
+  // Where the reader reads a text of no characters as NULL and the writer does not, '' written
+  // out is NULL (`rewrite`), and a call that makes a text (a piece of one, trimmed, padded or
+  // with parts replaced) gives NULL in place of '' (`empty_as_null` once the call is rewritten:
+  // NULLIF(call, '')), so that LENGTH, IS NULL, COALESCE and the rest read it as the reader does.
+  bool may_make_empty_text(const ast::Expression& node) const;
+  void empty_as_null(ast::Expression& node) const;
+
   // Whether the reader's LIKE ignores the case of every letter under its default collation.
   bool reader_like_ignores_case() const {
     return from_.like == LikeCase::Insensitive || from_.like == LikeCase::InsensitiveNoAccents;
   }
 
  private:
+  bool reads_empty_as_null() const;
   Result<void> fold_case(ast::Expression& node) const;
-  void length(ast::Expression& node) const;
+  Result<void> length(ast::Expression& node) const;
   void pipe(ast::Expression& node) const;
   Result<void> like(ast::Expression& node) const;
   Result<void> substring(ast::Expression& node) const;
   void computed_start(ast::SubstringFunc& f) const;
   Result<void> search_start(ast::Expression& node) const;
-  void replace(ast::Expression& node, const ast::Expression& text, const ast::Expression& old,
-               const ast::Expression& replacement) const;
+  void replace(ast::Expression& node, const ast::Expression& text, ast::Expression& old,
+               ast::Expression& replacement) const;
   Result<void> cut(ast::Expression& text, ast::Expression& length) const;
   Result<void> pad(ast::Expression& node, ast::Expression& text, ast::Expression& length,
                    ast::Expression* fill) const;
