@@ -46,12 +46,13 @@ function printSummary(tallies, faults) {
     pairs.set(key, sum);
   }
   console.log('\n== pairs');
-  let total = 0;
+  const perSource = new Map();
   for (const p of pairs.values()) {
     printTally(p);
-    total += p.generated;
+    perSource.set(p.source, p.generated);
   }
-  console.log(`${total} expressions over ${new Set([...pairs.values()].map((p) => p.source)).size} source dialects`);
+  const total = [...perSource.values()].reduce((a, b) => a + b, 0);
+  console.log(`${total} expressions generated in ${perSource.size} source dialects, each evaluated on the other engines`);
   const classes = new Map();
   for (const f of faults) {
     const key = `${f.known ? 'known' : 'new'} ${f.source} -> ${f.target} ${f.call || '(not made smaller)'}`;
