@@ -25,8 +25,6 @@ const KNOWN = [
     'the tree does not know', ALL, ['add_days', 'add_days_op', 'day_diff']),
   ...entries(DATES, 'week numbering', ALL, ['week']),
   ...entries(DATES, 'format tokens of date formats (%V, Mon, Dy)', ALL, ['date_format']),
-  ...entries(DATES, "DAYOFWEEK's shifted EXTRACT written without parentheses inside an operator", [['mysql', '*']],
-    ['day_of_week']),
   // Numbers.
   ...entries(NUMBERS, "DuckDB's x / 0 is an infinity or NaN (signed as the zero is), which MySQL and SQLite have " +
     'no value for; its ROUND of NaN to tens is 0', [['duckdb', 'mysql'], ['duckdb', 'sqlite'], ['duckdb', 'postgres']],
@@ -44,8 +42,8 @@ const KNOWN = [
   ...entries(NUMBERS, "DIV truncates fractions in MySQL and PostgreSQL, DuckDB's // only integers (and DuckDB's " +
     'EXTRACT is an integer where PostgreSQL\'s is a NUMERIC)', [['duckdb', 'mysql'], ['duckdb', 'postgres']],
     ['intdiv']),
-  ...entries(NUMBERS, 'MOD(a, b) as the right operand of % is written without its parentheses', [['mysql', '*']],
-    ['mod_call']),
+  ...entries(NUMBERS, "SQLite's MOD is a REAL (a whole remainder reads 0.0 as text) and its % truncates fractions: " +
+    "which of them MySQL's MOD is depends on the operands' types", [['mysql', 'sqlite']], ['mod_call']),
 ];
 
 function knownReason(source, target, node) {
