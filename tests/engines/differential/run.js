@@ -181,7 +181,9 @@ async function run({ seed, count, engines, shrinkLimit = 10, known = () => null,
   const dialects = DIALECTS.filter((d) => started[d]);
   const pairs = [];
   try {
-    for (const [s, source] of dialects.entries()) {
+    for (const source of dialects) {
+      // Each dialect's expressions come from its own seed, whichever engines the run starts.
+      const s = DIALECTS.indexOf(source);
       const nodes = generate(seed + s, count, source);
       const expected = await evaluate(started[source].db, nodes, nodes.map((_, k) => k), source, source);
       const valid = nodes.map((_, k) => k).filter((k) => expected[k].values);
