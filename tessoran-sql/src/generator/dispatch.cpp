@@ -440,7 +440,8 @@ Status Generator::dispatch_expression(const Expression& e) {
     case Kind::Lte:
     case Kind::Gt:
     case Kind::Gte:
-    case Kind::Concat: return generate_binary_op(e.as<ast::BinaryOp>(), binary_operator(*this, k));
+    case Kind::Concat:
+      return generate_binary_op(k, e.as<ast::BinaryOp>(), binary_operator(*this, k));
     case Kind::Sum:
     case Kind::Avg:
     case Kind::Min:
@@ -457,9 +458,9 @@ Status Generator::dispatch_expression(const Expression& e) {
         return generate_like_op(op.this_.as<ast::LikeOp>(),
                                 op.this_.is(Kind::Like) ? "NOT LIKE" : "NOT ILIKE");
       }
-      return generate_unary_op(op, "NOT");
+      return generate_unary_op(k, op, "NOT");
     }
-    case Kind::Neg: return generate_unary_op(e.as<ast::UnaryOp>(), "-");
+    case Kind::Neg: return generate_unary_op(k, e.as<ast::UnaryOp>(), "-");
     case Kind::BitwiseNot:
       if (is_any(D::Trino, D::Presto, D::Dune)) {
         write_keyword("BITWISE_NOT");
@@ -468,7 +469,7 @@ Status Generator::dispatch_expression(const Expression& e) {
         write(')');
         return {};
       }
-      return generate_unary_op(e.as<ast::UnaryOp>(), "~");
+      return generate_unary_op(k, e.as<ast::UnaryOp>(), "~");
     case Kind::BitwiseAnd:
     case Kind::BitwiseOr:
     case Kind::BitwiseXor:
@@ -480,7 +481,7 @@ Status Generator::dispatch_expression(const Expression& e) {
                                                         : "BITWISE_XOR",
                                  op.left, op.right);
       }
-      return generate_binary_op(e.as<ast::BinaryOp>(), binary_operator(*this, k));
+      return generate_binary_op(k, e.as<ast::BinaryOp>(), binary_operator(*this, k));
     case Kind::BitwiseLeftShift:
     case Kind::BitwiseRightShift: {
       const auto& op = e.as<ast::BinaryOp>();
@@ -491,7 +492,7 @@ Status Generator::dispatch_expression(const Expression& e) {
             op.left, op.right);
       if (is_any(D::Spark, D::Databricks))
         return two_argument_call(*this, left ? "SHIFTLEFT" : "SHIFTRIGHT", op.left, op.right);
-      return generate_binary_op(op, binary_operator(*this, k));
+      return generate_binary_op(k, op, binary_operator(*this, k));
     }
     case Kind::Is: {
       const auto& op = e.as<ast::BinaryOp>();
@@ -1025,7 +1026,7 @@ Status Generator::dispatch_expression(const Expression& e) {
   if (Status s = generate_ddl_object_statement(*this, e, handled); handled || !s) return s;
   if (is_statement_group(k)) return generate_unsupported(e);
   if (binary_operator(*this, k).data())
-    return generate_binary_op(e.as<ast::BinaryOp>(), binary_operator(*this, k));
+    return generate_binary_op(k, e.as<ast::BinaryOp>(), binary_operator(*this, k));
   if (e.holds<ast::UnaryFunc>())
     return generate_unary_func(e.as<ast::UnaryFunc>(), function_name(*this, e));
   if (e.holds<ast::BinaryFunc>())

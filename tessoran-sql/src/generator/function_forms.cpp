@@ -12,6 +12,7 @@
 #include "ast/ops.h"
 #include "dialects/semantics.h"
 #include "generator/generator.h"
+#include "generator/operands.h"
 
 namespace tessoran {
 
@@ -428,9 +429,9 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
       const auto& f = e.as<ast::BinaryFunc>();
       if (!is_any(D::Postgres, D::MySql, D::Snowflake, D::DuckDb, D::Trino, D::Presto))
         return generate_binary_func(f, "MOD");
-      TESSORAN_GEN_TRY(generate_expression(f.this_));
+      TESSORAN_GEN_TRY(write_bound_operand(*this, Kind::Mod, f.this_, false));
       write(" % ");
-      return generate_expression(f.expression);
+      return write_bound_operand(*this, Kind::Mod, f.expression, true);
     }
     case Kind::Nvl: {
       const auto& f = e.as<ast::BinaryFunc>();

@@ -151,9 +151,9 @@ class Generator {
   Status generate_var(const ast::Var& v);
 
   // ---- operators and predicates ----------------------------------------------------------
-  Status generate_binary_op(const ast::BinaryOp& op, std::string_view text);
-  Status generate_arithmetic_chain(const ast::BinaryOp& op, std::string_view text);
-  Status generate_unary_op(const ast::UnaryOp& op, std::string_view text);
+  Status generate_binary_op(ast::Kind kind, const ast::BinaryOp& op, std::string_view text);
+  Status generate_arithmetic_chain(ast::Kind kind, const ast::BinaryOp& op, std::string_view text);
+  Status generate_unary_op(ast::Kind kind, const ast::UnaryOp& op, std::string_view text);
   Status generate_and_chain(const ast::Expression& condition);
   Status generate_d_pipe(const ast::DPipe& d);
   Status generate_operator(const ast::Operator& o);

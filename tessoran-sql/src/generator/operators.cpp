@@ -2,9 +2,11 @@
 #include <algorithm>
 
 #include "ast/clauses.h"
+#include "ast/operator_binding.h"
 #include "ast/ops.h"
 #include "ast/query.h"
 #include "generator/generator.h"
+#include "generator/operands.h"
 #include "tessoran/dialect.h"
 #include "tokens/unicode.h"
 
@@ -75,37 +77,67 @@ static Status write_operand(Generator& g, const Expression& e) {
   return g.generate_expression(e);
 }
 
-Status Generator::generate_arithmetic_chain(const ast::BinaryOp& op, std::string_view text) {
-  // The left spine is walked iteratively so that long chains need no stack.
-  std::vector<std::pair<const ast::BinaryOp*, std::string_view>> spine{{&op, text}};
+// Runs `write` between parentheses when they are `needed`.
+template <typename Write>
+static Status parenthesised_if(Generator& g, bool needed, Write write) {
+  if (!needed) return write();
+  g.write('(');
+  TESSORAN_GEN_TRY(write());
+  g.write(')');
+  return {};
+}
+
+// An operand written as chains write theirs (a column directly, see `write_operand`).
+static Status write_chain_operand(Generator& g, Kind parent, const Expression& e, bool right) {
+  return parenthesised_if(g, !e.empty() && ast::needs_parentheses(parent, e.kind(), right),
+                          [&] { return write_operand(g, e); });
+}
+
+Status write_bound_operand(Generator& g, Kind parent, const Expression& operand, bool right) {
+  return parenthesised_if(g,
+                          !operand.empty() && ast::needs_parentheses(parent, operand.kind(), right),
+                          [&] { return g.generate_expression(operand); });
+}
+
+Status Generator::generate_arithmetic_chain(Kind kind, const ast::BinaryOp& op,
+                                            std::string_view text) {
+  // The left spine is walked iteratively so that long chains need no stack. It ends at an operand
+  // that needs its parentheses.
+  struct Link {
+    const ast::BinaryOp* op;
+    Kind kind;
+    std::string_view text;
+  };
+  std::vector<Link> spine{{&op, kind, text}};
   const Expression* left = &op.left;
-  while (!chain_operator(*left).empty()) {
-    spine.emplace_back(&left->as<ast::BinaryOp>(), chain_operator(*left));
+  while (!chain_operator(*left).empty() &&
+         !ast::needs_parentheses(spine.back().kind, left->kind(), false)) {
+    spine.push_back({&left->as<ast::BinaryOp>(), left->kind(), chain_operator(*left)});
     left = &left->as<ast::BinaryOp>().left;
   }
-  TESSORAN_GEN_TRY(write_operand(*this, *left));
+  TESSORAN_GEN_TRY(write_chain_operand(*this, spine.back().kind, *left, false));
   for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
-    const ast::BinaryOp& node = *it->first;
+    const ast::BinaryOp& node = *it->op;
     write_comments(node.left_comments);
     write_space();
-    write_operator(*this, it->second);
+    write_operator(*this, it->text);
     write_comments(node.operator_comments);
     write_space();
-    TESSORAN_GEN_TRY(write_operand(*this, node.right));
+    TESSORAN_GEN_TRY(write_chain_operand(*this, it->kind, node.right, true));
     // Trailing comments of inner chain links come after their right operand.
     if (it + 1 != spine.rend()) write_comments(node.trailing_comments);
   }
   return {};
 }
 
-Status Generator::generate_binary_op(const ast::BinaryOp& op, std::string_view text) {
+Status Generator::generate_binary_op(Kind kind, const ast::BinaryOp& op, std::string_view text) {
   prefetch_node(op.right);
-  if (!chain_operator(op.left).empty()) {
+  if (!chain_operator(op.left).empty() && !ast::needs_parentheses(kind, op.left.kind(), false)) {
     const auto& left = op.left.as<ast::BinaryOp>();
-    TESSORAN_GEN_TRY(generate_arithmetic_chain(left, chain_operator(op.left)));
+    TESSORAN_GEN_TRY(generate_arithmetic_chain(op.left.kind(), left, chain_operator(op.left)));
     write_comments(left.trailing_comments);
   } else {
-    TESSORAN_GEN_TRY(write_operand(*this, op.left));
+    TESSORAN_GEN_TRY(write_chain_operand(*this, kind, op.left, false));
   }
   write_comments(op.left_comments);
   if (config.pretty && is(D::Snowflake) && (text == "AND" || text == "OR")) {
@@ -118,7 +150,7 @@ Status Generator::generate_binary_op(const ast::BinaryOp& op, std::string_view t
   }
   write_comments(op.operator_comments);
   write_space();
-  TESSORAN_GEN_TRY(generate_expression(op.right));
+  TESSORAN_GEN_TRY(write_bound_operand(*this, kind, op.right, true));
   write_comments(op.trailing_comments);
   return {};
 }
@@ -141,15 +173,19 @@ Status Generator::generate_and_chain(const Expression& condition) {
   return {};
 }
 
-Status Generator::generate_unary_op(const ast::UnaryOp& op, std::string_view text) {
+Status Generator::generate_unary_op(Kind kind, const ast::UnaryOp& op, std::string_view text) {
+  const auto write_operand = [&] {
+    return parenthesised_if(*this, ast::prefix_needs_parentheses(kind, op.this_.kind()),
+                            [&] { return generate_expression(op.this_); });
+  };
   if (all_letters(text)) {
     write_keyword(text);
     write_space();
-    return generate_expression(op.this_);
+    return write_operand();
   }
   write(text);
   const std::size_t operand_start = output.size();
-  TESSORAN_GEN_TRY(generate_expression(op.this_));
+  TESSORAN_GEN_TRY(write_operand());
   // An operand that begins with a symbol would read back glued to the operator: `- -1` as a
   // comment, `~ *` as `~*`, `~ ~1` as `~~`.
   if (operand_start < output.size() &&
@@ -246,7 +282,8 @@ Status Generator::generate_anonymous_call(const Expression& callee,
 
 Status Generator::generate_in(const ast::In& in) {
   TESSORAN_GEN_TRY(generate_expression(in.this_));
-  // GLOBAL only chooses where a distributed subquery runs, not what IN finds: other targets drop it.
+  // GLOBAL only chooses where a distributed subquery runs, not what IN finds: other targets drop
+  // it.
   if (in.global && is(D::ClickHouse)) {
     write_space();
     write_keyword("GLOBAL");

@@ -191,6 +191,54 @@ TEST(Operators, ChainsUnaryAndDialectForms) {
   EXPECT_EQ(sql(chain).size(), std::string("x0").size() + 99999 * 4);
 }
 
+// A rewrite may put an operator bare under another (MOD(b, c) becoming b % c as the right operand
+// of %): the writer parenthesises it so that it is read as the tree holds it on every target.
+TEST(Operators, OperandsThatWouldBindOtherwiseAreParenthesised) {
+  const auto a = [] { return col("a"); };
+  const auto b = [] { return col("b"); };
+  const auto c = [] { return col("c"); };
+  const auto int_div =
+      Expression::make<Kind::IntDiv>(ast::BinaryFunc{.this_ = b(), .expression = c()});
+  const auto mod_call = [](Expression x, Expression y) {
+    return Expression::make<Kind::ModFunc>(
+        ast::BinaryFunc{.this_ = std::move(x), .expression = std::move(y)});
+  };
+  const std::pair<Expression, const char*> cases[] = {
+      {binary<Kind::Mod>(a(), binary<Kind::Mod>(b(), c())), "a % (b % c)"},
+      {binary<Kind::Mul>(binary<Kind::Add>(a(), b()), c()), "(a + b) * c"},
+      {binary<Kind::Sub>(a(), binary<Kind::Sub>(b(), c())), "a - (b - c)"},
+      {binary<Kind::Div>(a(), binary<Kind::Mul>(b(), c())), "a / (b * c)"},
+      {binary<Kind::Sub>(binary<Kind::Add>(a(), b()), c()), "a + b - c"},
+      {binary<Kind::Add>(a(), binary<Kind::Add>(b(), c())), "a + b + c"},
+      {binary<Kind::Add>(a(), binary<Kind::Mul>(b(), c())), "a + b * c"},
+      // Bitwise operators and || bind in an order that differs between dialects.
+      {binary<Kind::Concat>(a(), binary<Kind::Add>(b(), c())), "a || (b + c)"},
+      {binary<Kind::Add>(binary<Kind::Concat>(a(), b()), c()), "(a || b) + c"},
+      {binary<Kind::BitwiseOr>(a(), binary<Kind::BitwiseAnd>(b(), c())), "a | (b & c)"},
+      {binary<Kind::BitwiseAnd>(binary<Kind::Add>(a(), b()), c()), "(a + b) & c"},
+      {binary<Kind::Eq>(binary<Kind::BitwiseAnd>(a(), b()), c()), "a & b = c"},
+      // A comparison is no operand of another in PostgreSQL.
+      {binary<Kind::Eq>(binary<Kind::Lt>(a(), b()), c()), "(a < b) = c"},
+      {binary<Kind::And>(binary<Kind::Or>(a(), b()), c()), "(a OR b) AND c"},
+      {binary<Kind::Mul>(a(), int_div.clone()), "a * (b // c)"},
+      // MOD(x, y) is written x % y.
+      {binary<Kind::Mul>(a(), mod_call(b(), c())), "a * (b % c)"},
+      {mod_call(binary<Kind::Add>(a(), b()), c()), "(a + b) % c"},
+      {mod_call(mod_call(a(), b()), c()), "a % b % c"},
+  };
+  for (const auto& [tree, expected] : cases) EXPECT_EQ(sql(tree, D::DuckDb), expected);
+
+  const auto prefix = [](Kind kind, Expression operand) {
+    Expression op = Expression::make<Kind::Neg>(ast::UnaryOp{.this_ = std::move(operand)});
+    op.retag(kind);
+    return op;
+  };
+  EXPECT_EQ(sql(prefix(Kind::BitwiseNot, binary<Kind::Mod>(a(), b()))), "~(a % b)");
+  EXPECT_EQ(sql(prefix(Kind::Neg, binary<Kind::Add>(a(), b()))), "-(a + b)");
+  EXPECT_EQ(sql(prefix(Kind::Not, binary<Kind::And>(a(), b()))), "NOT (a AND b)");
+  EXPECT_EQ(sql(prefix(Kind::Not, binary<Kind::Eq>(a(), b()))), "NOT a = b");
+}
+
 TEST(Predicates, InForms) {
   const auto in = [](std::vector<Expression> items) {
     return Expression::make<Kind::In>(ast::In{.this_ = col("x"), .expressions = std::move(items)});

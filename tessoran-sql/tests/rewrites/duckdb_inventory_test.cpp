@@ -217,7 +217,7 @@ TEST(DuckdbRuleInventory, DatesNumbersBooleansAndBits) {
       {"SELECT LOGICAL_AND(x)", D::Generic, D::DuckDb, "SELECT BOOL_AND(CAST(x AS BOOLEAN))"},
       {"SELECT BITAND(a << 1, b)", D::Snowflake, D::DuckDb, "SELECT (a << 1) & b"},
       {"SELECT BITOR(a, b >> 2)", D::Snowflake, D::DuckDb, "SELECT a | (b >> 2)"},
-      {"SELECT BITXOR(a << 1, b)", D::Snowflake, D::DuckDb, "SELECT XOR(a << 1, b)"},
+      {"SELECT BITXOR(a << 1, b)", D::Snowflake, D::DuckDb, "SELECT XOR((a << 1), b)"},
       {"SELECT BITNOT(a)", D::Snowflake, D::DuckDb, "SELECT ~(a)"},
       {"SELECT BITSHIFTRIGHT(CAST(x AS BINARY), 2)", D::Snowflake, D::DuckDb,
        "SELECT CAST(CAST(CAST(x AS BLOB) AS BIT) >> 2 AS BLOB)"},

@@ -50,8 +50,8 @@ const KNOWN = [
   ...entries(NUMBERS, "DIV truncates fractions in MySQL and PostgreSQL, DuckDB's // only integers (and DuckDB's " +
     'EXTRACT is an integer where PostgreSQL\'s is a NUMERIC)', [['duckdb', 'mysql'], ['duckdb', 'postgres']],
     ['intdiv']),
-  ...entries(NUMBERS, 'MOD(a, b) as the right operand of % is written without its parentheses', [['mysql', '*']],
-    ['mod_call']),
+  ...entries(NUMBERS, "SQLite's MOD is a REAL (a whole remainder reads 0.0 as text) and its % truncates fractions: " +
+    "which of them MySQL's MOD is depends on the operands' types", [['mysql', 'sqlite']], ['mod_call']),
 ];
 
 function untypedDate(n) {

@@ -169,7 +169,8 @@ async function smallest(nodes, source, target, engines) {
   return found.map((at) => {
     if (at === null) return null;
     const w = written[next];
-    return { call: flat[at].call.name, source: texts[next++], target: w.sql, expected: a[at].values, got: b[at].values };
+    return { call: flat[at].call.name, node: flat[at], source: texts[next++], target: w.sql, expected: a[at].values,
+      got: b[at].values };
   });
 }
 
@@ -180,13 +181,15 @@ async function run({ seed, count, engines, shrinkLimit = 10, known = () => null,
   const dialects = DIALECTS.filter((d) => started[d]);
   const pairs = [];
   try {
-    for (const [s, source] of dialects.entries()) {
+    for (const source of dialects) {
+      // Each dialect's expressions come from its own seed, whichever engines the run starts.
+      const s = DIALECTS.indexOf(source);
       const nodes = generate(seed + s, count, source);
       const expected = await evaluate(started[source].db, nodes, nodes.map((_, k) => k), source, source);
       const valid = nodes.map((_, k) => k).filter((k) => expected[k].values);
       for (const target of dialects) {
         if (target === source) continue;
-        const tally = { source, target, generated: nodes.length, sourceErrors: nodes.length - valid.length,
+        const tally = { source, target, seed: seed + s, generated: nodes.length, sourceErrors: nodes.length - valid.length,
           equal: 0, mismatches: 0, known: 0, refused: 0, transpileErrors: 0, targetErrors: 0, faults: [] };
         const got = await evaluate(started[target].db, nodes, valid, source, target);
         const mismatched = [];
@@ -203,7 +206,7 @@ async function run({ seed, count, engines, shrinkLimit = 10, known = () => null,
         const found = await smallest(shown.map((k) => nodes[k]), source, target, started);
         const whole = shown.map((k) => batchQuery([nodes[k]], source));
         const written = transpileLines(source, target, whole);
-        shown.forEach((k, i) => tally.faults.push(found[i] || { source: whole[i], target: written[i].sql }));
+        shown.forEach((k, i) => tally.faults.push(found[i] || { node: nodes[k], source: whole[i], target: written[i].sql }));
         log(tally);
         pairs.push(tally);
       }

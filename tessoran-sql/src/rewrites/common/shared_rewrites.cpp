@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "ast/operator_binding.h"
 #include "generator/text_case.h"
 #include "tokens/unicode.h"
 
@@ -123,55 +124,9 @@ Expression concat_as_call(Expression node) {
   return make_call("CONCAT", std::move(op.left), std::move(op.right));
 }
 
-namespace {
-
-// How tightly a two-operand operator binds (higher binds tighter); 0 for any other node.
-int binding_strength(Kind kind) {
-  switch (kind) {
-    case Kind::Or: return 1;
-    case Kind::And: return 2;
-    case Kind::Eq:
-    case Kind::Neq:
-    case Kind::Lt:
-    case Kind::Lte:
-    case Kind::Gt:
-    case Kind::Gte:
-    case Kind::NullSafeEq:
-    case Kind::NullSafeNeq: return 3;
-    case Kind::BitwiseOr: return 4;
-    case Kind::BitwiseXor: return 5;
-    case Kind::BitwiseAnd: return 6;
-    case Kind::BitwiseLeftShift:
-    case Kind::BitwiseRightShift: return 7;
-    case Kind::Add:
-    case Kind::Sub: return 8;
-    case Kind::Mul:
-    case Kind::Div:
-    case Kind::IntDiv:
-    case Kind::Mod: return 9;
-    default: return 0;
-  }
-}
-
-// An operand that would bind to its neighbours instead of to `parent` as written, parenthesised:
-// a weaker operator on either side, or one as strong on the right of an operator other than
-// the same associative one (a - (b - c), a / (b * c)).
-Expression parenthesized_operand(Kind parent, Expression operand, bool right) {
-  const int inner = binding_strength(operand.kind());
-  const int outer = binding_strength(parent);
-  if (inner == 0 || outer == 0 || inner > outer) return operand;
-  const bool associative =
-      operand.kind() == parent &&
-      (parent == Kind::Add || parent == Kind::Mul || parent == Kind::And || parent == Kind::Or);
-  if (inner == outer && (!right || associative)) return operand;
-  return make_paren(std::move(operand));
-}
-
-}  // namespace
-
 Expression make_binary(Kind kind, Expression left, Expression right) {
-  left = parenthesized_operand(kind, std::move(left), false);
-  right = parenthesized_operand(kind, std::move(right), true);
+  if (ast::needs_parentheses(kind, left.kind(), false)) left = make_paren(std::move(left));
+  if (ast::needs_parentheses(kind, right.kind(), true)) right = make_paren(std::move(right));
   Expression op = Expression::make<Kind::Sub>(
       ast::BinaryOp{.left = std::move(left), .right = std::move(right)});
   op.retag(kind);
