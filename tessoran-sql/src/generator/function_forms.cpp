@@ -426,11 +426,13 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
     }
     case Kind::ModFunc: {
       const auto& f = e.as<ast::BinaryFunc>();
-      if (!is_any(D::Postgres, D::MySql, D::Snowflake, D::DuckDb, D::Trino, D::Presto))
-        return generate_binary_func(f, "MOD");
-      TESSORAN_GEN_TRY(generate_expression(f.this_));
+      if (!writes_remainder_operator(e)) return generate_binary_func(f, "MOD");
+      // The call's arguments bind as it does: an operator among them keeps its parentheses.
+      TESSORAN_GEN_TRY(generate_operand_in_parentheses(f.this_, f.this_.holds<ast::BinaryOp>()));
       write(" % ");
-      return generate_expression(f.expression);
+      return generate_operand_in_parentheses(
+          f.expression,
+          f.expression.holds<ast::BinaryOp>() || writes_remainder_operator(f.expression));
     }
     case Kind::Nvl: {
       const auto& f = e.as<ast::BinaryFunc>();

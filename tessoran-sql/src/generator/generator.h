@@ -113,6 +113,11 @@ class Generator {
 
   // ---- dispatch and shared pieces ---------------------------------------------------------
   Status generate_expression(const ast::Expression& e);
+  // `e` written in parentheses when `parenthesize` is set.
+  Status generate_operand_in_parentheses(const ast::Expression& e, bool parenthesize);
+  // Whether `e` is a MOD call this dialect writes as the `%` operator, which binds as tightly
+  // as `*` where the call binds as a whole.
+  bool writes_remainder_operator(const ast::Expression& e) const;
   Status generate_list(std::span<const ast::Expression> items, std::string_view sep = ", ");
   // " KEYWORD expression": the shape of most optional clauses inside calls and queries.
   Status write_keyword_clause(std::string_view keyword, const ast::Expression& e);

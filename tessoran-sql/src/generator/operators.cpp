@@ -57,6 +57,14 @@ std::string_view chain_operator(const Expression& e) {
   }
 }
 
+// Whether an operator written as `text` binds more loosely than `%` in every dialect, so that
+// a remainder written as `%` needs no parentheses as its operand.
+bool binds_looser_than_remainder(std::string_view text) {
+  constexpr std::string_view kLooser[] = {"+",  "-",  "||", "AND", "OR", "=",
+                                          "<>", "!=", "<",  "<=",  ">",  ">="};
+  return std::ranges::find(kLooser, text) != std::end(kLooser);
+}
+
 bool is_query(const Expression& e) {
   const Kind k = e.kind();
   return k == Kind::Select || k == Kind::Union || k == Kind::Intersect || k == Kind::Except ||
@@ -65,8 +73,24 @@ bool is_query(const Expression& e) {
 
 }  // namespace
 
-// Writes an operand: a Column directly (no trailing comments), anything else through the dispatch.
-static Status write_operand(Generator& g, const Expression& e) {
+Status Generator::generate_operand_in_parentheses(const Expression& e, bool parenthesize) {
+  if (!parenthesize) return generate_expression(e);
+  write('(');
+  TESSORAN_GEN_TRY(generate_expression(e));
+  write(')');
+  return {};
+}
+
+bool Generator::writes_remainder_operator(const Expression& e) const {
+  return e.is(Kind::ModFunc) &&
+         is_any(D::Postgres, D::MySql, D::Snowflake, D::DuckDb, D::Trino, D::Presto);
+}
+
+// Writes an operand of the operator `text`: a Column directly (no trailing comments), anything
+// else through the dispatch, in parentheses where it would bind to its neighbours.
+static Status write_operand(Generator& g, const Expression& e, std::string_view text) {
+  if (g.writes_remainder_operator(e) && !binds_looser_than_remainder(text))
+    return g.generate_operand_in_parentheses(e, true);
   if (const auto* c = e.try_get<Kind::Column>()) {
     TESSORAN_GEN_TRY(g.generate_column_reference(*c));
     if (c->join_mark && g.config.outer_join_marks) g.write(" (+)");
@@ -83,7 +107,7 @@ Status Generator::generate_arithmetic_chain(const ast::BinaryOp& op, std::string
     spine.emplace_back(&left->as<ast::BinaryOp>(), chain_operator(*left));
     left = &left->as<ast::BinaryOp>().left;
   }
-  TESSORAN_GEN_TRY(write_operand(*this, *left));
+  TESSORAN_GEN_TRY(write_operand(*this, *left, spine.back().second));
   for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
     const ast::BinaryOp& node = *it->first;
     write_comments(node.left_comments);
@@ -91,7 +115,7 @@ Status Generator::generate_arithmetic_chain(const ast::BinaryOp& op, std::string
     write_operator(*this, it->second);
     write_comments(node.operator_comments);
     write_space();
-    TESSORAN_GEN_TRY(write_operand(*this, node.right));
+    TESSORAN_GEN_TRY(write_operand(*this, node.right, it->second));
     // Trailing comments of inner chain links come after their right operand.
     if (it + 1 != spine.rend()) write_comments(node.trailing_comments);
   }
@@ -105,7 +129,7 @@ Status Generator::generate_binary_op(const ast::BinaryOp& op, std::string_view t
     TESSORAN_GEN_TRY(generate_arithmetic_chain(left, chain_operator(op.left)));
     write_comments(left.trailing_comments);
   } else {
-    TESSORAN_GEN_TRY(write_operand(*this, op.left));
+    TESSORAN_GEN_TRY(write_operand(*this, op.left, text));
   }
   write_comments(op.left_comments);
   if (config.pretty && is(D::Snowflake) && (text == "AND" || text == "OR")) {
@@ -118,7 +142,8 @@ Status Generator::generate_binary_op(const ast::BinaryOp& op, std::string_view t
   }
   write_comments(op.operator_comments);
   write_space();
-  TESSORAN_GEN_TRY(generate_expression(op.right));
+  TESSORAN_GEN_TRY(generate_operand_in_parentheses(
+      op.right, writes_remainder_operator(op.right) && !binds_looser_than_remainder(text)));
   write_comments(op.trailing_comments);
   return {};
 }
@@ -149,7 +174,7 @@ Status Generator::generate_unary_op(const ast::UnaryOp& op, std::string_view tex
   }
   write(text);
   const std::size_t operand_start = output.size();
-  TESSORAN_GEN_TRY(generate_expression(op.this_));
+  TESSORAN_GEN_TRY(generate_operand_in_parentheses(op.this_, writes_remainder_operator(op.this_)));
   // An operand that begins with a symbol would read back glued to the operator: `- -1` as a
   // comment, `~ *` as `~*`, `~ ~1` as `~~`.
   if (operand_start < output.size() &&
@@ -246,7 +271,8 @@ Status Generator::generate_anonymous_call(const Expression& callee,
 
 Status Generator::generate_in(const ast::In& in) {
   TESSORAN_GEN_TRY(generate_expression(in.this_));
-  // GLOBAL only chooses where a distributed subquery runs, not what IN finds: other targets drop it.
+  // GLOBAL only chooses where a distributed subquery runs, not what IN finds: other targets drop
+  // it.
   if (in.global && is(D::ClickHouse)) {
     write_space();
     write_keyword("GLOBAL");

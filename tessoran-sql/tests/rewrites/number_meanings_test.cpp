@@ -1,5 +1,5 @@
-// Numbers computed as the reader computes them: ROUND's negative digits, bitwise results' sign and
-// width, and quotients and remainders by zero.
+// Numbers computed as the reader computes them: ROUND's negative digits and halves, casts of text
+// to whole numbers, bitwise results' sign and width, and quotients and remainders by zero.
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
@@ -14,14 +14,70 @@ TEST(NumberMeanings, RoundingDigitsBelowZero) {
       // SQLite reads negative digits as 0: the reader's tens through a quotient of fractions.
       Case{"SELECT ROUND(x, -2), ROUND(x, 2), -ROUND(a + 1, -1)", D::Postgres, D::Sqlite,
            "SELECT (ROUND((x) / 100.0) * 100), ROUND(x, 2), -(ROUND((a + 1) / 10.0) * 10)"},
-      Case{"SELECT ROUND(x, -2)", D::Sqlite, D::Postgres, "SELECT ROUND(x, 0)"},
-      Case{"SELECT ROUND(x, -2)", D::MySql, D::DuckDb, "SELECT ROUND(x, -2)"},
+      Case{"SELECT ROUND(x, -2)", D::Sqlite, D::Postgres, "SELECT ROUND(CAST(x AS DECIMAL), 0)"},
+      Case{"SELECT ROUND(CAST(x AS DECIMAL(10, 2)), -2)", D::MySql, D::DuckDb,
+           "SELECT ROUND(CAST(x AS DECIMAL(10, 2)), -2)"},
   });
   check_all({
       Refusal{"SELECT ROUND(x, d)", D::Postgres, D::Sqlite,
               "Unsupported: ROUND with computed digits is not supported in sqlite"},
       Refusal{"SELECT ROUND(x, d)", D::Sqlite, D::DuckDb,
               "Unsupported: ROUND with computed digits is not supported in duckdb"},
+  });
+}
+
+TEST(NumberMeanings, RoundingHalves) {
+  // A DECIMAL's halves go away from zero everywhere; a DOUBLE's to the even neighbour in
+  // PostgreSQL and MySQL, away from zero in DuckDB and SQLite.
+  check_all({
+      Case{"SELECT ROUND(CAST(x AS DOUBLE PRECISION)), ROUND(x, 1), ROUND(2.5), ROUND(CAST(a AS "
+           "INT) + 0.5)",
+           D::Postgres, D::DuckDb,
+           "SELECT ROUND_EVEN(CAST(x AS DOUBLE), 0), ROUND(x, 1), ROUND(2.5), ROUND(CAST(a AS INT) "
+           "+ 0.5)"},
+      // Away from zero: any number as an exact decimal.
+      Case{"SELECT ROUND(x), ROUND(x, 2)", D::DuckDb, D::Postgres,
+           "SELECT ROUND(CAST(x AS DECIMAL)), ROUND(CAST(x AS DECIMAL), 2)"},
+      Case{"SELECT ROUND(x)", D::Sqlite, D::MySql, "SELECT ROUND(CAST(x AS DECIMAL(65, 30)))"},
+      Case{"SELECT ROUND(x)", D::Postgres, D::MySql, "SELECT ROUND(x)"},
+  });
+  check_all({
+      Refusal{"SELECT ROUND(x)", D::Postgres, D::DuckDb,
+              "Unsupported: ROUND of a value that may be a floating-point number is not "
+              "supported in duckdb"},
+      Refusal{"SELECT ROUND(CAST(x AS DOUBLE))", D::MySql, D::Sqlite,
+              "Unsupported: ROUND of a floating-point number's halves is not supported in sqlite"},
+  });
+}
+
+TEST(NumberMeanings, TextCastToWholeNumber) {
+  // '2.5' as an integer: 2 in MySQL and SQLite, 3 in DuckDB and Oracle, an error in PostgreSQL.
+  check_all({
+      Case{"SELECT CAST('2.5' AS SIGNED), CAST(' -2.7 ' AS SIGNED), CAST('x' AS SIGNED)", D::MySql,
+           D::DuckDb, "SELECT CAST('2' AS BIGINT), CAST('-2' AS BIGINT), CAST('x' AS BIGINT)"},
+      Case{"SELECT CAST('2.5' AS INTEGER), CAST('-9.5' AS INTEGER), CAST('.4' AS INTEGER)",
+           D::Oracle, D::Postgres, "SELECT CAST('3' AS INT), CAST('-10' AS INT), CAST('0' AS INT)"},
+      Case{"SELECT CAST('2.5' AS INT)", D::Postgres, D::DuckDb, "SELECT CAST('2.5' AS INT)"},
+  });
+  check_all({
+      Refusal{"SELECT CAST(CAST(x AS VARCHAR) AS INT)", D::DuckDb, D::Sqlite,
+              "Unsupported: a cast of a text with a fraction to a whole number is not supported "
+              "in sqlite"},
+  });
+}
+
+TEST(NumberMeanings, CallsOtherDialectsLack) {
+  check_all({
+      // Oracle's MOD(m, 0) is m.
+      Case{"SELECT MOD(a, 0), MOD(a, b)", D::Oracle, D::Postgres,
+           "SELECT (a), CASE WHEN b = 0 THEN a ELSE a % NULLIF(b, 0) END"},
+      // PostgreSQL's DIV(a, b) truncates any quotient.
+      Case{"SELECT DIV(a, b)", D::Postgres, D::MySql, "SELECT a DIV b"},
+      Case{"SELECT DIV(a, b)", D::Postgres, D::DuckDb,
+           "SELECT CAST(TRUNC((a) / (NULLIF(b, 0))) AS BIGINT)"},
+      // A truth value is a number in MySQL.
+      Case{"SELECT SUM(a > 1), AVG(NOT b), SUM(a)", D::MySql, D::Postgres,
+           "SELECT SUM(CAST(a > 1 AS INT)), AVG(CAST(NOT b AS INT)), SUM(a)"},
   });
 }
 
