@@ -119,9 +119,22 @@ TEST(NumberMeanings, DivisionByZero) {
           "SELECT a / b, a % b", D::DuckDb, D::Postgres,
           "SELECT CASE WHEN b = 0 THEN CAST(SIGN(CAST(a AS DECIMAL)) AS DECIMAL) * CAST('Infinity' "
           "AS DECIMAL) ELSE CAST(a AS DECIMAL) / b END, a % NULLIF(b, 0)"},
+      // A divisor that is never zero keeps the quotient as it is.
+      Case{"SELECT a / NULLIF(b, 0), a / 2.5", D::DuckDb, D::MySql,
+           "SELECT a / NULLIF(b, 0), a / 2.5"},
       // The same meaning already, and a source that fails: left as they are.
       Case{"SELECT a % b", D::MySql, D::Sqlite, "SELECT a % b"},
       Case{"SELECT a % b", D::Postgres, D::MySql, "SELECT a % b"},
+  });
+}
+
+TEST(NumberMeanings, InfinitiesWithoutAValue) {
+  // MySQL and SQLite have no infinity nor NaN for DuckDB's x / 0.
+  check_all({
+      Refusal{"SELECT a / b", D::DuckDb, D::MySql,
+              "Unsupported: a quotient that may be an infinity is not supported in mysql"},
+      Refusal{"SELECT a / 0", D::DuckDb, D::Sqlite,
+              "Unsupported: a quotient that may be an infinity is not supported in sqlite"},
   });
 }
 

@@ -296,6 +296,22 @@ bool never_negative(const Expression& node) {
   return false;
 }
 
+// Whether a divisor may be zero: not a number written out other than 0, nor a NULLIF(x, 0).
+bool may_be_zero(const Expression& divisor) {
+  if (const auto* paren = divisor.try_get<Kind::Paren>()) return may_be_zero(paren->this_);
+  if (const auto* neg = divisor.try_get<Kind::Neg>()) return may_be_zero(neg->this_);
+  if (const auto* literal = divisor.try_get<Kind::Literal>();
+      literal && literal->kind == ast::LiteralKind::Number)
+    return literal->text.find_first_of("123456789") == std::string::npos ||
+           literal->text.find_first_of("eE") != std::string::npos;
+  if (const auto* nullif = divisor.try_get<Kind::NullIf>())
+    return whole_number_literal(nullif->expression) != 0;
+  if (const auto* call = divisor.try_get<Kind::Function>();
+      call && call->args.size() == 2 && upper_name_is(call->name, "NULLIF"))
+    return whole_number_literal(call->args[1]) != 0;
+  return true;
+}
+
 Expression null_at_zero(Expression divisor) {
   return Expression::make<Kind::NullIf>(
       ast::BinaryFunc{.this_ = std::move(divisor), .expression = make_number("0")});
@@ -441,13 +457,14 @@ class PairRules final : public NumberRules {
 
   // A quotient or remainder with the reader's answer for a zero divisor: NULL or the dividend
   // where the writer fails or gives an infinity, the infinities where the writer has them as text.
-  // Where the writer has no infinity, the reader's is left to the writer's answer.
+  // A writer without infinities has no form for the reader's: refused unless the divisor is
+  // never zero.
   Result<void> by_zero(Expression& node, Expression& dividend, Expression& divisor, ByZero from,
                        ByZero to) {
     if (from == to || from == ByZero::Unknown || to == ByZero::Unknown || from == ByZero::Error)
       return {};
+    if (!may_be_zero(divisor)) return {};
     const std::optional<long long> literal = signed_whole(divisor);
-    if (literal && *literal != 0) return {};
     if (from == ByZero::Null) {
       divisor = null_at_zero(std::move(divisor));
       return {};
@@ -468,7 +485,7 @@ class PairRules final : public NumberRules {
       node = Expression::make<Kind::Case>(std::move(c));
       return {};
     }
-    if (!to_.infinity_text) return {};
+    if (!to_.infinity_text) return unsupported("a quotient that may be an infinity", write_);
     // SIGN(a) * infinity: +/- infinity, and NaN for a zero dividend, as IEEE divides; of the type
     // the writer's other quotients have, which its ROUND and casts treat alike.
     const DataType type = dialects::dialect_semantics(write_).decimal_quotients
