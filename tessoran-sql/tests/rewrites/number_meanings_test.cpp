@@ -119,6 +119,9 @@ TEST(NumberMeanings, DivisionByZero) {
           "SELECT a / b, a % b", D::DuckDb, D::Postgres,
           "SELECT CASE WHEN b = 0 THEN CAST(SIGN(CAST(a AS DECIMAL)) AS DECIMAL) * CAST('Infinity' "
           "AS DECIMAL) ELSE CAST(a AS DECIMAL) / b END, a % NULLIF(b, 0)"},
+      // DuckDB's // gives a quotient of fractions exactly, of integers truncated.
+      Case{"SELECT 7.5 // 2, CAST(a AS INT) // 2", D::DuckDb, D::MySql,
+           "SELECT 7.5 / 2, CAST(a AS SIGNED) DIV 2"},
       // A divisor that is never zero keeps the quotient as it is.
       Case{"SELECT a / NULLIF(b, 0), a / 2.5", D::DuckDb, D::MySql,
            "SELECT a / NULLIF(b, 0), a / 2.5"},
@@ -128,13 +131,17 @@ TEST(NumberMeanings, DivisionByZero) {
   });
 }
 
-TEST(NumberMeanings, InfinitiesWithoutAValue) {
-  // MySQL and SQLite have no infinity nor NaN for DuckDB's x / 0.
+TEST(NumberMeanings, QuotientsWithoutAForm) {
+  // MySQL and SQLite have no infinity nor NaN for DuckDB's x / 0; DuckDB's // truncates integers
+  // only, which the writer's integer division cannot tell from fractions.
   check_all({
       Refusal{"SELECT a / b", D::DuckDb, D::MySql,
               "Unsupported: a quotient that may be an infinity is not supported in mysql"},
       Refusal{"SELECT a / 0", D::DuckDb, D::Sqlite,
               "Unsupported: a quotient that may be an infinity is not supported in sqlite"},
+      Refusal{"SELECT a // b", D::DuckDb, D::Postgres,
+              "Unsupported: integer division of values that may be fractions is not supported "
+              "in postgres"},
   });
 }
 

@@ -32,8 +32,9 @@ enum class NegativeDigits : std::uint8_t { Unknown, Tens, Ignored };
 enum class Bitwise : std::uint8_t { Unknown, Signed, Unsigned };
 
 // What a quotient or remainder by zero gives: an error, NULL, IEEE's infinities (NaN for 0 / 0),
-// or the dividend (Oracle's MOD(m, 0) is m).
-enum class ByZero : std::uint8_t { Unknown, Error, Null, Infinite, Dividend };
+// the dividend (Oracle's MOD(m, 0) is m), or NULL of exact numbers and NaN of floating-point
+// ones (DuckDB's remainders; read as NULL, the common case).
+enum class ByZero : std::uint8_t { Unknown, Error, Null, Infinite, Dividend, NullOrNaN };
 
 // Where ROUND takes a half of a floating-point number (a DECIMAL's halves go away from zero in
 // every dialect): to the even neighbour (the C library's rint) or away from zero.
@@ -134,7 +135,7 @@ constexpr NumberMeanings meanings_of(D dialect) {
     case D::Fabric:
     case D::BigQuery: return {kTens, Bitwise::Signed, true, kError, kError};
     case D::DuckDb:
-      return {kTens, Bitwise::Signed, true, ByZero::Infinite, kNull, true, false, true};
+      return {kTens, Bitwise::Signed, true, ByZero::Infinite, ByZero::NullOrNaN, true, false, true};
     // With ANSI mode off, Spark's default: NULL.
     case D::Spark: return {kTens, Bitwise::Signed, true, kNull, kNull, false, true};
     case D::Databricks: return {kTens, Bitwise::Signed, true};
@@ -357,6 +358,8 @@ class PairRules final : public NumberRules {
       }
       case Kind::IntDiv:
         if (truncated_quotient(node, from_.int_division_truncates_fractions)) return {};
+        if (Result<void> exact = exact_quotient(node); !exact || !node.is(Kind::IntDiv))
+          return exact;
         [[fallthrough]];
       case Kind::ModFunc: {
         auto& f = node.as<ast::BinaryFunc>();
@@ -461,6 +464,7 @@ class PairRules final : public NumberRules {
   // never zero.
   Result<void> by_zero(Expression& node, Expression& dividend, Expression& divisor, ByZero from,
                        ByZero to) {
+    if (from == ByZero::NullOrNaN) from = ByZero::Null;
     if (from == to || from == ByZero::Unknown || to == ByZero::Unknown || from == ByZero::Error)
       return {};
     if (!may_be_zero(divisor)) return {};
@@ -521,6 +525,22 @@ class PairRules final : public NumberRules {
                                                     make_paren(std::move(divisor)))),
                      DataType::BigInt{});
     return true;
+  }
+
+  // The reader's integer division that gives a quotient of fractions exactly (DuckDB's //), for a
+  // writer whose truncates it: `/` where an operand is known to be a fraction, the operator where
+  // both are integers; no form is right for both.
+  Result<void> exact_quotient(Expression& node) {
+    if (!from_.int_division_exact_for_fractions || to_.int_division_exact_for_fractions) return {};
+    auto& f = node.get<Kind::IntDiv>();
+    const NumberType left = number_type(f.this_, read_);
+    const NumberType right = number_type(f.expression, read_);
+    if (left == NumberType::Integer && right == NumberType::Integer) return {};
+    if (left != NumberType::NonInteger && right != NumberType::NonInteger)
+      return unsupported("integer division of values that may be fractions", write_);
+    node = make_binary(Kind::Div, std::move(f.this_), std::move(f.expression));
+    return by_zero(node, node.get<Kind::Div>().left, node.get<Kind::Div>().right,
+                   from_.remainder_by_zero, to_.remainder_by_zero);
   }
 
   // The reader's DIV(a, b) call, for a writer without it: its integer division, which truncates
