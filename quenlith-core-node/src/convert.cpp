@@ -7,6 +7,7 @@
 #include "js_record_writer.h"
 #include "memory_reserve.h"
 #include "schema_class.h"
+#include "tessoran/excerpt.h"
 
 namespace quenlith::binding {
 namespace {
@@ -148,7 +149,7 @@ BindingResult<SqlDialect> dialect_named(const CallArgs& args, std::size_t index,
   if (auto dialect = sql_dialect_from_argument(name)) return *dialect;
   return argument_value_error(
       args, index,
-      "unknown dialect '" + name +
+      "unknown dialect '" + tessoran::excerpt(name) +
           "'. Supported: generic, snowflake, postgres, bigquery, databricks, duckdb, mysql, "
           "redshift, athena, clickhouse, spark, trino, tsql, ...");
 }

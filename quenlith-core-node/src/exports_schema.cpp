@@ -8,6 +8,7 @@
 #include "quenlith/schema/introspection.h"
 #include "record_to_js.h"
 #include "schema_class.h"
+#include "tessoran/excerpt.h"
 
 namespace quenlith::binding {
 namespace {
@@ -58,7 +59,7 @@ BindingResult<napi_value> introspection_sql_call(const CallArgs& args) {
   const auto type = database_type_from_argument(*db_type);
   if (!type) {
     return argument_value_error(args, 0,
-                                "unsupported db type: '" + *db_type +
+                                "unsupported db type: '" + tessoran::excerpt(*db_type) +
                                     "'. Supported: postgres, snowflake, bigquery, mysql, redshift");
   }
   std::optional<std::string_view> schema_view;

@@ -11,6 +11,7 @@ namespace quenlith::binding {
 
 // Room for a typical record's fields, so that most calls allocate no more.
 JsRecordWriter::JsRecordWriter(napi_env env) : env_(env) {
+  make_room_for_js_result();
   if (auto state = env_state(env)) property_keys_ = &(*state)->property_keys;
   open_.reserve(8);
   properties_.reserve(16);

@@ -46,6 +46,10 @@ void make_room_for_js_text(std::size_t bytes) noexcept {
   std::free(reserve.exchange(nullptr));
 }
 
+void make_room_for_js_result() noexcept {
+  if (call_is_large()) std::free(reserve.exchange(nullptr));
+}
+
 void count_call_text(std::size_t bytes) noexcept { call_text_bytes += bytes; }
 
 bool call_is_large() noexcept { return call_text_bytes >= kLargeCallBytes; }

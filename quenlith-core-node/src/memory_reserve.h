@@ -19,6 +19,9 @@ void arm_memory_reserve() noexcept;
 // is large: an allocation failure there ends the process, so the address space held back serves
 // the JavaScript engine first. The block is made again at the start of the next call.
 void make_room_for_js_text(std::size_t bytes) noexcept;
+// Gives the block back before the result of a large call is built in the JavaScript heap, for the
+// same reason: its many values can need as much room as one large text.
+void make_room_for_js_result() noexcept;
 
 // A call whose text arguments add up to this much or more is a large call.
 inline constexpr std::size_t kLargeCallBytes = std::size_t{1} << 20;

@@ -131,11 +131,18 @@ struct TaskRuntime::Pool {
   }
 
   // Starts the worker claimed by `claim_new_worker`. When it cannot start and no other worker
-  // exists to take them, the waiting tasks fail with the system's reason.
+  // exists to take them, the waiting tasks fail: out of memory when there was none for the
+  // worker or its stack, otherwise with the system's reason.
   static void start_worker(const std::shared_ptr<Pool>& pool) {
-    auto started = tessoran::start_big_stack_thread("quenlith-task", tessoran::kBigStackBytes,
-                                                    [pool] { work(pool); });
-    if (started) return;
+    std::string reason;
+    try {
+      auto started = tessoran::start_big_stack_thread("quenlith-task", tessoran::kBigStackBytes,
+                                                      [pool] { work(pool); });
+      if (started) return;
+      reason = std::move(started.error());
+    } catch (const std::bad_alloc&) {
+      reason = kOutOfMemoryMessage;  // short enough to need no allocation
+    }
     std::deque<Job> stranded;
     {
       std::lock_guard lock(pool->mutex);
@@ -143,7 +150,7 @@ struct TaskRuntime::Pool {
     }
     for (auto& job : stranded) {
       job.task = nullptr;
-      finish(*job.state, {TaskEnd::faulted, started.error()});
+      finish(*job.state, {TaskEnd::faulted, reason});
     }
   }
 };

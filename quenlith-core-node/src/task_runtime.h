@@ -28,7 +28,8 @@ enum class TaskEnd { completed, faulted, cancelled };
 
 struct TaskExit {
   TaskEnd end = TaskEnd::completed;
-  std::optional<std::string> fault_message;  // set only for a TaskFault
+  // Set for a TaskFault, for running out of memory and for a worker that could not start.
+  std::optional<std::string> fault_message;
 };
 
 class JoinHandle {
@@ -54,7 +55,8 @@ class TaskRuntime {
   TaskRuntime(const TaskRuntime&) = delete;
   TaskRuntime& operator=(const TaskRuntime&) = delete;
 
-  // A task that no worker could be started for ends faulted, with the system's reason.
+  // A task that no worker could be started for ends faulted: with "Out of memory" when there was
+  // no memory for the worker's stack, otherwise with the system's reason.
   JoinHandle spawn(std::function<void()> task);
   // Cancels the queued tasks and lets the workers go without waiting for running ones.
   void shutdown();

@@ -1,8 +1,8 @@
 'use strict';
 // Every export under a capped address space. A child process builds inputs of growing size, caps
 // its own address space at what it uses then plus HEADROOM, and calls the export on each until
-// one fails: every call either answers or throws "Out of memory", and the same process then
-// answers a small call.
+// one fails: every call either throws "Out of memory" or answers as it does without the cap, and
+// the same process then answers a small call.
 // The cap is taken once the add-on is loaded, a first small call made and the inputs built, as
 // loading the add-on and its first call (helper threads, the memory reserve) take address space
 // of their own.
@@ -11,6 +11,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const crypto = require('node:crypto');
 const { execFile, execFileSync } = require('node:child_process');
 
 const INDEX = path.join(__dirname, '..', '..', 'index.js');
@@ -120,8 +121,40 @@ function addressSpace() {
   return Number(/VmSize:\s+(\d+) kB/.exec(fs.readFileSync('/proc/self/status', 'utf8'))[1]) * 1024;
 }
 
-// The child: prints, per size, "ok" or what the call threw, and whether the small call then
-// answered.
+// A digest of a result, fed a value at a time, so that no text of the whole result is built under
+// the cap. Timings (fields in milliseconds) and time stamps differ from call to call and are left
+// out; a Schema shows no properties, so results that are one are not compared.
+function digest(value) {
+  const hash = crypto.createHash('sha256');
+  const feed = (v) => {
+    hash.update(typeof v);
+    if (v === null || typeof v !== 'object') {
+      // A piece at a time: hashing a long text whole copies it.
+      const text = String(v);
+      for (let at = 0; at < text.length; at += 65536) hash.update(text.slice(at, at + 65536));
+      return hash;
+    }
+    for (const [key, item] of Object.entries(v)) {
+      if (key.endsWith('_ms') || key === 'timestamp') continue;
+      hash.update(key);
+      feed(item);
+    }
+    return hash.update(Array.isArray(v) ? ']' : '}');
+  };
+  feed(value);
+  return hash.digest('hex');
+}
+
+function softLimit() {
+  return /Max address space\s+(\S+)/.exec(fs.readFileSync('/proc/self/limits', 'utf8'))[1];
+}
+const setSoftLimit = (limit) => execFileSync('prlimit', [`--pid=${process.pid}`, `--as=${limit}:`]);
+
+// The child: prints, per size, "ok" or what the call threw, and what the small call then gave:
+// "answered" or what it threw. Before the small call a full collection gives back what the
+// engine's garbage holds of the capped space, so that only memory still held counts against it.
+// Then, with the cap lifted, each input that was answered is called again: an answer under the
+// cap that differs hid a failure.
 async function child(name) {
   const m = require(INDEX);
   const schema = m.Schema.fromDdl('CREATE TABLE t (a INT, b TEXT)');
@@ -131,20 +164,32 @@ async function child(name) {
     const smallInput = typeof small === 'function' ? small(m, dir) : (small ?? schema);
     const inputs = SIZES.map((bytes) => input(bytes, m, dir));
     await call(m, smallInput, schema); // whatever a first call starts or builds is in place before the cap
-    execFileSync('prlimit', [`--pid=${process.pid}`, `--as=${addressSpace() + HEADROOM}`]);
+    const uncapped = softLimit();
+    setSoftLimit(addressSpace() + HEADROOM);
     const outcomes = [];
+    const digests = [];
     // Up to the first failure: a larger input only fails the same way, later.
     for (const large of inputs) {
       try {
-        await call(m, large, schema);
+        digests.push(digest(await call(m, large, schema)));
         outcomes.push('ok');
       } catch (err) {
         outcomes.push(err instanceof Error ? err.message : `not an Error: ${err}`);
         break;
       }
     }
-    const answered = (await call(m, smallInput, schema)) !== undefined;
-    console.log(JSON.stringify({ outcomes, answered }));
+    global.gc();
+    let after;
+    try {
+      after = (await call(m, smallInput, schema)) !== undefined ? 'answered' : 'no answer';
+    } catch (err) {
+      after = err instanceof Error ? err.message : `not an Error: ${err}`;
+    }
+    setSoftLimit(uncapped);
+    for (const [i, capped] of digests.entries()) {
+      if (digest(await call(m, inputs[i], schema)) !== capped) outcomes[i] = 'an answer unlike the uncapped call\'s';
+    }
+    console.log(JSON.stringify({ outcomes, after }));
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
@@ -152,28 +197,51 @@ async function child(name) {
 
 function runChildOnce(name) {
   return new Promise((resolve) => {
-    execFile(process.execPath, [__filename, name], { encoding: 'utf8', timeout: 300000 }, (err, stdout, stderr) => {
+    execFile(process.execPath, ['--expose-gc', __filename, name], { encoding: 'utf8', timeout: 300000 }, (err, stdout, stderr) => {
       resolve({ code: err ? err.code : 0, signal: err ? err.signal : null, stdout, stderr });
     });
   });
 }
 
 // The JavaScript engine shares the capped address space, and its own allocation failure ends the
-// process by design: a child that died so, with no frame of the add-on in the engine's trace, is
-// run once more. A failure inside the add-on is never retried.
+// process by design: a child that died so is run once more, and a second such end fails the test.
+// The engine's end is told by its out-of-memory report, which it gives whoever's call it was
+// serving when its heap could not grow (an add-on call that builds a large result included), or
+// by a crash whose trace has no frame of the add-on. Any other end is never retried.
+const ENGINE_OUT_OF_MEMORY = /^FATAL ERROR: .*JavaScript heap out of memory$|^# Fatal process out of memory/m;
+function engineFault(run) {
+  if (run.code === 0) return false;
+  return ENGINE_OUT_OF_MEMORY.test(run.stderr) ||
+    (/Native stack trace/.test(run.stderr) && !/quenlith_core\.node/.test(run.stderr));
+}
 async function runChild(name) {
   const run = await runChildOnce(name);
-  const engineFault = run.code !== 0 && /Native stack trace/.test(run.stderr) && !/quenlith_core\.node/.test(run.stderr);
-  return engineFault ? runChildOnce(name) : run;
+  return engineFault(run) ? { ...(await runChildOnce(name)), retried: run.stderr.slice(-600) } : run;
 }
 
 // AddressSanitizer reserves terabytes of address space for its shadow: no cap fits it.
 const sanitized = (process.env.LD_PRELOAD || '').includes('asan');
 
+// The child of the first worker's test: what a Promise call gives with the cap too low for the
+// worker's stack, and then without the cap.
+const FIRST_WORKER = 'first worker';
+async function firstWorkerChild() {
+  const m = require(INDEX);
+  const schema = m.Schema.fromDdl('CREATE TABLE t (a INT)');
+  m.transpile('SELECT 1', 'generic', 'postgres'); // the calling thread's own big stack is in place
+  const call = () => m.validate('SELECT a FROM t', schema).then((r) => String(r.valid), (e) => e.message);
+  const uncapped = softLimit();
+  setSoftLimit(addressSpace() + 16 * MB);
+  const capped = await call();
+  setSoftLimit(uncapped);
+  console.log(JSON.stringify([capped, await call()]));
+}
+
 if (require.main === module && process.argv[2]) {
-  child(process.argv[2]);
+  if (process.argv[2] === FIRST_WORKER) firstWorkerChild();
+  else child(process.argv[2]);
 } else {
-  test('each export meets allocation failure with "Out of memory" and stays usable', { skip: sanitized }, async () => {
+  test('each export meets allocation failure with "Out of memory" and stays usable', { skip: sanitized }, async (t) => {
     const names = Object.keys(CASES);
     const outcomes = {};
     // A few children at a time: each holds its inputs and up to HEADROOM more.
@@ -185,13 +253,34 @@ if (require.main === module && process.argv[2]) {
     }
     let failed = 0;
     for (const [name, run] of Object.entries(outcomes)) {
+      if (run.retried) t.diagnostic(`${name}: run again after the engine ran out of memory: ${run.retried}`);
       assert.equal(run.code, 0, `${name}: the child ended with ${run.signal ?? run.code}: ${run.stderr.slice(-600)}`);
-      const { outcomes: sized, answered } = JSON.parse(run.stdout.trim().split('\n').pop());
+      const { outcomes: sized, after } = JSON.parse(run.stdout.trim().split('\n').pop());
       for (const outcome of sized) assert.ok(['ok', 'Out of memory'].includes(outcome), `${name}: ${outcome}`);
-      assert.ok(answered, `${name}: no answer to the small call`);
+      assert.equal(after, 'answered', `${name}: the small call afterwards`);
       if (sized.includes('Out of memory')) failed += 1;
     }
     // The sizes are meant to run most exports out of memory; a cap that no longer does tests little.
     assert.ok(failed >= names.length / 2, `only ${failed} of ${names.length} exports ran out of memory`);
+  });
+
+  // Loading maps the add-on and its libraries (ICU's data is most of it) and nothing else: no
+  // thread, stack or memory reserve is set up before a call needs it.
+  test('loading the add-on takes little address space', { skip: sanitized }, () => {
+    const out = execFileSync(process.execPath, ['-e', `
+const fs = require('node:fs');
+const space = () => Number(/VmSize:\\s+(\\d+) kB/.exec(fs.readFileSync('/proc/self/status', 'utf8'))[1]) * 1024;
+const before = space();
+require(${JSON.stringify(INDEX)});
+console.log(space() - before);`], { encoding: 'utf8', timeout: 60000 });
+    assert.ok(Number(out) < 128 * MB, `loading took ${(Number(out) / MB).toFixed(0)} MB of address space`);
+  });
+
+  // The first Promise call starts the task runtime's first worker, whose big stack needs more
+  // address space than the cap leaves: the call is out of memory. With the soft limit back as it
+  // was, the next call starts the worker and answers.
+  test('a Promise call whose worker cannot start rejects with "Out of memory"', { skip: sanitized }, () => {
+    const out = execFileSync(process.execPath, [__filename, FIRST_WORKER], { encoding: 'utf8', timeout: 60000 });
+    assert.deepEqual(JSON.parse(out), ['Out of memory', 'true']);
   });
 }

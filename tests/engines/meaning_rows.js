@@ -336,6 +336,78 @@ const DATES = {
   ],
 };
 
+// What date calls give and count. DATE_TRUNC gives a timestamp in PostgreSQL, Redshift, DuckDB
+// and Spark whatever it cuts (the values here are written without a zone), and a value of its
+// argument's type in Snowflake, Trino and T-SQL. Redshift's ADD_MONTHS gives a TIMESTAMP.
+// TIMESTAMPDIFF counts whole units elapsed in MySQL (January 31 to February 29 is no whole month;
+// a quarter from January 15 needs April 15) and boundaries in Snowflake, as its DATEDIFF. Format
+// fields without padding: MySQL's %e, %c, %k and %l, strftime's %-d, %-m, %-H and %-I, FM in a
+// format model; %s is MySQL's seconds. Snowflake writes DY and MON as 'Tue' and 'Mar'. SQLite's
+// DATE and DATETIME apply their modifiers in turn; a month added to January 31 carries into
+// March (2024-03-02), which no interval of the other engines does.
+const NO_TIMESTAMPDIFF = 'SQLite has no TIMESTAMPDIFF';
+const STAMP = "TIMESTAMP '2024-03-05 14:07:09'";
+const DATE_TYPES = {
+  postgres: [
+    { sql: `DATE_TRUNC('month', ${STAMP})`, value: '2024-03-01 00:00:00' },
+    { sql: `DATE_TRUNC('year', ${STAMP})`, value: '2024-01-01 00:00:00' },
+    { sql: `DATE_TRUNC('day', ${STAMP})`, value: '2024-03-05 00:00:00' },
+    { sql: `TO_CHAR(${STAMP}, 'FMDD FMMM AM SS FMHH12')`, value: '5 3 PM 09 2', known: { sqlite: NO_FORMATTING } },
+    { sql: `TO_CHAR(${date('2024-01-31')}, 'DDDYYYY')`, value: '0312024', known: { sqlite: NO_FORMATTING } },
+  ],
+  duckdb: [
+    { sql: `DATE_TRUNC('month', ${date('2024-03-05')})`, value: '2024-03-01 00:00:00' },
+    { sql: `DATE_TRUNC('year', ${date('2024-03-05')})`, value: '2024-01-01 00:00:00' },
+    { sql: `STRFTIME(${STAMP}, '%-d %-m %p %S %-H %-I')`, value: '5 3 PM 09 14 2' },
+  ],
+  mysql: [
+    { sql: `TIMESTAMPDIFF(MONTH, ${date('2024-01-31')}, ${date('2024-02-29')})`, value: 0,
+      known: { sqlite: NO_TIMESTAMPDIFF } },
+    { sql: `TIMESTAMPDIFF(MONTH, ${date('2024-02-29')}, ${date('2024-01-31')})`, value: 0,
+      known: { sqlite: NO_TIMESTAMPDIFF } },
+    { sql: `TIMESTAMPDIFF(MONTH, ${date('2024-03-31')}, ${date('2024-02-29')})`, value: -1,
+      known: { sqlite: NO_TIMESTAMPDIFF } },
+    { sql: `TIMESTAMPDIFF(YEAR, ${date('2023-03-01')}, ${date('2024-02-29')})`, value: 0,
+      known: { sqlite: NO_TIMESTAMPDIFF } },
+    { sql: `TIMESTAMPDIFF(YEAR, ${date('2023-02-28')}, ${date('2024-02-29')})`, value: 1,
+      known: { sqlite: NO_TIMESTAMPDIFF } },
+    { sql: `TIMESTAMPDIFF(QUARTER, ${date('2024-01-15')}, ${date('2024-04-14')})`, value: 0,
+      known: { sqlite: NO_TIMESTAMPDIFF } },
+    { sql: `TIMESTAMPDIFF(QUARTER, ${date('2024-01-15')}, ${date('2024-04-15')})`, value: 1,
+      known: { sqlite: NO_TIMESTAMPDIFF } },
+    { sql: "TIMESTAMPDIFF(DAY, TIMESTAMP '2024-01-01 23:00:00', TIMESTAMP '2024-01-02 01:00:00')", value: 0,
+      known: { sqlite: NO_TIMESTAMPDIFF } },
+    { sql: "TIMESTAMPDIFF(HOUR, TIMESTAMP '2024-01-01 10:59:00', TIMESTAMP '2024-01-01 12:58:59')", value: 1,
+      known: { sqlite: NO_TIMESTAMPDIFF } },
+    { sql: `DATE_FORMAT(${STAMP}, '%e %c %p %s %k %l')`, value: '5 3 PM 09 14 2', known: { sqlite: KEPT } },
+    { sql: `DATE_FORMAT(${date('2024-03-05')}, 'Day %e of %c')`, value: 'Day 5 of 3', known: { sqlite: KEPT } },
+  ],
+  snowflake: [
+    { sql: `TO_CHAR(${date('2024-03-05')}, 'DY DD MON')`, value: 'Tue 05 Mar', known: { sqlite: KEPT } },
+    { sql: `TO_CHAR(${date('2024-03-05')}, 'dy')`, value: 'Tue', known: { sqlite: KEPT } },
+    { sql: `TIMESTAMPDIFF(month, ${date('2024-01-31')}, ${date('2024-02-29')})`, value: 1 },
+    { sql: `DATE_TRUNC('month', ${STAMP})`, value: '2024-03-01 00:00:00' },
+    { sql: `DATE_TRUNC('month', ${date('2024-03-05')})`, value: '2024-03-01' },
+  ],
+  redshift: [
+    { sql: `ADD_MONTHS(${date('2024-02-29')}, 1)`, value: '2024-03-31 00:00:00' },
+    { sql: `DATE_TRUNC('month', ${date('2024-03-05')})`, value: '2024-03-01 00:00:00' },
+  ],
+  spark: [{ sql: `date_trunc('MONTH', ${date('2024-03-05')})`, value: '2024-03-01 00:00:00' }],
+  trino: [
+    { sql: `date_trunc('month', ${STAMP})`, value: '2024-03-01 00:00:00' },
+    { sql: `date_trunc('month', ${date('2024-03-05')})`, value: '2024-03-01' },
+  ],
+  tsql: [{ sql: "DATETRUNC(month, CAST('2024-03-05' AS DATE))", value: '2024-03-01' }],
+  sqlite: [
+    { sql: "DATE('2024-02-28', '+1 day')", value: '2024-02-29' },
+    { sql: "DATE('2024-03-01', '-1 day', 'start of month')", value: '2024-02-01' },
+    { sql: "DATE('2024-12-31', 2 || ' days')", value: '2025-01-02' },
+    { sql: "DATE('2024-01-31', '+1 month')", value: '2024-03-02' },
+    { sql: "DATETIME('2024-02-28 23:00:00', '+2 hours')", value: '2024-02-29 01:00:00' },
+  ],
+};
+
 // The axes every dialect spells alike and reads otherwise: NULL in CONCAT and GREATEST, integer
 // division, halves, substrings from the end, month ends.
 const AXES = {
@@ -668,7 +740,7 @@ const TEXT = {
 // after the dialect: every function its rewrites map, over boundary inputs).
 const ROWS = {};
 for (const group of [DATE_PATTERNS, FLOATS, WEEKDAYS, EXTRACTS, CONVERTS, TEXT_CASTS, CASTS, DATEDIFFS,
-  AXES, NUMBERS, ROUNDING, TEXT, DATES]) {
+  AXES, NUMBERS, ROUNDING, TEXT, DATES, DATE_TYPES]) {
   for (const [read, rows] of Object.entries(group)) (ROWS[read] ??= []).push(...rows);
 }
 const OWN = path.join(__dirname, 'meaning_rows');

@@ -16,6 +16,7 @@
 #include "quenlith/schema/sql_names.h"
 #include "schema/document.h"
 #include "schema/scalar_text.h"
+#include "tessoran/excerpt.h"
 
 namespace quenlith {
 namespace {
@@ -330,8 +331,9 @@ Result<DbtProject> parse_dbt_project_dir(std::string_view project_dir) {
   }
   auto text = read_text_file(project_file, dbt::kMaxProjectFileBytes);
   if (!text) {
-    return error(
-        fmt::format("Failed to read dbt_project.yml: {}: {}", project_file.string(), text.error()));
+    return error(fmt::format("Failed to read dbt_project.yml: {}: {}",
+                             tessoran::excerpt(project_file.string(), kLongestPathBytes),
+                             text.error()));
   }
   auto document = schema_io::parse_yaml_document(*text);
   if (!document) return error(fmt::format("Failed to parse dbt_project.yml: {}", document.error()));

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "quenlith/guardrails/policy.h"
+#include "tessoran/excerpt.h"
 #include "tokens/unicode.h"
 
 namespace quenlith {
@@ -104,7 +105,7 @@ class Reader {
     if (c == '"') {
       auto s = read_string();
       if (!s) return s;
-      return fmt::format("string \"{}\"", *s);
+      return fmt::format("string \"{}\"", tessoran::excerpt(*s));
     }
     if (consume_word("true")) return std::string("boolean `true`");
     if (consume_word("false")) return std::string("boolean `false`");
@@ -112,7 +113,8 @@ class Reader {
     auto number = read_number_text();
     if (!number) return number;
     const bool fraction = number->find_first_of(".eE") != std::string::npos;
-    return fmt::format("{} `{}`", fraction ? "floating point" : "integer", *number);
+    return fmt::format("{} `{}`", fraction ? "floating point" : "integer",
+                       tessoran::excerpt(*number));
   }
 
   Result<void> type_error(std::string_view expected) {
@@ -139,16 +141,17 @@ class Reader {
     }
     auto number = read_number_text();
     if (!number) return error(number.error());
+    const std::string shown = tessoran::excerpt(*number);
     if (number->find_first_of(".eE") != std::string::npos) {
-      return error(fail(fmt::format("invalid type: floating point `{}`, expected u64", *number)));
+      return error(fail(fmt::format("invalid type: floating point `{}`, expected u64", shown)));
     }
     if ((*number)[0] == '-') {
-      return error(fail(fmt::format("invalid value: integer `{}`, expected u64", *number)));
+      return error(fail(fmt::format("invalid value: integer `{}`, expected u64", shown)));
     }
     std::uint64_t value = 0;
     auto [end, ec] = std::from_chars(number->data(), number->data() + number->size(), value);
     if (ec != std::errc() || end != number->data() + number->size()) {
-      return error(fail(fmt::format("invalid type: floating point `{}`, expected u64", *number)));
+      return error(fail(fmt::format("invalid type: floating point `{}`, expected u64", shown)));
     }
     return value;
   }
@@ -483,7 +486,8 @@ constexpr std::string_view kActionExpectation = "`block` or `warn`";
 Result<PolicyAction> action_from_name(Reader& in, const std::string& name) {
   if (name == "block") return PolicyAction::block;
   if (name == "warn") return PolicyAction::warn;
-  return error(in.fail(fmt::format("unknown variant `{}`, expected {}", name, kActionExpectation)));
+  return error(in.fail(fmt::format("unknown variant `{}`, expected {}", tessoran::excerpt(name),
+                                   kActionExpectation)));
 }
 
 // "block" / "warn", or an object with that single key and the value null.

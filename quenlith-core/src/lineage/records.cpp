@@ -3,6 +3,7 @@
 
 #include "quenlith/common/json_record_writer.h"
 #include "quenlith/lineage/lineage.h"
+#include "tessoran/excerpt.h"
 
 namespace quenlith {
 namespace {
@@ -55,7 +56,8 @@ Result<LineageDepth> parse_lineage_depth(const std::optional<std::string>& word)
   if (!word || *word == "full") return LineageDepth::full;
   if (*word == "basic") return LineageDepth::basic;
   if (*word == "deep") return LineageDepth::deep;
-  return error("invalid lineage depth '" + *word + "': expected one of 'basic', 'deep', 'full'");
+  return error("invalid lineage depth '" + tessoran::excerpt(*word) +
+               "': expected one of 'basic', 'deep', 'full'");
 }
 
 LineageSchema lineage_schema_of(const SchemaDefinition& schema) {

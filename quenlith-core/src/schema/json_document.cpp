@@ -11,6 +11,25 @@
 namespace quenlith::schema_io {
 namespace {
 
+// The reader's syntax errors quote the token they stopped in ("; last read: '...'"), which may be
+// a whole string of the document: as long as the text, or a secret in a file read as a schema.
+// The message keeps its position and reason, and what the reader expected, and drops the quote.
+void drop_last_read(std::string& message) {
+  constexpr std::string_view kLastRead = "; last read: '";
+  const std::size_t from = message.find(kLastRead);
+  if (from == std::string::npos) return;
+  // The names of what the reader may have expected instead, as it writes them.
+  constexpr std::string_view kExpected[] = {"string literal",         "':'", "end of input",
+                                            "'[', '{', or a literal", "']'", "'}'"};
+  std::size_t kept = 0;  // the bytes of "; expected ..." at the end
+  for (const std::string_view name : kExpected) {
+    const std::string suffix = fmt::format("'; expected {}", name);
+    if (message.size() >= from + kLastRead.size() + suffix.size() && message.ends_with(suffix))
+      kept = suffix.size() - 1;
+  }
+  message.erase(from, message.size() - from - kept);
+}
+
 // A character iterator that publishes how far the reader has got, so that nodes can record
 // where in the text they ended.
 class TrackingIterator {
@@ -92,6 +111,7 @@ class JsonTreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
       message.remove_prefix(tag_end + 2);
     }
     error_ = std::string(message);
+    drop_last_read(*error_);
     return false;
   }
 

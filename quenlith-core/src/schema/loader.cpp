@@ -11,6 +11,7 @@
 #include "quenlith/common/utf8.h"
 #include "quenlith/schema/ddl_import.h"
 #include "record_fields.h"
+#include "tessoran/excerpt.h"
 
 namespace quenlith {
 namespace {
@@ -39,7 +40,7 @@ Result<std::string> read_schema_file_text(const std::filesystem::path& path) {
 
 // A read failure names the file: "/data/schema.yaml: No such file or directory".
 std::string read_failure(const std::filesystem::path& path, const std::string& reason) {
-  return path.string() + ": " + reason;
+  return tessoran::excerpt(path.string(), kLongestPathBytes) + ": " + reason;
 }
 
 using TextLoader = SchemaResult<SchemaDefinition> (*)(std::string_view);
@@ -132,7 +133,8 @@ SchemaResult<SchemaDefinition> load_schema_file(const std::filesystem::path& pat
   const std::string extension = unicode_lower(file_extension(path));
   const auto format = std::find_if(kFileFormats.begin(), kFileFormats.end(),
                                    [&](const FileFormat& f) { return f.extension == extension; });
-  if (format == kFileFormats.end()) return failure(Kind::UnsupportedFormat, extension);
+  if (format == kFileFormats.end())
+    return failure(Kind::UnsupportedFormat, tessoran::excerpt(extension));
   return format->load(path);
 }
 

@@ -21,6 +21,7 @@
 #include "document.h"
 #include "quenlith/schema/dialect.h"
 #include "scalar_text.h"
+#include "tessoran/excerpt.h"
 #include "value_sink.h"
 
 namespace quenlith::schema_io {
@@ -225,8 +226,9 @@ struct Codec<SqlDialect> {
       out = *dialect;
       return true;
     }
-    return ctx.fail(
-        fmt::format("unknown variant `{}`, expected {}", name, sql_dialect_expectation()), node);
+    return ctx.fail(fmt::format("unknown variant `{}`, expected {}", tessoran::excerpt(name),
+                                sql_dialect_expectation()),
+                    node);
   }
   static void write(SqlDialect value, ValueSink& sink) { sink.string(write_name(value)); }
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "quenlith/schema/loader.h"
@@ -144,6 +145,37 @@ TEST(Reader, AppendsThePositionOfTheProblem) {
   const auto json = read_schema_json("{\n  \"tables\": {\"t\": {\"columns\": 5}}\n}");
   ASSERT_FALSE(json);
   EXPECT_EQ(json.error(), "invalid type: integer `5`, expected a sequence at line 2 column 33");
+}
+
+// The JSON reader's syntax errors give the place and the reason, and what was expected, but never
+// the token they stopped in: that can be a whole string of the document, a secret in a file
+// included, however long. A token that reads like the end of the message changes nothing.
+TEST(Reader, JsonSyntaxErrorsNeverQuoteTheText) {
+  const std::string unclosed_value =
+      "parse error at line 1, column 19: syntax error while parsing "
+      "value - invalid string: missing closing quote";
+  const std::string unclosed_key =
+      "parse error at line 1, column 9: syntax error while parsing "
+      "object key - invalid string: missing closing quote; expected "
+      "string literal";
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"tables": "secret)", unclosed_value},
+      {R"({"secret)", unclosed_key},
+      {R"({"tables": "x'; expected string literal)",
+       "parse error at line 1, column 40: syntax error while parsing value - invalid string: "
+       "missing closing quote"},
+      {R"({"secret'; expected ':')",
+       "parse error at line 1, column 24: syntax error while parsing object key - invalid "
+       "string: missing closing quote; expected string literal"},
+      {"{\"tables\": \"" + std::string(100000, 'x'),
+       "parse error at line 1, column 100013: syntax error while parsing value - invalid string: "
+       "missing closing quote"},
+  };
+  for (const auto& [text, message] : cases) {
+    const auto result = read_schema_json(text);
+    ASSERT_FALSE(result) << text.substr(0, 40);
+    EXPECT_EQ(result.error(), message) << text.substr(0, 40);
+  }
 }
 
 TEST(Reader, FillsDefaultsAndKeepsAbsentApartFromEmpty) {

@@ -28,6 +28,8 @@ std::expected<void, std::string> run_on_big_stack(std::string_view name, std::si
 
 // Starts a detached thread named `name` with a stack of `bytes` running `fn`; an exception
 // escaping `fn` ends only `fn`. Long-lived workers use it so their work needs no hand-over.
+// Throws std::bad_alloc when there is no memory for the thread or its stack, as
+// `run_on_big_stack` does.
 std::expected<void, std::string> start_big_stack_thread(std::string_view name, std::size_t bytes,
                                                         std::function<void()> fn);
 

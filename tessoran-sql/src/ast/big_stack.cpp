@@ -207,6 +207,8 @@ std::expected<void, std::string> start_big_stack_thread(std::string_view name, s
       std::make_unique<Job>(Job{std::move(fn), std::string(name.substr(0, 15)), bytes, {}, false});
   pthread_t thread;
   const int rc = start_thread(true, run_detached_job, job.get(), &thread);
+  // Without memory for its stack the thread cannot start: the caller is out of memory.
+  if (rc == EAGAIN || rc == ENOMEM) throw std::bad_alloc();
   if (rc != 0) return std::unexpected(std::string("cannot start a thread: ") + std::strerror(rc));
   job.release();  // the thread owns it now
   return {};

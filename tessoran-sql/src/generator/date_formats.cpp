@@ -68,11 +68,12 @@ constexpr std::array<Replacement, 13> kTeradataDateCodes = {{
 }};
 
 // strftime pairs in TO_CHAR's format model.
-constexpr std::array<Replacement, 20> kToCharCodes = {{
+constexpr std::array<Replacement, 21> kToCharCodes = {{
     {"%A", "TMDay"}, {"%B", "TMMonth"}, {"%H", "HH24"}, {"%I", "HH12"}, {"%M", "MI"},
     {"%S", "SS"},    {"%Y", "YYYY"},    {"%Z", "TZ"},   {"%a", "TMDy"}, {"%b", "TMMon"},
     {"%d", "DD"},    {"%f", "US"},      {"%j", "DDD"},  {"%m", "MM"},   {"%u", "ID"},
     {"%V", "IW"},    {"%G", "IYYY"},    {"%e", "FMDD"}, {"%y", "YY"},   {"%z", "OF"},
+    {"%p", "AM"},
 }};
 
 // Format-model codes in matching order; the digits after "ff" are dropped.
@@ -140,14 +141,27 @@ std::string convert_format_model(std::string_view model, bool spark) {
   return out;
 }
 
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 std::string strftime_to_to_char(std::string_view format) {
   std::string out;
   out.reserve(format.size() + 8);
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] != '%' || i + 1 == format.size()) {
-      out.push_back(format[i]);
+      // Letters between fields would read as fields of the model: they go in double quotes.
+      if (!is_letter(format[i])) {
+        out.push_back(format[i]);
+        continue;
+      }
+      out.push_back('"');
+      while (i < format.size() && is_letter(format[i])) out.push_back(format[i++]);
+      out.push_back('"');
+      --i;
       continue;
     }
+    // Two fields side by side would read as other fields (DD DD as DDD D): an empty quoted text
+    // keeps them apart.
+    if (!out.empty() && is_letter(out.back())) out += "\"\"";
     // %-d and the like: the field without its padding.
     const bool unpadded = format[i + 1] == '-' && i + 2 < format.size();
     if (unpadded) {

@@ -7,7 +7,7 @@
 // - typed nodes no reader builds from text: UnixMillis, UnixMicros, TimeStrToUnix, TimeToUnix, SHA
 //   and ArrayUniqueAgg have their rules in the node transform; SHA1Digest, SHA2Digest, MD5Digest,
 //   CosineDistance, Dayname, Monthname and TimestampDiff have none (the plain calls of those names
-//   are written as read, and MySQL's TIMESTAMPDIFF is the DATEDIFF rule's);
+//   are written as read, and MySQL's TIMESTAMPDIFF has a rule of its own);
 // - colon-prefixed projection items (x: a.b) of other dialects are variant paths, rewritten into
 //   JSON arrows before their SELECT is visited; DuckDB's own reader reads x: a.b as an alias;
 // - the template errors of RANDSTR, ZIPF and BITMAP_CONSTRUCT_AGG: their templates are fixed texts
@@ -303,7 +303,9 @@ TEST(DuckdbRuleInventory, DateArithmeticAndCalendar) {
       {"SELECT DATEADD(day, 1, d, x)", D::Snowflake, D::DuckDb, "SELECT DATEADD(day, 1, d, x)"},
       {"SELECT DATE_PART(year, d, 1)", D::Snowflake, D::DuckDb, "SELECT DATE_PART(year, d, 1)"},
       {"SELECT TIMEDIFF(second, a, b)", D::Generic, D::DuckDb, "SELECT DATE_DIFF('SECOND', a, b)"},
-      {"SELECT TIMESTAMPDIFF(day, a, b)", D::Generic, D::DuckDb, "SELECT DATE_DIFF('DAY', a, b)"},
+      // TIMESTAMPDIFF counts whole units elapsed.
+      {"SELECT TIMESTAMPDIFF(day, a, b)", D::Generic, D::DuckDb,
+       "SELECT DATE_SUB('DAY', CAST(a AS TIMESTAMP), CAST(b AS TIMESTAMP))"},
       // DATEDIFF(end, start) counts days; DuckDB's DATEDIFF takes a unit first.
       {"SELECT DATEDIFF(a, b)", D::Snowflake, D::DuckDb,
        "SELECT DATE_DIFF('DAY', CAST(b AS DATE), CAST(a AS DATE))"},
@@ -614,7 +616,8 @@ TEST(DuckdbRuleInventory, NodeTransformExpressions) {
       // The array first, as read; LIST_PREPEND takes the element first.
       {"SELECT ARRAY_PREPEND(a, 1)", D::Generic, D::DuckDb, "SELECT LIST_PREPEND(1, a)"},
       {"SELECT SPLIT(s, ',')", D::Generic, D::DuckDb, "SELECT STR_SPLIT(s, ',')"},
-      {"SELECT TIMESTAMPDIFF(DAY, a, b)", D::MySql, D::DuckDb, "SELECT DATE_DIFF('DAY', a, b)"},
+      {"SELECT TIMESTAMPDIFF(DAY, a, b)", D::MySql, D::DuckDb,
+       "SELECT DATE_SUB('DAY', CAST(a AS TIMESTAMP), CAST(b AS TIMESTAMP))"},
       {"SELECT CURRENT_TIME", D::Generic, D::DuckDb, "SELECT CURRENT_TIME"},
       {"SELECT IFNULL(a, b)", D::MySql, D::DuckDb, "SELECT COALESCE(a, b)"},
       {"SELECT NVL(a, b) FROM dual", D::Oracle, D::DuckDb, "SELECT COALESCE(a, b)"},

@@ -164,11 +164,12 @@ TEST(SharedRoutines, DateTruncationInEachTargetsOrder) {
        "SELECT DATETRUNC(MONTH, d), DATETRUNC(ISO_WEEK, d) FROM t"},
       {"SELECT date_trunc('month', d), date_trunc('day', d), date_trunc('year', d) FROM t",
        D::Postgres, D::MySql,
-       "SELECT CAST(DATE_FORMAT(d, '%Y-%m-01') AS DATE), DATE(d), CAST(DATE_FORMAT(d, "
-       "'%Y-01-01') AS DATE) FROM t"},
+       "SELECT TIMESTAMP(CAST(DATE_FORMAT(d, '%Y-%m-01') AS DATE)), TIMESTAMP(DATE(d)), "
+       "TIMESTAMP(CAST(DATE_FORMAT(d, '%Y-01-01') AS DATE)) FROM t"},
       {"SELECT date_trunc('month', d), date_trunc('day', d), date_trunc('year', d) FROM t",
        D::Postgres, D::Sqlite,
-       "SELECT DATE(d, 'start of month'), DATE(d), DATE(d, 'start of year') FROM t"},
+       "SELECT DATETIME(DATE(d, 'start of month')), DATETIME(DATE(d)), DATETIME(DATE(d, 'start of "
+       "year')) FROM t"},
       {"SELECT datetrunc('day', d) FROM t", D::DuckDb, D::Spark,
        "SELECT DATE_TRUNC('day', d) FROM t"},
       {"SELECT DATETRUNC(month, d), DATETRUNC(iso_week, d) FROM t", D::TSql, D::DuckDb,
@@ -196,6 +197,38 @@ TEST(SharedRoutines, DateTruncationInEachTargetsOrder) {
        "Unsupported: DATE_TRUNC to ISO years is not supported in snowflake"},
       {"SELECT date_trunc('hour', d) FROM t", D::Postgres, D::MySql,
        "Unsupported: DATE_TRUNC to 'hour' is not supported in mysql"},
+  };
+  check_all(refused);
+}
+
+// A truncation keeps the type the reader's gives: a timestamp from PostgreSQL whatever it cuts, the
+// argument's type from Trino, where a column's type is not known unless a cast above says what
+// the value becomes. SQLite's date modifiers and Snowflake's TIMESTAMPDIFF and names are read as
+// their dialects read them.
+TEST(SharedRoutines, DateCallsKeepTheReadersMeaning) {
+  const Case cases[] = {
+      {"SELECT date_trunc('month', DATE '2024-03-05')", D::DuckDb, D::Postgres,
+       "SELECT DATE_TRUNC('month', CAST(CAST('2024-03-05' AS DATE) AS TIMESTAMP))"},
+      {"SELECT CAST(date_trunc('month', d) AS DATE) FROM t", D::Trino, D::Sqlite,
+       "SELECT DATE(DATE(d, 'start of month')) FROM t"},
+      {"SELECT date_trunc('month', CAST(x AS TIMESTAMP)) FROM t", D::Trino, D::Sqlite,
+       "SELECT DATETIME(DATE(DATETIME(x), 'start of month')) FROM t"},
+      {"SELECT DATE(d, '+1 day', 'start of month'), DATE(d, 2 || ' days')", D::Sqlite, D::Postgres,
+       "SELECT CAST(DATE_TRUNC('MONTH', CAST(d AS TIMESTAMP) + INTERVAL '1' DAY) AS DATE), "
+       "CAST(CAST(d AS TIMESTAMP) + INTERVAL '2' DAY AS DATE)"},
+      {"SELECT TIMESTAMPDIFF(month, a, b), TO_CHAR(d, 'DY \"dy\" mon')", D::Snowflake, D::Postgres,
+       "SELECT CAST(((EXTRACT(YEAR FROM b) - EXTRACT(YEAR FROM a)) * 12 + (EXTRACT(MONTH FROM b) - "
+       "EXTRACT(MONTH FROM a))) AS BIGINT), TO_CHAR(d, 'Dy \"dy\" Mon')"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT date_trunc('month', d) FROM t", D::Trino, D::MySql,
+       "Unsupported: DATE_TRUNC of a value whose type (DATE or TIMESTAMP) is not known is not "
+       "supported in mysql"},
+      {"SELECT DATE(d, '+1 month')", D::Sqlite, D::DuckDb,
+       "Unsupported: DATE with the modifier '+1 month' is not supported in duckdb"},
+      {"SELECT DATE(d, m)", D::Sqlite, D::Postgres,
+       "Unsupported: DATE with a modifier that is not a text is not supported in postgres"},
   };
   check_all(refused);
 }

@@ -7,8 +7,9 @@ const TEXT = 'text functions (d55str)';
 const DATES = 'dates (w55)';
 const NUMBERS = 'numbers (d55num)';
 
-const entries = (owner, reason, pairs, calls) =>
-  pairs.flatMap(([source, target]) => calls.map((call) => ({ source, target, call, owner, reason })));
+// `when`, where given, narrows an entry to the calls it holds for.
+const entries = (owner, reason, pairs, calls, when) =>
+  pairs.flatMap(([source, target]) => calls.map((call) => ({ source, target, call, owner, reason, when })));
 const ALL = [['*', '*']];
 
 const KNOWN = [
@@ -20,13 +21,14 @@ const KNOWN = [
     ['text_eq', 'text_lt', 'text_nullif', 'max', 'count_distinct', 'position', 'position_in']),
   ...entries(TEXT, "REPLACE with a NULL argument is NULL in MySQL; the form written for it keeps the text " +
     'where nothing matches', [['mysql', '*']], ['replace']),
-  // Dates.
-  ...entries(DATES, "`date + n` and SQLite's DATE(d, '+n days') across engines; `d + n` of a column whose type " +
-    'the tree does not know', ALL, ['add_days', 'add_days_op', 'day_diff']),
-  ...entries(DATES, 'week numbering', ALL, ['week']),
-  ...entries(DATES, 'format tokens of date formats (%V, Mon, Dy)', ALL, ['date_format']),
-  ...entries(DATES, "DAYOFWEEK's shifted EXTRACT written without parentheses inside an operator", [['mysql', '*']],
-    ['day_of_week']),
+  // Dates. A date the tree cannot tell from a number: the bare column, or sums and choices of such
+  // (a cast, a DATE literal or a date call makes it plain).
+  ...entries(DATES, "`d + n` and `d - e` of a column whose type the tree does not know: a date's days in " +
+    'PostgreSQL and DuckDB, a number in MySQL and SQLite; refusing it would refuse all arithmetic of columns',
+  [['postgres', 'mysql'], ['postgres', 'sqlite'], ['duckdb', 'mysql'], ['duckdb', 'sqlite']],
+  ['add_days', 'add_days_op', 'day_diff'], (n) => n.args.some(untypedDate)),
+  ...entries(NUMBERS, "PostgreSQL's EXTRACT is a NUMERIC, known to a quotient only as its operand, here under " +
+    'COALESCE', [['postgres', 'duckdb']], ['week', 'day_of_week']),
   // Numbers.
   // DuckDB divides DOUBLEs: x / 0 is an infinity signed as its zero is (-0.0 comes out of its
   // arithmetic), NaN follows, and its ROUND of either to tens is 0; PostgreSQL's exact zero has
@@ -49,16 +51,23 @@ const KNOWN = [
     ['dec_to_int']),
 ];
 
+function untypedDate(n) {
+  if (n.column) return true;
+  const sums = ['add_days', 'add_days_op', 'date_coalesce'];
+  return Boolean(n.call && sums.includes(n.call.name) && n.args.filter((a) => !a.literal).every(untypedDate));
+}
+
 function knownReason(source, target, node) {
-  const calls = new Set();
+  const calls = [];
   const visit = (n) => {
     if (!n.call) return;
-    calls.add(n.call.name);
+    calls.push(n);
     n.args.forEach(visit);
   };
   visit(node);
   const entry = KNOWN.find((k) => (k.source === '*' || k.source === source) &&
-    (k.target === '*' || k.target === target) && calls.has(k.call));
+    (k.target === '*' || k.target === target) &&
+    calls.some((n) => n.call.name === k.call && (!k.when || k.when(n))));
   return entry ? `${entry.reason} (${entry.owner})` : null;
 }
 

@@ -1,7 +1,10 @@
 #include "rewrites/common/calendar_meanings.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ast/all.h"
 #include "rewrites/common/date_arithmetic.h"
@@ -24,6 +27,8 @@ Calendar calendar_of(D dialect) {
   constexpr auto kIso = WeekOfYear::Iso;
   constexpr auto kFirstSunday = WeekOfYear::FromFirstSunday;
   constexpr auto kModel = DateFields::FormatModel;
+  constexpr auto kTimestamp = Truncated::Timestamp;
+  constexpr auto kOfArgument = Truncated::ArgumentType;
   switch (dialect) {
     case D::Postgres:
     case D::CockroachDb:
@@ -33,13 +38,17 @@ Calendar calendar_of(D dialect) {
               .datediff_week = WeekStart::Monday,
               .formatting = kModel,
               .date_plus_days = true,
-              .steps_give_timestamps = true};
+              .steps_give_timestamps = true,
+              .truncated = kTimestamp,
+              .truncated_dates_zoned = true};
     case D::Redshift:
       return {.extract_dayofweek = kSundayZero,
               .extract_week = kIso,
               .formatting = kModel,
               .date_plus_days = true,
-              .steps_give_timestamps = true};
+              .steps_give_timestamps = true,
+              .truncated = kTimestamp,
+              .add_months_gives_timestamp = true};
     case D::DuckDb:
       return {.dayofweek = kSundayZero,
               .extract_dayofweek = kSundayZero,
@@ -52,7 +61,8 @@ Calendar calendar_of(D dialect) {
               .datediff_week_written = WeekStart::Monday,
               .formatting = DateFields::Strftime,
               .date_plus_days = true,
-              .steps_give_timestamps = true};
+              .steps_give_timestamps = true,
+              .truncated = kTimestamp};
     // Under the default default_week_format 0.
     case D::MySql:
     case D::SingleStore:
@@ -66,14 +76,16 @@ Calendar calendar_of(D dialect) {
               .datediff_week = WeekStart::Sunday,
               .formatting = DateFields::MySql,
               .no_date_plus_days = true,
-              .steps_keep_dates = true};
+              .steps_keep_dates = true,
+              .truncated = Truncated::Date};
     case D::BigQuery:
       return {.extract_dayofweek = kSundayOne,
               .extract_week = kFirstSunday,
               .datediff_week = WeekStart::Sunday,
               .formatting = DateFields::Strftime,
               .no_date_plus_days = true,
-              .steps_keep_dates = true};
+              .steps_keep_dates = true,
+              .truncated = kOfArgument};
     // Under the default WEEK_START 0 and WEEK_OF_YEAR_POLICY 0.
     case D::Snowflake:
       return {.dayofweek = kSundayZero,
@@ -82,7 +94,10 @@ Calendar calendar_of(D dialect) {
               .extract_week = kIso,
               .datediff_week = WeekStart::Monday,
               .date_plus_days = true,
-              .steps_keep_dates = true};
+              .steps_keep_dates = true,
+              .truncated = kOfArgument,
+              .timestampdiff_boundaries = true,
+              .title_case_names = true};
     case D::Oracle: return {.formatting = kModel, .date_plus_days = true, .steps_keep_dates = true};
     case D::Trino:
     case D::Presto:
@@ -90,14 +105,16 @@ Calendar calendar_of(D dialect) {
       return {.week_call = kIso,
               .extract_week = kIso,
               .no_date_plus_days = true,
-              .steps_keep_dates = true};
+              .steps_keep_dates = true,
+              .truncated = kOfArgument};
     case D::Spark:
     case D::Databricks:
       return {.dayofweek = kSundayOne,
               .extract_dayofweek = kSundayOne,
               .weekday = kMondayZero,
               .extract_week = kIso,
-              .steps_keep_dates = true};
+              .steps_keep_dates = true,
+              .truncated = kTimestamp};
     // Under the default DATEFIRST 7.
     case D::TSql:
     case D::Fabric:
@@ -105,11 +122,14 @@ Calendar calendar_of(D dialect) {
               .extract_week = WeekOfYear::SundayFromJanuaryFirst,
               .datediff_week = WeekStart::Sunday,
               .no_date_plus_days = true,
-              .steps_keep_dates = true};
+              .steps_keep_dates = true,
+              .truncated = kOfArgument};
     case D::Sqlite:
       return {.extract_dayofweek = kSundayZero,
               .formatting = DateFields::OldSqliteStrftime,
-              .no_date_plus_days = true};
+              .no_date_plus_days = true,
+              .truncated = Truncated::Date,
+              .date_modifiers = true};
     default: return {};
   }
 }
@@ -165,10 +185,17 @@ WeekOfYear mysql_week_mode(const Expression& mode) {
   return WeekOfYear::Unknown;
 }
 
-// A value the tree shows to be a DATE: a cast to DATE, a DATE literal, CURRENT_DATE, or one moved
-// by an interval of days (as `date_plus_days` writes it).
+// A value the tree shows to be a DATE: a cast to DATE, a DATE literal, CURRENT_DATE, one moved
+// by an interval of days (as `date_plus_days` writes it), or a choice among values one of which
+// is a DATE (COALESCE, CASE, NULLIF's first), whose type every value must then take.
 bool is_date(const Expression& e) {
   if (const auto* paren = e.try_get<Kind::Paren>()) return is_date(paren->this_);
+  if (e.is(Kind::Coalesce) || e.is(Kind::Greatest) || e.is(Kind::Least))
+    return std::ranges::any_of(e.as<ast::VarArgFunc>().expressions, is_date);
+  if (const auto* c = e.try_get<Kind::Case>())
+    return (c->else_ && is_date(*c->else_)) ||
+           std::ranges::any_of(c->whens, [](const auto& when) { return is_date(when.second); });
+  if (const auto* nullif = e.try_get<Kind::NullIf>()) return is_date(nullif->this_);
   if (e.is(Kind::Add) || e.is(Kind::Sub)) {
     const auto& op = e.as<ast::BinaryOp>();
     return is_date(op.left) && op.right.is(Kind::Interval);
@@ -176,9 +203,59 @@ bool is_date(const Expression& e) {
   if (const auto* cast = e.try_as<ast::Cast>()) return cast->to.is<DataType::Date>();
   if (const auto* literal = e.try_get<Kind::Literal>())
     return literal->kind == ast::LiteralKind::Date;
-  if (const auto* f = e.try_get<Kind::Function>())
-    return f->args.empty() && upper_name(f->name) == "CURRENT_DATE";
+  if (const auto* f = e.try_get<Kind::Function>()) {
+    const std::string name = upper_name(f->name);
+    if (name == "COALESCE" || name == "IFNULL" || name == "GREATEST" || name == "LEAST")
+      return std::ranges::any_of(f->args, is_date);
+    return f->args.empty() && name == "CURRENT_DATE";
+  }
   return e.is(Kind::CurrentDate) || e.is(Kind::LastDay);
+}
+
+// A value the tree shows to be a timestamp without a time zone: a cast to one, or a TIMESTAMP or
+// DATETIME literal.
+bool is_timestamp(const Expression& e) {
+  if (const auto* paren = e.try_get<Kind::Paren>()) return is_timestamp(paren->this_);
+  if (const auto* cast = e.try_as<ast::Cast>()) {
+    if (const auto* ts = cast->to.if_<DataType::Timestamp>()) return !ts->timezone;
+    const auto* custom = cast->to.if_<DataType::Custom>();
+    return custom &&
+           (upper_name(custom->name) == "DATETIME" || upper_name(custom->name) == "DATETIME2" ||
+            upper_name(custom->name) == "TIMESTAMP_NTZ");
+  }
+  const auto* literal = e.try_get<Kind::Literal>();
+  return literal && (literal->kind == ast::LiteralKind::Timestamp ||
+                     literal->kind == ast::LiteralKind::Datetime);
+}
+
+enum class ValueType : std::uint8_t { Unknown, Date, Timestamp };
+
+ValueType value_type(const Expression& e) {
+  if (is_date(e)) return ValueType::Date;
+  return is_timestamp(e) ? ValueType::Timestamp : ValueType::Unknown;
+}
+
+// What a truncation gives for an argument of type `argument`.
+ValueType truncated_type(Truncated truncated, ValueType argument) {
+  switch (truncated) {
+    case Truncated::Timestamp: return ValueType::Timestamp;
+    case Truncated::Date: return ValueType::Date;
+    case Truncated::ArgumentType: return argument;
+    case Truncated::Unknown: break;
+  }
+  return ValueType::Unknown;
+}
+
+// The argument a truncation to a period cuts: DATE_TRUNC('unit', x) and T-SQL's DATETRUNC(unit,
+// x) with the unit first, BigQuery's DATE_TRUNC(x, UNIT), TIMESTAMP_TRUNC and DATETIME_TRUNC with
+// it last; none for other calls.
+std::optional<std::size_t> truncated_argument(const ast::Function& f) {
+  const std::string name = upper_name(f.name);
+  if (f.args.size() != 2) return std::nullopt;
+  if (name == "TIMESTAMP_TRUNC" || name == "DATETIME_TRUNC") return 0;
+  if (name != "DATE_TRUNC" && name != "DATETRUNC") return std::nullopt;
+  const bool unit_first = string_literal_text(f.args[0]) || unit_of_argument(f.args[0]);
+  return unit_first ? 1 : 0;
 }
 
 // A whole number written out or cast to a whole-number type.
@@ -369,16 +446,15 @@ bool whole_days(ast::IntervalUnit unit) {
          unit == U::Day;
 }
 
-// A call moving a DATE argument by days or longer, or truncating it: DATEADD(unit, n, d),
-// DATE_ADD(d, INTERVAL n unit), DATE_ADD(d, n) (days), DATE_TRUNC(unit, d) in either order.
+// A call moving a DATE argument by days or longer: DATEADD(unit, n, d), DATE_ADD(d, INTERVAL n
+// unit), DATE_ADD(d, n) (days).
 bool steps_a_date(const ast::Function& f) {
   const std::string name = upper_name(f.name);
-  const bool truncates = name == "DATE_TRUNC";
-  if (!truncates && name != "DATEADD" && name != "DATE_ADD" && name != "DATE_SUB" &&
-      name != "ADDDATE" && name != "SUBDATE")
+  if (name != "DATEADD" && name != "DATE_ADD" && name != "DATE_SUB" && name != "ADDDATE" &&
+      name != "SUBDATE")
     return false;
   bool date = false;
-  bool days = truncates;
+  bool days = false;
   for (const Expression& arg : f.args) {
     if (is_date(arg)) {
       date = true;
@@ -401,6 +477,40 @@ std::optional<Expression> signed_number(const Expression& e) {
   return whole_number_literal(e) ? std::optional(e.clone()) : std::nullopt;
 }
 
+// The text of a modifier of SQLite's DATE: a string literal, or a whole number joined to one
+// (`n || ' days'`).
+std::optional<std::string> modifier_text(const Expression& e) {
+  if (const std::string* text = string_literal_text(e)) return *text;
+  const auto* join = e.try_get<Kind::Concat>();
+  const std::optional<Expression> number = join ? signed_number(join->left) : std::nullopt;
+  const std::string* unit = join ? string_literal_text(join->right) : nullptr;
+  if (!number || !unit) return std::nullopt;
+  return number->get<Kind::Literal>().text + *unit;
+}
+
+// One modifier applied to a timestamp: a whole number of days, hours, minutes or seconds added,
+// or the start of the day, month or year; null for any other.
+ast::OptExpr apply_modifier(Expression value, std::string_view text) {
+  const std::string word = upper_name(text);
+  for (std::string_view period : {"DAY", "MONTH", "YEAR"})
+    if (word == "START OF " + std::string(period))
+      return make_call("DATE_TRUNC", make_string(std::string(period)), std::move(value));
+  std::size_t at = word.find_first_not_of(' ');
+  const std::size_t digits_at =
+      at < word.size() && (word[at] == '+' || word[at] == '-') ? at + 1 : at;
+  const std::size_t end = word.find_first_not_of("0123456789", digits_at);
+  if (at == std::string::npos || end == digits_at || end == std::string::npos || word[end] != ' ')
+    return std::nullopt;
+  std::string unit = word.substr(word.find_first_not_of(' ', end));
+  if (unit.ends_with('S')) unit.pop_back();
+  if (unit != "DAY" && unit != "HOUR" && unit != "MINUTE" && unit != "SECOND") return std::nullopt;
+  const std::string count = word.substr(at, end - at);
+  Expression amount = make_number(count.starts_with('+') ? count.substr(1) : count);
+  ast::OptExpr step = interval_of_unit_word(unit, amount);
+  if (!step) return std::nullopt;
+  return make_binary(Kind::Add, std::move(value), std::move(*step));
+}
+
 std::unexpected<SqlError> unsupported(std::string_view feature, D write) {
   return std::unexpected(
       SqlError::unsupported(std::string(feature), std::string(dialect_name(write))));
@@ -411,7 +521,7 @@ std::unexpected<SqlError> unsupported(std::string_view feature, D write) {
 CalendarMeanings::CalendarMeanings(D read, D write)
     : read_(read), write_(write), from_(calendar_of(read)), to_(calendar_of(write)) {}
 
-Result<void> CalendarMeanings::rewrite(Expression& node) const {
+Result<void> CalendarMeanings::rewrite(Expression& node) {
   switch (node.kind()) {
     case Kind::DayOfWeek: weekday(node); return {};
     case Kind::Extract: {
@@ -423,9 +533,19 @@ Result<void> CalendarMeanings::rewrite(Expression& node) const {
         return week_number(node, e.this_, WeekOfYear::Iso, WeekOfYear::Unknown);
       return {};
     }
-    case Kind::Function: return call(node);
-    case Kind::DateTrunc:
-      if (is_date(node.get<Kind::DateTrunc>().this_)) keep_date(node);
+    case Kind::Function:
+      if (truncated_argument(node.get<Kind::Function>())) return truncation(node);
+      return call(node);
+    case Kind::Cast: {
+      // A DATE or timestamp the cast makes of a truncation whatever type it gave.
+      const auto& cast = node.as<ast::Cast>();
+      const bool dated = cast.to.is<DataType::Date>() || is_timestamp(node);
+      if (dated && undecided_truncation(cast.this_)) --undecided_truncations_;
+      return {};
+    }
+    case Kind::AddMonths:
+      if (from_.add_months_gives_timestamp && !to_.add_months_gives_timestamp)
+        node = make_cast(std::move(node), DataType::Timestamp{});
       return {};
     case Kind::Add:
     case Kind::Sub: date_plus_days(node); return {};
@@ -435,12 +555,21 @@ Result<void> CalendarMeanings::rewrite(Expression& node) const {
 
 Result<void> CalendarMeanings::call(Expression& node) const {
   auto& f = node.as<ast::Function>();
+  // The reader's TIMESTAMPDIFF counts boundaries as its DATEDIFF does; the tree's counts whole
+  // units.
+  if (upper_name(f.name) == "TIMESTAMPDIFF" && f.args.size() == 3 &&
+      from_.timestampdiff_boundaries && !to_.timestampdiff_boundaries)
+    f.name = "DATEDIFF";
   if (steps_a_date(f)) {
     keep_date(node);
     return {};
   }
   const std::string name = upper_name(f.name);
   auto& a = f.args;
+  if (from_.date_modifiers && (name == "DATE" || name == "DATETIME") && a.size() >= 2)
+    return date_modifiers(node);
+  if (name == "TO_CHAR" && a.size() == 2 && from_.title_case_names && !to_.title_case_names)
+    title_case_names(a[1]);
   if ((name == "DATEPART" || name == "DATE_PART") && a.size() == 2) {
     if (is_weekday_unit(a[0]) && weekday_shift() != 0) {
       node = extract(DateTimeField::DayOfWeek{}, std::move(a[1]));
@@ -535,11 +664,91 @@ Result<void> CalendarMeanings::week_number(Expression& node, Expression& date, W
   return {};
 }
 
-// A DATE moved or truncated by the reader, which keeps it a DATE, cast back from the writer's
-// timestamp.
+// A DATE moved by the reader, which keeps it a DATE, cast back from the writer's timestamp.
 void CalendarMeanings::keep_date(Expression& node) const {
   if (from_.steps_keep_dates && to_.steps_give_timestamps)
     node = make_cast(std::move(node), DataType::Date{});
+}
+
+// A truncation cast to the type the reader's gives where the writer's form gives another; one of
+// a value whose type the tree does not show, where the two may differ, is left for a cast above
+// it to settle (else `finish` refuses it).
+Result<void> CalendarMeanings::truncation(Expression& node) {
+  auto& f = node.get<Kind::Function>();
+  Expression& value = f.args[*truncated_argument(f)];
+  const ValueType argument = value_type(value);
+  const std::string name = upper_name(f.name);
+  const ValueType read = name == "TIMESTAMP_TRUNC" || name == "DATETIME_TRUNC"
+                             ? ValueType::Timestamp
+                             : truncated_type(from_.truncated, argument);
+  const ValueType written = truncated_type(to_.truncated, argument);
+  if (read == ValueType::Unknown && from_.truncated == Truncated::ArgumentType &&
+      to_.truncated == Truncated::Date)
+    ++undecided_truncations_;
+  if (read == ValueType::Timestamp && argument == ValueType::Date && to_.truncated_dates_zoned)
+    value = make_cast(std::move(value), DataType::Timestamp{});
+  if (read == ValueType::Unknown || written == ValueType::Unknown || read == written) return {};
+  node = make_cast(std::move(node),
+                   read == ValueType::Date ? DataType(DataType::Date{}) : DataType::Timestamp{});
+  return {};
+}
+
+bool CalendarMeanings::undecided_truncation(const Expression& node) const {
+  if (const auto* paren = node.try_get<Kind::Paren>()) return undecided_truncation(paren->this_);
+  const auto* f = node.try_get<Kind::Function>();
+  const std::optional<std::size_t> value = f ? truncated_argument(*f) : std::nullopt;
+  return value && value_type(f->args[*value]) == ValueType::Unknown &&
+         from_.truncated == Truncated::ArgumentType && to_.truncated == Truncated::Date;
+}
+
+// DY and MON of a format model that the reader writes as 'Tue' and 'Mar' in any case, spelt Dy
+// and Mon, which write them so in every notation.
+void CalendarMeanings::title_case_names(Expression& format) const {
+  if (!string_literal_text(format)) return;
+  std::string& text = format.get<Kind::Literal>().text;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '"') {
+      at = text.find('"', at + 1);
+      if (at == std::string::npos) return;
+      continue;
+    }
+    const std::string next = upper_name(std::string_view(text).substr(at, 5));
+    if (next.starts_with("MON") && !next.starts_with("MONTH"))
+      text.replace(at, 3, "Mon");
+    else if (next.starts_with("DY"))
+      text.replace(at, 2, "Dy");
+  }
+}
+
+// SQLite's DATE(x, modifier ...) and DATETIME(x, modifier ...), which read x as a date and time
+// and move it by each modifier in turn, as arithmetic on x cast to a timestamp and then to the
+// call's type. Modifiers of months and years are refused: SQLite carries a day past the month's
+// end into the next month (January 31 plus a month is March 2), where the writers' intervals
+// stop at the month's last day.
+Result<void> CalendarMeanings::date_modifiers(Expression& node) const {
+  auto& f = node.get<Kind::Function>();
+  std::vector<std::string> modifiers;
+  for (std::size_t i = 1; i < f.args.size(); ++i) {
+    std::optional<std::string> text = modifier_text(f.args[i]);
+    if (!text)
+      return unsupported(upper_name(f.name) + " with a modifier that is not a text", write_);
+    modifiers.push_back(std::move(*text));
+  }
+  Expression value = make_cast(std::move(f.args[0]), DataType::Timestamp{});
+  for (const std::string& modifier : modifiers) {
+    ast::OptExpr moved = apply_modifier(std::move(value), modifier);
+    if (!moved)
+      return unsupported(upper_name(f.name) + " with the modifier '" + modifier + "'", write_);
+    value = std::move(*moved);
+  }
+  const bool date = upper_name(f.name) == "DATE";
+  node = make_cast(std::move(value), date ? DataType(DataType::Date{}) : DataType::Timestamp{});
+  return {};
+}
+
+Result<void> CalendarMeanings::finish() const {
+  if (undecided_truncations_ == 0) return {};
+  return unsupported("DATE_TRUNC of a value whose type (DATE or TIMESTAMP) is not known", write_);
 }
 
 // A date format whose week and weekday fields the writer's formatting call spells, each with the

@@ -28,6 +28,10 @@ enum class WeekOfYear : std::uint8_t { Unknown, Iso, FromFirstSunday, SundayFrom
 // %u), MySQL's codes, or a format model.
 enum class DateFields : std::uint8_t { Unknown, Strftime, OldSqliteStrftime, MySql, FormatModel };
 
+// What DATE_TRUNC gives (to a day or longer): always a timestamp (a DATE is truncated as one), a
+// value of its argument's type, or (a writer's forms) a DATE.
+enum class Truncated : std::uint8_t { Unknown, Timestamp, ArgumentType, Date };
+
 // What DATEDIFF by week counts: the boundaries of weeks starting on Sunday or on Monday, or the
 // whole weeks in the days between the two dates.
 enum class WeekStart : std::uint8_t { Unknown, Sunday, Monday, WholeWeeks };
@@ -53,6 +57,16 @@ struct Calendar {
   // DATE; for a writer, give a timestamp (the reader's DATE is then cast back).
   bool steps_keep_dates = false;
   bool steps_give_timestamps = false;
+  Truncated truncated = Truncated::Unknown;
+  // A DATE truncated gives a timestamp with a time zone (as the writer spells DATE_TRUNC).
+  bool truncated_dates_zoned = false;
+  bool add_months_gives_timestamp = false;  // ADD_MONTHS of a DATE gives a TIMESTAMP
+  // TIMESTAMPDIFF counts unit boundaries crossed, as DATEDIFF does; elsewhere (and in the tree)
+  // it counts whole units elapsed.
+  bool timestampdiff_boundaries = false;
+  bool title_case_names = false;  // a format model's DY and MON give 'Tue' and 'Mar' in any case
+  // DATE(d, modifier ...) and DATETIME(d, modifier ...) move d by the modifiers' texts.
+  bool date_modifiers = false;
 };
 
 Calendar calendar_of(DialectType dialect);
@@ -63,7 +77,10 @@ class CalendarMeanings {
   CalendarMeanings(DialectType read, DialectType write);
   // The node (after the nodes below it) with the reader's numbers in the writer's form, or the
   // unsupported error of a form the writer has no counterpart for.
-  Result<void> rewrite(ast::Expression& node) const;
+  Result<void> rewrite(ast::Expression& node);
+  // The unsupported error of a truncation whose type the walk could not tell and no cast above
+  // it made plain.
+  Result<void> finish() const;
 
  private:
   Result<void> call(ast::Expression& node) const;
@@ -74,12 +91,19 @@ class CalendarMeanings {
                            WeekOfYear written) const;
   void date_plus_days(ast::Expression& node) const;
   void keep_date(ast::Expression& node) const;
+  Result<void> truncation(ast::Expression& node);
+  bool undecided_truncation(const ast::Expression& node) const;
+  Result<void> date_modifiers(ast::Expression& node) const;
+  void title_case_names(ast::Expression& format) const;
   Result<void> week_fields(const ast::Expression& format, DateFields read) const;
 
   DialectType read_;
   DialectType write_;
   Calendar from_;
   Calendar to_;
+  // Truncations of a value of unknown type, from a reader whose truncation keeps the type, for a
+  // writer whose form gives a DATE: right only under a cast to DATE.
+  int undecided_truncations_ = 0;
 };
 
 }  // namespace tessoran::rewrites

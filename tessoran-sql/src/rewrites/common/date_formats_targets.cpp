@@ -1,5 +1,6 @@
 // strftime formats in the notations of the targets' date-formatting calls.
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -51,8 +52,19 @@ constexpr std::array<Field, 24> kFields{{
     {'T', {"HH24:MI:SS", "HH:mm:ss", "%T", "%T", "HH\\:mm\\:ss"}},
 }};
 
-std::string_view field_of(char directive, DateCodes codes) {
-  for (const Field& f : kFields)
+// strftime's fields without their padding (`%-d`), in the same order of notations.
+constexpr std::array<Field, 6> kUnpaddedFields{{
+    {'d', {"FMDDFM", "d", "%e", "%e", "d"}},
+    {'m', {"FMMMFM", "M", "%c", "", "M"}},
+    {'H', {"FMHH24FM", "H", "%k", "%k", "H"}},
+    {'I', {"FMHH12FM", "h", "%l", "%l", "h"}},
+    {'M', {"FMMIFM", "m", "", "", "m"}},
+    {'S', {"FMSSFM", "s", "", "", "s"}},
+}};
+
+std::string_view field_of(char directive, DateCodes codes, bool unpadded = false) {
+  for (const Field& f :
+       unpadded ? std::span<const Field>(kUnpaddedFields) : std::span<const Field>(kFields))
     if (f.directive == directive) return f.in[static_cast<std::size_t>(codes)];
   return {};
 }
@@ -93,7 +105,10 @@ struct MySqlCode {
   char code;
   std::string_view strftime;
 };
-constexpr std::array<MySqlCode, 9> kMySqlCodes{{
+constexpr std::array<MySqlCode, 12> kMySqlCodes{{
+    {'c', "%-m"},
+    {'k', "%-H"},
+    {'l', "%-I"},
     {'v', "%V"},
     {'x', "%G"},
     {'i', "%M"},
@@ -122,6 +137,11 @@ bool is_percent_format(const Expression& e) {
 bool has_element_written_otherwise(std::string_view model) {
   for (std::size_t at = 0; at < model.size(); ++at) {
     const std::string_view rest = model.substr(at);
+    // The day of the year or month, not a day name read from its second letter on (DDDY).
+    if (upper_name(rest.substr(0, 2)) == "DD") {
+      at += upper_name(rest.substr(0, 3)) == "DDD" ? 2 : 1;
+      continue;
+    }
     if (upper_name(rest.substr(0, 3)) == "MON" && !rest.starts_with("Mon")) return true;
     if (upper_name(rest.substr(0, 2)) == "DY" && !rest.starts_with("Dy")) return true;
     if (upper_name(rest.substr(0, 2)) == "FF" && !rest.substr(2).starts_with('6')) return true;
@@ -169,10 +189,13 @@ std::string strftime_to_codes(std::string_view strftime, DateCodes codes) {
       continue;
     }
     flush();
-    const std::string_view field = field_of(directive, codes);
+    const bool unpadded = directive == '-' && i + 1 < strftime.size();
+    const std::string_view field =
+        unpadded ? field_of(strftime[++i], codes, true) : field_of(directive, codes);
     if (field.empty()) {
       out += '%';
-      out += directive;
+      if (unpadded) out += '-';
+      out += strftime[i];
     } else {
       out += field;
     }
@@ -212,7 +235,9 @@ ModelConversion convert_date_model(std::string_view model, DateCodes codes) {
   // quoted text; a directive without a field in `codes` would be copied as it is.
   for (std::size_t i = 0; i < strftime.size(); ++i) {
     if (strftime[i] == '%') {
-      if (++i == strftime.size() || field_of(strftime[i], codes).empty()) return unconverted;
+      if (++i == strftime.size()) return unconverted;
+      const bool unpadded = strftime[i] == '-' && i + 1 < strftime.size();
+      if (field_of(strftime[unpadded ? ++i : i], codes, unpadded).empty()) return unconverted;
     } else if (ascii_letter(strftime[i]) || strftime[i] == '"') {
       return unconverted;
     }

@@ -451,6 +451,7 @@ class SourceMeaning final : public CallMeanings {
       case Kind::Cast:
       case Kind::TryCast:
         if (Result<void> width = float_width(node.as<ast::Cast>().to); !width) return width;
+        if (Result<void> dated = calendar_.rewrite(node); !dated) return dated;
         cast(node);
         return {};
       case Kind::SafeCast: return float_width(node.as<ast::Cast>().to);
@@ -462,7 +463,7 @@ class SourceMeaning final : public CallMeanings {
       case Kind::Sub:
         if (Result<void> days = calendar_.rewrite(node); !days) return days;
         return node.is(Kind::Add) || node.is(Kind::Sub) ? text_.rewrite(node) : Result<void>{};
-      case Kind::AddMonths: add_months(node); return {};
+      case Kind::AddMonths: add_months(node); return calendar_.rewrite(node);
       case Kind::Length: length(node.as<ast::UnaryFunc>()); return text_.rewrite(node);
       case Kind::Contains:
         if (from_.contains == ContainsTest::ArrayMember && to_.contains == ContainsTest::Text)
@@ -846,6 +847,7 @@ class SourceMeaning final : public CallMeanings {
   }
 
   Result<void> finish() override {
+    if (Result<void> typed = calendar_.finish(); !typed) return typed;
     if (integer_randoms_.empty()) return {};
     return unsupported("RANDOM as a 64-bit integer", write_);
   }

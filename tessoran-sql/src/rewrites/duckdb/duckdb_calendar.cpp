@@ -1,5 +1,6 @@
 // DuckDB rewrites of calendar calls: month arithmetic that keeps the end of the month, the next
 // and previous weekday, the last day of a period, time slices and times built from parts.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <utility>
@@ -288,6 +289,49 @@ Expression date_diff(std::vector<Expression> a) {
   return make_call("DATE_DIFF", std::move(args));
 }
 
+// TIMESTAMPDIFF(unit, start, end): the whole units elapsed from start to end (negative when end
+// is earlier). DATE_SUB counts them for units of a fixed length; for months and longer it takes
+// a month's last day to the next month's as a whole month, so months are counted here as the
+// month boundaries crossed, less one where the end's day and time of its month fall short of the
+// start's (more one going backwards). Other unit words keep the call.
+ast::OptExpr elapsed_difference(std::vector<Expression>& a) {
+  const std::string unit = unit_text(a[0]);
+  const int months_per_unit = unit == "MONTH" ? 1 : unit == "QUARTER" ? 3 : unit == "YEAR" ? 12 : 0;
+  auto timestamp = [](Expression e) { return duckdb_cast(std::move(e), DataType::Timestamp{}); };
+  if (months_per_unit == 0) {
+    constexpr std::string_view kFixed[] = {"MICROSECOND", "SECOND", "MINUTE",
+                                           "HOUR",        "DAY",    "WEEK"};
+    if (std::find(std::begin(kFixed), std::end(kFixed), unit) == std::end(kFixed))
+      return std::nullopt;
+    return call3("DATE_SUB", make_string(unit), timestamp(std::move(a[1])),
+                 timestamp(std::move(a[2])));
+  }
+  Expression start = timestamp(std::move(a[1]));
+  Expression end = timestamp(std::move(a[2]));
+  auto into_month = [](const Expression& e) {
+    return make_paren(make_binary(Kind::Sub, e.clone(),
+                                  make_call("DATE_TRUNC", make_string("MONTH"), e.clone())));
+  };
+  auto both = [](Expression x, Expression y) {
+    return make_binary(Kind::And, std::move(x), std::move(y));
+  };
+  ast::Case short_month;
+  short_month.whens.emplace_back(both(make_binary(Kind::Gte, end.clone(), start.clone()),
+                                      make_binary(Kind::Lt, into_month(end), into_month(start))),
+                                 make_number("1"));
+  short_month.whens.emplace_back(both(make_binary(Kind::Lt, end.clone(), start.clone()),
+                                      make_binary(Kind::Gt, into_month(end), into_month(start))),
+                                 make_number("-1"));
+  short_month.else_ = make_number("0");
+  Expression months = make_binary(
+      Kind::Sub, call3("DATE_DIFF", make_string("MONTH"), std::move(start), std::move(end)),
+      Expression::make<Kind::Case>(std::move(short_month)));
+  if (months_per_unit == 1) return months;
+  Expression units = make_binary(Kind::Div, make_paren(std::move(months)),
+                                 make_number(std::to_string(months_per_unit)));
+  return duckdb_cast(make_call("TRUNC", std::move(units)), DataType::BigInt{});
+}
+
 using OptExpr = ast::OptExpr;
 constexpr std::size_t N = kAnyCount;
 
@@ -319,6 +363,10 @@ Result<OptExpr> date_diff_rule(std::string_view, ast::Function& call) {
   return date_diff(std::move(call.args));
 }
 
+Result<OptExpr> elapsed_difference_rule(std::string_view, ast::Function& call) {
+  return elapsed_difference(call.args);
+}
+
 Result<OptExpr> date_part_rule(std::string_view, ast::Function& call) {
   return duckdb_rewrite_date_part(std::move(call.args));
 }
@@ -336,7 +384,7 @@ constexpr CallRow kRules[] = {
     {"TIMESTAMPADD", 3, 3, {}, {}, date_add_rule},
     {"DATEDIFF", 3, 3, {}, {}, date_diff_rule},
     {"TIMEDIFF", 3, 3, {}, {}, date_diff_rule},
-    {"TIMESTAMPDIFF", 3, 3, {}, {}, date_diff_rule},
+    {"TIMESTAMPDIFF", 3, 3, {}, {}, elapsed_difference_rule},
     {"DATEPART", 2, 2, {}, {}, date_part_rule},
     {"DATE_PART", 2, 2, {}, {}, date_part_rule},
 };

@@ -204,7 +204,8 @@ ast::OptExpr postgres_date_difference(std::string_view unit, const Expression& e
                           make_binary(Kind::Div, age(F::Month{}), num("3")));
   else
     return std::nullopt;
-  return postgres_build_cast_bigint(std::move(formula));
+  // Whole units: the fraction cut toward zero, where the cast alone would round it.
+  return postgres_build_cast_bigint(make_call("TRUNC", std::move(formula)));
 }
 
 Result<Expression> postgres_cast_to_text_only(Expression node, std::string_view target) {
