@@ -559,6 +559,64 @@ const NUMBERS = {
   ],
 };
 
+// Fractions made whole: ROUND takes a DOUBLE's halves to the even neighbour in PostgreSQL, MySQL
+// and Oracle (BINARY_DOUBLE), away from zero in DuckDB, SQLite, T-SQL, BigQuery, Snowflake and
+// Spark; a DECIMAL's away from zero everywhere. A text with a fraction cast to an integer is cut
+// in MySQL, SQLite and Spark ('2.5' is 2, '-2.7' -2), rounded in DuckDB, Snowflake and Oracle
+// (3, -3). Oracle's MOD(m, 0) is m; PostgreSQL's DIV cuts any quotient; a truth value is 1 or 0
+// in MySQL; AVG of integers is a truncated integer in Redshift. MOD inside an operator keeps
+// its own operands (10 * MOD(7, 3) is 10, not 70 % 3).
+const avgOf = (value) => `(SELECT AVG(${value}) FROM (SELECT 1 AS x UNION ALL SELECT 2) AS t)`;
+const ROUNDING = {
+  postgres: [
+    { sql: 'ROUND(CAST(2.5 AS DOUBLE PRECISION))', value: 2 },
+    { sql: 'ROUND(CAST(-3.5 AS DOUBLE PRECISION))', value: -4 },
+    { sql: 'ROUND(-2.5)', value: -3 },
+    { sql: 'DIV(7.5, 2)', value: 3, known: { sqlite: NO_DIV } },
+    { sql: 'DIV(-7.5, 2)', value: -3, known: { sqlite: NO_DIV } },
+    { sql: '10 * MOD(7, 3)', value: 10 },
+    { sql: 'MOD(7 + 1, 3)', value: 2 },
+    { sql: '7 % MOD(5, 3)', value: 1 },
+  ],
+  mysql: [
+    { sql: 'ROUND(CAST(2.5 AS DOUBLE))', value: 2 },
+    { sql: 'ROUND(2.5)', value: 3 },
+    { sql: "CAST('2.5' AS SIGNED)", value: 2 },
+    { sql: "CAST(' -2.7 ' AS SIGNED)", value: -2 },
+    { sql: '(SELECT SUM(x > 1) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3) AS t)', value: 2 },
+    { sql: '10 * MOD(7, 3)', value: 10 },
+    { sql: '7 % MOD(5, 3)', value: 1 },
+  ],
+  duckdb: [
+    { sql: 'ROUND(CAST(2.5 AS DOUBLE))', value: 3 },
+    { sql: 'ROUND(CAST(-0.5 AS DOUBLE))', value: -1 },
+    { sql: 'ROUND(CAST(0.125 AS DOUBLE), 2)', value: 0.13 },
+    { sql: "CAST('2.5' AS INTEGER)", value: 3 },
+    { sql: "CAST('-2.5' AS INTEGER)", value: -3 },
+  ],
+  sqlite: [
+    { sql: 'ROUND(-2.5)', value: -3 },
+    { sql: 'ROUND(CAST(0.5 AS REAL))', value: 1 },
+    { sql: "CAST('2.5' AS INTEGER)", value: 2 },
+    { sql: "CAST('-2.7' AS INTEGER)", value: -2 },
+  ],
+  oracle: [
+    { sql: 'MOD(7, 0)', value: 7 },
+    { sql: 'MOD(-7, 0)', value: -7 },
+    { sql: "CAST('2.5' AS INTEGER)", value: 3 },
+    { sql: "CAST('-2.5' AS INTEGER)", value: -3 },
+  ],
+  snowflake: [{ sql: "CAST('2.5' AS INT)", value: 3 }],
+  spark: [{ sql: "CAST('2.5' AS INT)", value: 2 }],
+  tsql: [{ sql: 'ROUND(CAST(2.5 AS FLOAT), 0)', value: 3 }],
+  bigquery: [{ sql: 'ROUND(CAST(-2.5 AS FLOAT64))', value: -3 }],
+  redshift: [
+    { sql: avgOf('CAST(x AS INT)'), value: 1 },
+    { sql: avgOf('-CAST(x AS INT)'), value: -1 },
+    { sql: avgOf('CAST(x AS DECIMAL(5, 1))'), value: 1.5 },
+  ],
+};
+
 // Text: which letters UPPER and LOWER fold (every one, SQLite ASCII ones only), LIKE's case
 // (told apart; SQLite ignores it for ASCII letters, T-SQL's and MySQL's default collations for
 // every letter, MySQL's accents too), zero and negative positions and lengths, REPLACE of '' or
@@ -725,7 +783,7 @@ const TEXT = {
 // after the dialect: every function its rewrites map, over boundary inputs).
 const ROWS = {};
 for (const group of [DATE_PATTERNS, FLOATS, WEEKDAYS, EXTRACTS, CONVERTS, TEXT_CASTS, CASTS, DATEDIFFS,
-  AXES, NUMBERS, TEXT, DATES, DATE_TYPES]) {
+  AXES, NUMBERS, ROUNDING, TEXT, DATES, DATE_TYPES]) {
   for (const [read, rows] of Object.entries(group)) (ROWS[read] ??= []).push(...rows);
 }
 const OWN = path.join(__dirname, 'meaning_rows');

@@ -334,6 +334,15 @@ TEST(Format, EveryTpcQueryInEveryDialectReadsBackToTheOriginalTree) {
   }
 }
 
+bool refused_for_unknown_type(const std::string& error) {
+  for (std::string_view refusal :
+       {"AVG of a value that may be a whole number",
+        "ROUND of a value that may be a floating-point",
+        "ROUND of a floating-point number's halves", "a quotient that may be an infinity"})
+    if (error.find(refusal) != std::string::npos) return true;
+  return false;
+}
+
 TEST(Transpile, EveryTpcQueryBetweenCommonDialects) {
   const SqlDialect common[] = {SqlDialect::generic,   SqlDialect::postgres, SqlDialect::mysql,
                                SqlDialect::snowflake, SqlDialect::bigquery, SqlDialect::tsql,
@@ -355,6 +364,10 @@ TEST(Transpile, EveryTpcQueryBetweenCommonDialects) {
         if (from == SqlDialect::mysql && !result->success &&
             result->error->find("LIKE ignoring case and accents") != std::string::npos)
           continue;
+        // Without a schema the tree knows no column's type: where the source's answer depends on
+        // it (T-SQL's and Redshift's AVG of integers is an integer, ROUND takes a double's halves
+        // otherwise than a decimal's, DuckDB's quotient by zero is an infinity), it is refused.
+        if (!result->success && refused_for_unknown_type(*result->error)) continue;
         EXPECT_TRUE(result->success) << name << " " << write_name(from) << " -> " << write_name(to)
                                      << ": " << result->error.value_or("");
       }

@@ -1324,7 +1324,16 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       {"SELECT a FROM t ORDER BY a TABLESAMPLE (10 PERCENT)", D::Generic, D::Generic,
        "SELECT a FROM t ORDER BY a TABLESAMPLE (10 PERCENT)"},
       // Athena doubles a raw string's backslashes that it would read as escapes.
-      {R"(SELECT R'a\b', R'\d+')", D::Drill, D::Athena, R"(SELECT 'a\\b', '\d+')"},
+      {R"(SELECT R'a\b', R'\d+')", D::Drill, D::Athena,
+       R"(SELECT 'a\\b', '\d+')"},  // MOD written as `%` binds as the call did, inside operators
+                                    // and around them.
+      {"SELECT 10 * MOD(a, 3), MOD(a + 1, 3), MOD(a, 1 + b), a % MOD(b, c), MOD(a, MOD(b, c)), "
+       "-MOD(a, b), MOD(a, b) + 1, MOD(a, b) = 0",
+       D::Postgres, D::Postgres,
+       "SELECT 10 * (a % 3), (a + 1) % 3, a % (1 + b), a % (b % c), a % (b % c), -(a % b), "
+       "a % b + 1, a % b = 0"},
+      {"SELECT a % MOD(b, c), MOD(a, b) ^ 2", D::MySql, D::MySql,
+       "SELECT a % (b % c), (a % b) ^ 2"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.sql);

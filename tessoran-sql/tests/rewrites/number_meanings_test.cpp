@@ -1,5 +1,5 @@
-// Numbers computed as the reader computes them: ROUND's negative digits, bitwise results' sign and
-// width, and quotients and remainders by zero.
+// Numbers computed as the reader computes them: ROUND's negative digits and halves, casts of text
+// to whole numbers, bitwise results' sign and width, and quotients and remainders by zero.
 #include "transpile_cases.h"
 
 namespace tessoran::rewrites_test {
@@ -14,14 +14,70 @@ TEST(NumberMeanings, RoundingDigitsBelowZero) {
       // SQLite reads negative digits as 0: the reader's tens through a quotient of fractions.
       Case{"SELECT ROUND(x, -2), ROUND(x, 2), -ROUND(a + 1, -1)", D::Postgres, D::Sqlite,
            "SELECT (ROUND((x) / 100.0) * 100), ROUND(x, 2), -(ROUND((a + 1) / 10.0) * 10)"},
-      Case{"SELECT ROUND(x, -2)", D::Sqlite, D::Postgres, "SELECT ROUND(x, 0)"},
-      Case{"SELECT ROUND(x, -2)", D::MySql, D::DuckDb, "SELECT ROUND(x, -2)"},
+      Case{"SELECT ROUND(x, -2)", D::Sqlite, D::Postgres, "SELECT ROUND(CAST(x AS DECIMAL), 0)"},
+      Case{"SELECT ROUND(CAST(x AS DECIMAL(10, 2)), -2)", D::MySql, D::DuckDb,
+           "SELECT ROUND(CAST(x AS DECIMAL(10, 2)), -2)"},
   });
   check_all({
       Refusal{"SELECT ROUND(x, d)", D::Postgres, D::Sqlite,
               "Unsupported: ROUND with computed digits is not supported in sqlite"},
       Refusal{"SELECT ROUND(x, d)", D::Sqlite, D::DuckDb,
               "Unsupported: ROUND with computed digits is not supported in duckdb"},
+  });
+}
+
+TEST(NumberMeanings, RoundingHalves) {
+  // A DECIMAL's halves go away from zero everywhere; a DOUBLE's to the even neighbour in
+  // PostgreSQL and MySQL, away from zero in DuckDB and SQLite.
+  check_all({
+      Case{"SELECT ROUND(CAST(x AS DOUBLE PRECISION)), ROUND(x, 1), ROUND(2.5), ROUND(CAST(a AS "
+           "INT) + 0.5)",
+           D::Postgres, D::DuckDb,
+           "SELECT ROUND_EVEN(CAST(x AS DOUBLE), 0), ROUND(x, 1), ROUND(2.5), ROUND(CAST(a AS INT) "
+           "+ 0.5)"},
+      // Away from zero: any number as an exact decimal.
+      Case{"SELECT ROUND(x), ROUND(x, 2)", D::DuckDb, D::Postgres,
+           "SELECT ROUND(CAST(x AS DECIMAL)), ROUND(CAST(x AS DECIMAL), 2)"},
+      Case{"SELECT ROUND(x)", D::Sqlite, D::MySql, "SELECT ROUND(CAST(x AS DECIMAL(65, 30)))"},
+      Case{"SELECT ROUND(x)", D::Postgres, D::MySql, "SELECT ROUND(x)"},
+  });
+  check_all({
+      Refusal{"SELECT ROUND(x)", D::Postgres, D::DuckDb,
+              "Unsupported: ROUND of a value that may be a floating-point number is not "
+              "supported in duckdb"},
+      Refusal{"SELECT ROUND(CAST(x AS DOUBLE))", D::MySql, D::Sqlite,
+              "Unsupported: ROUND of a floating-point number's halves is not supported in sqlite"},
+  });
+}
+
+TEST(NumberMeanings, TextCastToWholeNumber) {
+  // '2.5' as an integer: 2 in MySQL and SQLite, 3 in DuckDB and Oracle, an error in PostgreSQL.
+  check_all({
+      Case{"SELECT CAST('2.5' AS SIGNED), CAST(' -2.7 ' AS SIGNED), CAST('x' AS SIGNED)", D::MySql,
+           D::DuckDb, "SELECT CAST('2' AS BIGINT), CAST('-2' AS BIGINT), CAST('x' AS BIGINT)"},
+      Case{"SELECT CAST('2.5' AS INTEGER), CAST('-9.5' AS INTEGER), CAST('.4' AS INTEGER)",
+           D::Oracle, D::Postgres, "SELECT CAST('3' AS INT), CAST('-10' AS INT), CAST('0' AS INT)"},
+      Case{"SELECT CAST('2.5' AS INT)", D::Postgres, D::DuckDb, "SELECT CAST('2.5' AS INT)"},
+  });
+  check_all({
+      Refusal{"SELECT CAST(CAST(x AS VARCHAR) AS INT)", D::DuckDb, D::Sqlite,
+              "Unsupported: a cast of a text with a fraction to a whole number is not supported "
+              "in sqlite"},
+  });
+}
+
+TEST(NumberMeanings, CallsOtherDialectsLack) {
+  check_all({
+      // Oracle's MOD(m, 0) is m.
+      Case{"SELECT MOD(a, 0), MOD(a, b)", D::Oracle, D::Postgres,
+           "SELECT (a), CASE WHEN b = 0 THEN a ELSE a % NULLIF(b, 0) END"},
+      // PostgreSQL's DIV(a, b) truncates any quotient.
+      Case{"SELECT DIV(a, b)", D::Postgres, D::MySql, "SELECT a DIV b"},
+      Case{"SELECT DIV(a, b)", D::Postgres, D::DuckDb,
+           "SELECT CAST(TRUNC((a) / (NULLIF(b, 0))) AS BIGINT)"},
+      // A truth value is a number in MySQL.
+      Case{"SELECT SUM(a > 1), AVG(NOT b), SUM(a)", D::MySql, D::Postgres,
+           "SELECT SUM(CAST(a > 1 AS INT)), AVG(CAST(NOT b AS INT)), SUM(a)"},
   });
 }
 
@@ -63,9 +119,29 @@ TEST(NumberMeanings, DivisionByZero) {
           "SELECT a / b, a % b", D::DuckDb, D::Postgres,
           "SELECT CASE WHEN b = 0 THEN CAST(SIGN(CAST(a AS DECIMAL)) AS DECIMAL) * CAST('Infinity' "
           "AS DECIMAL) ELSE CAST(a AS DECIMAL) / b END, a % NULLIF(b, 0)"},
+      // DuckDB's // gives a quotient of fractions exactly, of integers truncated.
+      Case{"SELECT 7.5 // 2, CAST(a AS INT) // 2", D::DuckDb, D::MySql,
+           "SELECT 7.5 / 2, CAST(a AS SIGNED) DIV 2"},
+      // A divisor that is never zero keeps the quotient as it is.
+      Case{"SELECT a / NULLIF(b, 0), a / 2.5", D::DuckDb, D::MySql,
+           "SELECT a / NULLIF(b, 0), a / 2.5"},
       // The same meaning already, and a source that fails: left as they are.
       Case{"SELECT a % b", D::MySql, D::Sqlite, "SELECT a % b"},
       Case{"SELECT a % b", D::Postgres, D::MySql, "SELECT a % b"},
+  });
+}
+
+TEST(NumberMeanings, QuotientsWithoutAForm) {
+  // MySQL and SQLite have no infinity nor NaN for DuckDB's x / 0; DuckDB's // truncates integers
+  // only, which the writer's integer division cannot tell from fractions.
+  check_all({
+      Refusal{"SELECT a / b", D::DuckDb, D::MySql,
+              "Unsupported: a quotient that may be an infinity is not supported in mysql"},
+      Refusal{"SELECT a / 0", D::DuckDb, D::Sqlite,
+              "Unsupported: a quotient that may be an infinity is not supported in sqlite"},
+      Refusal{"SELECT a // b", D::DuckDb, D::Postgres,
+              "Unsupported: integer division of values that may be fractions is not supported "
+              "in postgres"},
   });
 }
 

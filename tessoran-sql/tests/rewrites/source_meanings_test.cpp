@@ -388,8 +388,8 @@ TEST(SourceMeanings, DecimalQuotients) {
       // ROUND gives a fraction already.
       {"SELECT a / CAST(b AS DECIMAL(10, 2)) FROM t", D::Postgres, D::Sqlite,
        "SELECT a / ROUND(b, 2) FROM t"},
-      {"SELECT a / CAST(ROUND(b) AS BIGINT) FROM t", D::Postgres, D::Sqlite,
-       "SELECT a / CAST(ROUND(ROUND(b), 0) AS BIGINT) FROM t"},
+      {"SELECT a / CAST(ROUND(b, 0) AS BIGINT) FROM t", D::Postgres, D::Sqlite,
+       "SELECT a / CAST(ROUND(ROUND(b, 0), 0) AS BIGINT) FROM t"},
   };
   check_all(cases);
 }
@@ -446,10 +446,12 @@ TEST(SourceMeanings, CallsOfOneReader) {
        D::TSql, D::MySql,
        "SELECT TRUNCATE(AVG(CAST(TRUNCATE(x, 0) AS SIGNED)), 0), AVG(x * 1.0), "
        "TRUNCATE(AVG(COUNT(*)) OVER (PARTITION BY g), 0) FROM t GROUP BY g"},
-      {"SELECT AVG(x) FROM t", D::TSql, D::Sqlite, "SELECT AVG(x) FROM t"},
   };
   check_all(cases);
   const Refusal refused[] = {
+      // A column may hold whole numbers, whose average is one, or fractions.
+      {"SELECT AVG(x) FROM t", D::TSql, D::Sqlite,
+       "Unsupported: AVG of a value that may be a whole number is not supported in sqlite"},
       {"SELECT ROUND(x, 1, 1) FROM t", D::TSql, D::DuckDb,
        "Unsupported: ROUND with a truncating third argument is not supported in duckdb"},
       {"SELECT date_diff('day', a, b) FROM t", D::Trino, D::DuckDb,

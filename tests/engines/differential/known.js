@@ -34,24 +34,25 @@ const KNOWN = [
   ...entries(NUMBERS, "PostgreSQL's EXTRACT is a NUMERIC, known to a quotient only as its operand, here under " +
     'COALESCE', [['postgres', 'duckdb']], ['week', 'day_of_week']),
   // Numbers.
-  ...entries(NUMBERS, "DuckDB's x / 0 is an infinity or NaN (signed as the zero is), which MySQL and SQLite have " +
-    'no value for; its ROUND of NaN to tens is 0', [['duckdb', 'mysql'], ['duckdb', 'sqlite'], ['duckdb', 'postgres']],
+  // DuckDB divides DOUBLEs: x / 0 is an infinity signed as its zero is (-0.0 comes out of its
+  // arithmetic), NaN follows, and its ROUND of either to tens is 0; PostgreSQL's exact zero has
+  // no sign. MySQL and SQLite, which have no infinity, refuse such quotients.
+  ...entries(NUMBERS, "DuckDB's x / 0 is an infinity signed as its DOUBLE zero is, or NaN, which PostgreSQL's " +
+    'exact quotients cannot sign; its ROUND of those to tens is 0', [['duckdb', 'postgres']],
     ['dec_div', 'int_div_exact', 'round_to']),
+  // SQLite stores a whole value of a DECIMAL column as an integer, which its `/` truncates: the
+  // stored value is an integer there, a fact of the data and not of the statement.
   ...entries(NUMBERS, 'SQLite keeps a whole DECIMAL value as an integer, which its `/` truncates',
     [['sqlite', '*'], ['*', 'sqlite']], ['dec_div', 'floor', 'ceil']),
   ...entries(NUMBERS, "PostgreSQL's SIGN is a DOUBLE PRECISION (its casts round halves to even) and its EXTRACT a " +
     'NUMERIC, known to a quotient only as its operand', [['postgres', '*'], ['*', 'postgres']],
     ['sign', 'extract', 'weekday']),
-  ...entries(NUMBERS, "MySQL's FLOOR of a quotient is a whole number, DuckDB's a DOUBLE, whose remainder by zero is " +
-    'NaN where MySQL gives NULL', [['mysql', 'duckdb']], ['floor']),
+  ...entries(NUMBERS, "SQLite's MOD() gives a REAL (0.0 where the reader's MOD gives 0, which shows once it is " +
+    "text) and its `%` cuts fractions: neither is the reader's remainder of any number", [['*', 'sqlite']],
+    ['mod_call']),
   ...entries(NUMBERS, 'a quotient is a DECIMAL in MySQL and PostgreSQL, whose casts round halves away from zero, ' +
     'and a DOUBLE in DuckDB, whose casts round them to even', [['mysql', 'duckdb'], ['postgres', 'duckdb']],
     ['dec_to_int']),
-  ...entries(NUMBERS, "DIV truncates fractions in MySQL and PostgreSQL, DuckDB's // only integers (and DuckDB's " +
-    'EXTRACT is an integer where PostgreSQL\'s is a NUMERIC)', [['duckdb', 'mysql'], ['duckdb', 'postgres']],
-    ['intdiv']),
-  ...entries(NUMBERS, "SQLite's MOD is a REAL (a whole remainder reads 0.0 as text) and its % truncates fractions: " +
-    "which of them MySQL's MOD is depends on the operands' types", [['mysql', 'sqlite']], ['mod_call']),
 ];
 
 function untypedDate(n) {

@@ -12,6 +12,7 @@
 #include "dialects/semantics.h"
 #include "rewrites/common/number_types.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "transforms/predicates.h"
 
 namespace tessoran::rewrites {
 
@@ -30,8 +31,79 @@ enum class NegativeDigits : std::uint8_t { Unknown, Tens, Ignored };
 // unsigned 64-bit value (~0 is 18446744073709551615).
 enum class Bitwise : std::uint8_t { Unknown, Signed, Unsigned };
 
-// What a quotient or remainder by zero gives: an error, NULL, or IEEE's infinities (NaN for 0 / 0).
-enum class ByZero : std::uint8_t { Unknown, Error, Null, Infinite };
+// What a quotient or remainder by zero gives: an error, NULL, IEEE's infinities (NaN for 0 / 0),
+// the dividend (Oracle's MOD(m, 0) is m), or NULL of exact numbers and NaN of floating-point
+// ones (DuckDB's remainders; read as NULL, the common case).
+enum class ByZero : std::uint8_t { Unknown, Error, Null, Infinite, Dividend, NullOrNaN };
+
+// Where ROUND takes a half of a floating-point number (a DECIMAL's halves go away from zero in
+// every dialect): to the even neighbour (the C library's rint) or away from zero.
+enum class DoubleHalves : std::uint8_t { Unknown, Even, Away };
+
+// How the writer makes any number an exact decimal without losing digits, for its ROUND to take
+// halves away from zero: PostgreSQL's DECIMAL holds any, MySQL's widest is DECIMAL(65, 30).
+enum class ExactCast : std::uint8_t { None, Decimal, Decimal65 };
+
+// What a cast of a text with a fraction ('2.5') to an integer type gives: an error, the whole
+// part, or the value rounded half away from zero.
+enum class TextToWhole : std::uint8_t { Unknown, Error, Truncates, Rounds };
+
+// How a dialect's ROUND and casts to whole numbers take fractions, and the forms it has for
+// another dialect's rule.
+struct Rounding {
+  DoubleHalves double_halves = DoubleHalves::Unknown;
+  ExactCast exact_cast = ExactCast::None;
+  bool round_even_call = false;  // ROUND_EVEN(x, d) takes every half to the even neighbour
+  TextToWhole text_to_whole = TextToWhole::Unknown;
+  bool div_call = false;  // DIV(a, b) is a / b with its fraction dropped, for any numbers
+  bool digits_take_decimals_only = false;  // ROUND(x, d) takes no floating-point x
+};
+
+constexpr Rounding rounding_of(D dialect) {
+  constexpr auto kEven = DoubleHalves::Even;
+  constexpr auto kAway = DoubleHalves::Away;
+  constexpr auto kError = TextToWhole::Error;
+  constexpr auto kTruncates = TextToWhole::Truncates;
+  switch (dialect) {
+    case D::Postgres:
+    case D::Materialize:
+      return {.double_halves = kEven,
+              .exact_cast = ExactCast::Decimal,
+              .text_to_whole = kError,
+              .div_call = true,
+              .digits_take_decimals_only = true};
+    // The leading number of the text, its fraction dropped.
+    case D::MySql:
+      return {
+          .double_halves = kEven, .exact_cast = ExactCast::Decimal65, .text_to_whole = kTruncates};
+    // Oracle's halves to even are those of BINARY_DOUBLE; its INTEGER is a NUMBER, which rounds.
+    case D::Oracle: return {.double_halves = kEven, .text_to_whole = TextToWhole::Rounds};
+    // ClickHouse's banker's rounding of floats.
+    case D::ClickHouse: return {.double_halves = kEven, .text_to_whole = kError};
+    case D::DuckDb:
+      return {
+          .double_halves = kAway, .round_even_call = true, .text_to_whole = TextToWhole::Rounds};
+    case D::Snowflake: return {.double_halves = kAway, .text_to_whole = TextToWhole::Rounds};
+    // With ANSI mode off, Spark's default.
+    case D::Sqlite:
+    case D::Spark:
+    case D::Databricks: return {.double_halves = kAway, .text_to_whole = kTruncates};
+    case D::TSql:
+    case D::Fabric:
+    case D::BigQuery:
+    case D::Trino:
+    case D::Presto:
+    case D::Athena: return {.double_halves = kAway, .text_to_whole = kError};
+    case D::Redshift: return {.text_to_whole = kError};
+    default: return {};
+  }
+}
+
+// A truth value is the number 1 or 0 (SUM(a > b) counts), where elsewhere it is no number.
+constexpr bool booleans_are_numbers(D dialect) {
+  return dialect == D::MySql || dialect == D::SingleStore || dialect == D::TiDb ||
+         dialect == D::Sqlite;
+}
 
 // How each dialect computes these numbers; Unknown where its engines differ or it has no such
 // form, which leaves the form as it is.
@@ -63,7 +135,7 @@ constexpr NumberMeanings meanings_of(D dialect) {
     case D::Fabric:
     case D::BigQuery: return {kTens, Bitwise::Signed, true, kError, kError};
     case D::DuckDb:
-      return {kTens, Bitwise::Signed, true, ByZero::Infinite, kNull, true, false, true};
+      return {kTens, Bitwise::Signed, true, ByZero::Infinite, ByZero::NullOrNaN, true, false, true};
     // With ANSI mode off, Spark's default: NULL.
     case D::Spark: return {kTens, Bitwise::Signed, true, kNull, kNull, false, true};
     case D::Databricks: return {kTens, Bitwise::Signed, true};
@@ -74,8 +146,7 @@ constexpr NumberMeanings meanings_of(D dialect) {
     case D::Trino:
     case D::Presto:
     case D::Athena: return {kTens, Bitwise::Unknown, false, kError, kError};
-    // Oracle's MOD(m, 0) is m.
-    case D::Oracle: return {kTens, Bitwise::Unknown, false, kError};
+    case D::Oracle: return {kTens, Bitwise::Unknown, false, kError, ByZero::Dividend};
     case D::ClickHouse: return {kTens, Bitwise::Unknown, false, ByZero::Infinite, kError};
     case D::Sqlite: return {NegativeDigits::Ignored, Bitwise::Signed, false, kNull, kNull};
     default: return {};
@@ -100,6 +171,104 @@ std::optional<long long> signed_whole(const Expression& e) {
 bool non_negative_literal(const Expression& e) {
   const std::optional<long long> value = signed_whole(e);
   return value && *value >= 0;
+}
+
+// Whether a value is a floating-point number, an exact one (an integer or a DECIMAL), or either.
+enum class Precision : std::uint8_t { Exact, Approximate, Unknown };
+
+Precision cast_precision(const DataType& type) {
+  if (type.is<DataType::Float>() || type.is<DataType::Double>()) return Precision::Approximate;
+  if (const auto* custom = type.if_<DataType::Custom>()) {
+    const std::string name = upper_name(custom->name);
+    if (name == "FLOAT64" || name == "FLOAT8" || name == "FLOAT4" || name == "REAL" ||
+        name == "DOUBLE" || name == "DOUBLE PRECISION")
+      return Precision::Approximate;
+  }
+  return data_type_number(type) == NumberType::Unknown ? Precision::Unknown : Precision::Exact;
+}
+
+// A literal, a cast and arithmetic over them tell. A number written with an exponent is a
+// DOUBLE in some dialects and a DECIMAL in others (PostgreSQL's), and quotients are DOUBLEs in
+// DuckDB and SQLite: unknown.
+Precision precision_of(const Expression& e, D read) {
+  if (number_type(e, read) == NumberType::Integer) return Precision::Exact;
+  switch (e.kind()) {
+    case Kind::Literal: {
+      const auto& literal = e.as<ast::Literal>();
+      return literal.kind == ast::LiteralKind::Number &&
+                     literal.text.find_first_of("eE") == std::string::npos
+                 ? Precision::Exact
+                 : Precision::Unknown;
+    }
+    case Kind::Cast: return cast_precision(e.as<ast::Cast>().to);
+    case Kind::Paren: return precision_of(e.get<Kind::Paren>().this_, read);
+    case Kind::Neg: return precision_of(e.get<Kind::Neg>().this_, read);
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul: {
+      const auto& op = e.as<ast::BinaryOp>();
+      const Precision left = precision_of(op.left, read);
+      const Precision right = precision_of(op.right, read);
+      if (left == Precision::Approximate || right == Precision::Approximate)
+        return Precision::Approximate;
+      return left == Precision::Exact && right == Precision::Exact ? Precision::Exact
+                                                                   : Precision::Unknown;
+    }
+    case Kind::Div: {
+      const auto& op = e.as<ast::BinaryOp>();
+      return precision_of(op.left, read) == Precision::Approximate ||
+                     precision_of(op.right, read) == Precision::Approximate
+                 ? Precision::Approximate
+                 : Precision::Unknown;
+    }
+    default: return Precision::Unknown;
+  }
+}
+
+bool is_text_type(const DataType& type) {
+  return type.is<DataType::VarChar>() || type.is<DataType::Char>() || type.is<DataType::String>() ||
+         type.is<DataType::Text>();
+}
+
+// Whether a value is known to be a text: a cast to one or a concatenation.
+bool is_known_text(const Expression& e) {
+  if (const auto* paren = e.try_get<Kind::Paren>()) return is_known_text(paren->this_);
+  if (e.is(Kind::Concat)) return true;
+  if (const auto* cast = e.try_get<Kind::Cast>()) return is_text_type(cast->to);
+  return false;
+}
+
+// A whole number (its digits, after a '-' where negative) written as a decimal text, with or
+// without a fraction, blanks around it and a sign: the fraction dropped, or rounded half away
+// from zero. Null for any other text.
+std::optional<std::string> whole_part(std::string_view text, bool round) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  const std::size_t point = text.find('.');
+  std::string whole(text.substr(0, point));
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  const auto digits = [](std::string_view s) {
+    return s.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction)) return {};
+  if (round && !fraction.empty() && fraction.front() >= '5') {
+    std::size_t i = whole.size();
+    while (i > 0 && whole[i - 1] == '9') whole[--i] = '0';
+    if (i == 0)
+      whole.insert(whole.begin(), '1');
+    else
+      ++whole[i - 1];
+  }
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+  if (whole.empty()) return "0";
+  return negative ? "-" + whole : whole;
 }
 
 bool is_bitwise(Kind kind) {
@@ -128,6 +297,27 @@ bool never_negative(const Expression& node) {
   return false;
 }
 
+// Whether a divisor may be zero: not a number written out other than 0, nor a NULLIF(x, 0).
+bool may_be_zero(const Expression& divisor) {
+  if (const auto* paren = divisor.try_get<Kind::Paren>()) return may_be_zero(paren->this_);
+  if (const auto* neg = divisor.try_get<Kind::Neg>()) return may_be_zero(neg->this_);
+  if (const auto* literal = divisor.try_get<Kind::Literal>();
+      literal && literal->kind == ast::LiteralKind::Number)
+    return literal->text.find_first_of("123456789") == std::string::npos ||
+           literal->text.find_first_of("eE") != std::string::npos;
+  if (const auto* nullif = divisor.try_get<Kind::NullIf>())
+    return whole_number_literal(nullif->expression) != 0;
+  if (const auto* call = divisor.try_get<Kind::Function>();
+      call && call->args.size() == 2 && upper_name_is(call->name, "NULLIF"))
+    return whole_number_literal(call->args[1]) != 0;
+  return true;
+}
+
+Expression null_at_zero(Expression divisor) {
+  return Expression::make<Kind::NullIf>(
+      ast::BinaryFunc{.this_ = std::move(divisor), .expression = make_number("0")});
+}
+
 Expression power_of_ten(long long digits, bool fraction) {
   std::string text = "1";
   text.append(static_cast<std::size_t>(digits), '0');
@@ -138,13 +328,26 @@ Expression power_of_ten(long long digits, bool fraction) {
 class PairRules final : public NumberRules {
  public:
   PairRules(D read, D write)
-      : read_(read), write_(write), from_(meanings_of(read)), to_(meanings_of(write)) {}
+      : read_(read),
+        write_(write),
+        from_(meanings_of(read)),
+        to_(meanings_of(write)),
+        rounds_(rounding_of(read)),
+        writer_rounds_(rounding_of(write)) {}
 
   Result<void> rewrite(Expression& node) override {
-    if (const auto* f = node.try_get<Kind::Function>(); f && upper_name(f->name) == "ROUND")
+    if (const auto* f = node.try_get<Kind::Function>(); f && upper_name(f->name) == "ROUND") {
+      if (Result<void> halves = round_halves(node); !halves) return halves;
       return round(node);
+    }
+    if (const auto* f = node.try_get<Kind::Function>();
+        f && f->args.size() == 2 && upper_name(f->name) == "DIV")
+      return div_call(node);
     if (is_bitwise(node.kind())) return bitwise(node);
     switch (node.kind()) {
+      case Kind::Cast: return text_to_whole(node.get<Kind::Cast>());
+      case Kind::Sum:
+      case Kind::Avg: return truth_values_counted(node.as<ast::AggFunc>().this_);
       case Kind::Div: {
         auto& op = node.get<Kind::Div>();
         return by_zero(node, op.left, op.right, from_.quotient_by_zero, to_.quotient_by_zero);
@@ -154,7 +357,9 @@ class PairRules final : public NumberRules {
         return by_zero(node, op.left, op.right, from_.remainder_by_zero, to_.remainder_by_zero);
       }
       case Kind::IntDiv:
-        if (truncated_quotient(node)) return {};
+        if (truncated_quotient(node, from_.int_division_truncates_fractions)) return {};
+        if (Result<void> exact = exact_quotient(node); !exact || !node.is(Kind::IntDiv))
+          return exact;
         [[fallthrough]];
       case Kind::ModFunc: {
         auto& f = node.as<ast::BinaryFunc>();
@@ -188,21 +393,109 @@ class PairRules final : public NumberRules {
     return {};
   }
 
-  // A quotient or remainder with the reader's answer for a zero divisor: NULL where the writer
-  // fails or gives an infinity, the infinities where the writer has them as text. Where the
-  // writer has no infinity, the reader's is left to the writer's answer.
-  Result<void> by_zero(Expression& node, Expression& dividend, Expression& divisor, ByZero from,
-                       ByZero to) {
-    if (from == to || from == ByZero::Unknown || to == ByZero::Unknown || from == ByZero::Error)
+  // ROUND(x [, d]) taking a floating-point half as the reader takes it. Away from zero: x as an
+  // exact decimal, which any number is without losing digits. To even: the writer's ROUND_EVEN
+  // for a value known to be a floating-point one. Elsewhere no form is right for every operand.
+  Result<void> round_halves(Expression& node) {
+    const DoubleHalves from = rounds_.double_halves;
+    const DoubleHalves to = writer_rounds_.double_halves;
+    if (from == to || from == DoubleHalves::Unknown || to == DoubleHalves::Unknown) return {};
+    auto& f = node.get<Kind::Function>();
+    if (f.args.empty() || f.args.size() > 2) return {};
+    // Arguments by name are the reader's own notation, which no writer's ROUND reads.
+    if (std::ranges::any_of(f.args, [](const Expression& a) { return a.is(Kind::NamedArgument); }))
       return {};
-    const std::optional<long long> literal = signed_whole(divisor);
-    if (literal && *literal != 0) return {};
-    if (from == ByZero::Null) {
-      divisor = Expression::make<Kind::NullIf>(
-          ast::BinaryFunc{.this_ = std::move(divisor), .expression = make_number("0")});
+    const Precision precision = f.args.size() == 2 && rounds_.digits_take_decimals_only
+                                    ? Precision::Exact
+                                    : precision_of(f.args[0], read_);
+    if (precision == Precision::Exact) return {};
+    if (from == DoubleHalves::Away) {
+      switch (writer_rounds_.exact_cast) {
+        case ExactCast::Decimal:
+          f.args[0] = make_cast(std::move(f.args[0]), DataType::Decimal{});
+          return {};
+        case ExactCast::Decimal65:
+          f.args[0] =
+              make_cast(std::move(f.args[0]), DataType::Decimal{.precision = 65, .scale = 30});
+          return {};
+        case ExactCast::None: break;
+      }
+    } else if (precision == Precision::Approximate && writer_rounds_.round_even_call) {
+      f.name = "ROUND_EVEN";
+      if (f.args.size() == 1) f.args.push_back(make_number("0"));
       return {};
     }
-    if (!to_.infinity_text) return {};
+    return unsupported(precision == Precision::Unknown
+                           ? "ROUND of a value that may be a floating-point number"
+                           : "ROUND of a floating-point number's halves",
+                       write_);
+  }
+
+  // A cast of a text to a whole number as the reader casts it: a text written out as the whole
+  // number the reader makes of it, which every writer reads alike. A text computed otherwise is
+  // refused where the writer takes its fraction another way; a writer that fails on a fraction
+  // says so.
+  Result<void> text_to_whole(ast::Cast& cast) {
+    const TextToWhole from = rounds_.text_to_whole;
+    const TextToWhole to = writer_rounds_.text_to_whole;
+    if (from == to || from == TextToWhole::Unknown || from == TextToWhole::Error ||
+        to == TextToWhole::Unknown || data_type_number(cast.to) != NumberType::Integer)
+      return {};
+    if (const std::string* text = string_literal_text(cast.this_)) {
+      if (std::optional<std::string> whole = whole_part(*text, from == TextToWhole::Rounds))
+        cast.this_ = make_string(std::move(*whole));
+      return {};
+    }
+    if (to != TextToWhole::Error && is_known_text(cast.this_))
+      return unsupported("a cast of a text with a fraction to a whole number", write_);
+    return {};
+  }
+
+  // SUM or AVG of a truth value as the reader's 1s and 0s.
+  Result<void> truth_values_counted(Expression& value) {
+    if (!booleans_are_numbers(read_) || booleans_are_numbers(write_)) return {};
+    const Kind kind = value.is(Kind::Paren) ? value.get<Kind::Paren>().this_.kind() : value.kind();
+    if (transforms::is_predicate(kind) || kind == Kind::And || kind == Kind::Or ||
+        kind == Kind::Not || kind == Kind::Boolean)
+      value = make_cast(std::move(value), DataType::Int{});
+    return {};
+  }
+
+  // A quotient or remainder with the reader's answer for a zero divisor: NULL or the dividend
+  // where the writer fails or gives an infinity, the infinities where the writer has them as text.
+  // A writer without infinities that gives a value for a zero divisor has no form for the
+  // reader's: refused unless the divisor is never zero.
+  Result<void> by_zero(Expression& node, Expression& dividend, Expression& divisor, ByZero from,
+                       ByZero to) {
+    if (from == ByZero::NullOrNaN) from = ByZero::Null;
+    if (from == to || from == ByZero::Unknown || to == ByZero::Unknown || from == ByZero::Error)
+      return {};
+    if (!may_be_zero(divisor)) return {};
+    const std::optional<long long> literal = signed_whole(divisor);
+    if (from == ByZero::Null) {
+      divisor = null_at_zero(std::move(divisor));
+      return {};
+    }
+    if (from == ByZero::Dividend) {
+      if (literal) {
+        node = make_paren(std::move(dividend));
+        return {};
+      }
+      // The remainder itself never sees the zero: a writer that fails there may fold a constant.
+      Expression kept = dividend.clone();
+      Expression tested = divisor.clone();
+      divisor = null_at_zero(std::move(divisor));
+      ast::Case c;
+      c.whens.emplace_back(make_binary(Kind::Eq, std::move(tested), make_number("0")),
+                           std::move(kept));
+      c.else_ = std::move(node);
+      node = Expression::make<Kind::Case>(std::move(c));
+      return {};
+    }
+    // A writer that fails on a zero divisor says so where the reader gives an infinity; one that
+    // gives a value there has no form for it.
+    if (!to_.infinity_text && to == ByZero::Error) return {};
+    if (!to_.infinity_text) return unsupported("a quotient that may be an infinity", write_);
     // SIGN(a) * infinity: +/- infinity, and NaN for a zero dividend, as IEEE divides; of the type
     // the writer's other quotients have, which its ROUND and casts treat alike.
     const DataType type = dialects::dialect_semantics(write_).decimal_quotients
@@ -227,19 +520,45 @@ class PairRules final : public NumberRules {
   // gives such quotients exactly: TRUNC(a / b) as a BIGINT, as the reader's DIV gives it; a zero
   // divisor NULL as the reader's DIV has it.
   // Operands both known to be integers keep the operator.
-  bool truncated_quotient(Expression& node) {
+  bool truncated_quotient(Expression& node, bool truncates_fractions) {
     auto& f = node.get<Kind::IntDiv>();
-    if (!from_.int_division_truncates_fractions || !to_.int_division_exact_for_fractions)
-      return false;
+    if (!truncates_fractions || !to_.int_division_exact_for_fractions) return false;
     if (number_type(f.this_, read_) == NumberType::Integer &&
         number_type(f.expression, read_) == NumberType::Integer)
       return false;
-    Expression divisor = Expression::make<Kind::NullIf>(
-        ast::BinaryFunc{.this_ = std::move(f.expression), .expression = make_number("0")});
+    Expression divisor = null_at_zero(std::move(f.expression));
     node = make_cast(make_call("TRUNC", make_binary(Kind::Div, make_paren(std::move(f.this_)),
                                                     make_paren(std::move(divisor)))),
                      DataType::BigInt{});
     return true;
+  }
+
+  // The reader's integer division that gives a quotient of fractions exactly (DuckDB's //), for a
+  // writer whose truncates it: `/` where an operand is known to be a fraction, the operator where
+  // both are integers; no form is right for both.
+  Result<void> exact_quotient(Expression& node) {
+    if (!from_.int_division_exact_for_fractions || to_.int_division_exact_for_fractions) return {};
+    auto& f = node.get<Kind::IntDiv>();
+    const NumberType left = number_type(f.this_, read_);
+    const NumberType right = number_type(f.expression, read_);
+    if (left == NumberType::Integer && right == NumberType::Integer) return {};
+    if (left != NumberType::NonInteger && right != NumberType::NonInteger)
+      return unsupported("integer division of values that may be fractions", write_);
+    node = make_binary(Kind::Div, std::move(f.this_), std::move(f.expression));
+    return by_zero(node, node.get<Kind::Div>().left, node.get<Kind::Div>().right,
+                   from_.remainder_by_zero, to_.remainder_by_zero);
+  }
+
+  // The reader's DIV(a, b) call, for a writer without it: its integer division, which truncates
+  // fractions as the call does, or the quotient truncated where the writer's gives fractions
+  // exactly.
+  Result<void> div_call(Expression& node) {
+    if (!rounds_.div_call || writer_rounds_.div_call) return {};
+    auto& f = node.get<Kind::Function>();
+    node = Expression::make<Kind::IntDiv>(
+        ast::BinaryFunc{.this_ = std::move(f.args[0]), .expression = std::move(f.args[1])});
+    truncated_quotient(node, true);
+    return {};
   }
 
   Result<void> bitwise(Expression& node) {
@@ -313,6 +632,8 @@ class PairRules final : public NumberRules {
   D write_;
   NumberMeanings from_;
   NumberMeanings to_;
+  Rounding rounds_;
+  Rounding writer_rounds_;
   std::vector<const ast::Case*> unsigned_;  // records, whose addresses survive moves
 };
 

@@ -164,12 +164,13 @@ Result<void> keep_source_meaning(Expression& statement, DialectType read, Dialec
   // Last visited first: every node after the nodes below it, which a rule may move but never
   // frees, so the addresses still to visit stay valid.
   // The semantic rules go first: a rule of `calls` may move a node's ORDER BY into the nodes it
-  // builds (LIMIT n BY), which this walk does not visit again.
+  // builds (LIMIT n BY), which this walk does not visit again. The number rules read a node as
+  // the reader wrote it, before `calls` spells a cast as the ROUND the writer computes it with.
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
     if (Result<void> done = semantics.rewrite(**it); !done) return done;
+    if (Result<void> done = numbers->rewrite(**it); !done) return done;
     if (calls)
       if (Result<void> done = calls->rewrite(**it); !done) return done;
-    if (Result<void> done = numbers->rewrite(**it); !done) return done;
   }
   return calls ? calls->finish() : Result<void>{};
 }

@@ -311,7 +311,8 @@ constexpr Meanings meanings_of(D dialect) {
               .random = RandomValue::Fraction,
               .first_index = FirstIndex::Zero,
               .bare_float = FloatWidth::Double,
-              .extract_no_match = NoMatch::Null};
+              .extract_no_match = NoMatch::Null,
+              .avg_keeps_integers = true};
     default: return {};
   }
 }
@@ -526,7 +527,7 @@ class SourceMeaning final : public CallMeanings {
         if (auto& select = node.get<Kind::Select>(); select.order_by)
           shuffled(select.order_by->expressions);
         return from_clickhouse_ ? limit_by_as_row_number(node, write_) : Result<void>{};
-      case Kind::Avg: whole_average(node); return {};
+      case Kind::Avg: return whole_average(node);
       case Kind::ConcatWs: return joined_array(node);
       case Kind::WindowFunction:
         shuffled(node.get<Kind::WindowFunction>().over.order_by);
@@ -718,12 +719,17 @@ class SourceMeaning final : public CallMeanings {
     }
   }
 
-  // AVG of whole numbers where the reader's is a whole number cut toward zero: TRUNC(AVG(x)). A
-  // value whose type the tree does not tell (a column) is most often a decimal one, kept as it is.
-  void whole_average(Expression& node) {
-    if (!from_.avg_keeps_integers || to_.avg_keeps_integers) return;
-    if (number_type(node.as<ast::AggFunc>().this_, read_) == NumberType::Integer)
-      node = make_call("TRUNC", std::move(node));
+  // AVG of whole numbers where the reader's is a whole number cut toward zero: TRUNC(AVG(x)).
+  // A value whose type the tree does not tell (a column) has no form right for both kinds.
+  Result<void> whole_average(Expression& node) {
+    if (!from_.avg_keeps_integers || to_.avg_keeps_integers) return {};
+    switch (number_type(node.as<ast::AggFunc>().this_, read_)) {
+      case NumberType::Integer: node = make_call("TRUNC", std::move(node)); return {};
+      case NumberType::NonInteger: return {};
+      case NumberType::Unknown:
+        return unsupported("AVG of a value that may be a whole number", write_);
+    }
+    return {};
   }
 
   // A window over the TRUNC(AVG(x)) above: TRUNC(AVG(x) OVER (...)).

@@ -128,7 +128,8 @@ DataType mysql_cast_target(DataType to) {
 using Out = Result<ast::OptExpr>;
 
 Out mod_call(std::string_view, ast::Function& c) {
-  return make_binary(Kind::Mod, std::move(c.args[0]), std::move(c.args[1]));
+  return Expression::make<Kind::ModFunc>(
+      ast::BinaryFunc{.this_ = std::move(c.args[0]), .expression = std::move(c.args[1])});
 }
 Out parse_json(std::string_view, ast::Function& c) { return std::move(c.args[0]); }
 Out random_call(std::string_view, ast::Function&) { return Expression::make<Kind::Rand>({}); }

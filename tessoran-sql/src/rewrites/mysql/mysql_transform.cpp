@@ -59,12 +59,12 @@ constexpr Kind kSwitchKindList[] = {
     // Casts, types, operators and the calls of other dialects.
     Kind::TryCast, Kind::SafeCast, Kind::Cast, Kind::DataType, Kind::Initcap, Kind::Eq, Kind::Neq,
     Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte, Kind::Not, Kind::In, Kind::Concat,
-    Kind::ArrayOverlaps, Kind::ILike, Kind::NullSafeNeq, Kind::MemberOf, Kind::ModFunc,
-    Kind::Function, Kind::AggregateFunction, Kind::GroupConcat, Kind::StringAgg, Kind::ListAgg,
-    Kind::CountIf, Kind::JsonExtractScalar, Kind::JsonArrayLength, Kind::Nvl, Kind::DateDiff,
-    Kind::TimestampDiff, Kind::SessionUser, Kind::Unnest, Kind::TimeFromParts, Kind::StrPosition,
-    Kind::Stuff, Kind::Random, Kind::Substring, Kind::AtTimeZone, Kind::JSONExtract, Kind::Show,
-    Kind::Extract, Kind::Mul, Kind::Trim,
+    Kind::ArrayOverlaps, Kind::ILike, Kind::NullSafeNeq, Kind::MemberOf, Kind::Function,
+    Kind::AggregateFunction, Kind::GroupConcat, Kind::StringAgg, Kind::ListAgg, Kind::CountIf,
+    Kind::JsonExtractScalar, Kind::JsonArrayLength, Kind::Nvl, Kind::DateDiff, Kind::TimestampDiff,
+    Kind::SessionUser, Kind::Unnest, Kind::TimeFromParts, Kind::StrPosition, Kind::Stuff,
+    Kind::Random, Kind::Substring, Kind::AtTimeZone, Kind::JSONExtract, Kind::Show, Kind::Extract,
+    Kind::Mul, Kind::Trim,
     // Queries and their orders.
     Kind::Subquery, Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::WindowFunction};
 
@@ -395,10 +395,6 @@ Result<Expression> mysql_transform_expr(Expression node) {
       auto& op = node.as<ast::BinaryOp>();
       op.right = mysql_transform::member_of_operand(std::move(op.right));
       return node;
-    }
-    case Kind::ModFunc: {
-      auto f = std::move(node).take<ast::BinaryFunc>();
-      return make_binary(Kind::Mod, std::move(f.this_), std::move(f.expression));
     }
     case Kind::Function: return mysql_rewrite_function(std::move(node).take<ast::Function>());
     case Kind::AggregateFunction: {
