@@ -104,7 +104,8 @@ void JsRecordWriter::text_list(const TextList& texts) {
   if (substring_ != nullptr && napi_get_reference_value(env_, substring_, &substring) != napi_ok)
     substring = nullptr;
   auto text = texts.begin();
-  for (const TextList::Run& run : texts.runs()) {
+  for (std::size_t r = 0; r < texts.run_count(); ++r) {
+    const TextList::Run run = texts.run(r);
     napi_value whole = nullptr;
     if (substring != nullptr && run.bytes.size() >= kSlicedRunBytes && is_ascii(run.bytes)) {
       make_room_for_js_text(run.bytes.size());

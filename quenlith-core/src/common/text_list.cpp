@@ -10,7 +10,8 @@
 namespace quenlith {
 namespace {
 
-constexpr std::size_t kFirstBlockBytes = std::size_t{4} << 10;
+// Enough for most single statements, and small enough for the allocator's per-thread cache.
+constexpr std::size_t kFirstBlockBytes = std::size_t{1} << 10;
 // Blocks from here up are mapped: by then the list is long, and a map costs less than the
 // faults and trims of the same bytes in the heap.
 constexpr std::size_t kMappedBlockBytes = std::size_t{256} << 10;
@@ -71,13 +72,6 @@ void TextList::push_back(std::string_view text) {
     blocks_.emplace_back(std::max(grown, text.size()));
   }
   texts_.push_back(blocks_.back().append(text));
-}
-
-std::vector<TextList::Run> TextList::runs() const {
-  std::vector<Run> runs;
-  runs.reserve(blocks_.size());
-  for (const Block& block : blocks_) runs.push_back(block.run());
-  return runs;
 }
 
 void TextList::clear() {

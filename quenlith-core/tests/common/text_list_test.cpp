@@ -30,18 +30,19 @@ TEST(TextList, KeepsEveryTextInOrderThroughMoves) {
 
   // The runs hold the texts laid end to end, in order.
   std::size_t next = 0;
-  for (const TextList::Run& run : moved.runs()) {
+  for (std::size_t r = 0; r < moved.run_count(); ++r) {
+    const TextList::Run run = moved.run(r);
     std::string joined;
     for (std::size_t i = 0; i < run.texts; ++i) joined += moved[next + i];
     EXPECT_EQ(run.bytes, joined);
     next += run.texts;
   }
   EXPECT_EQ(next, texts.size());
-  EXPECT_GT(moved.runs().size(), 5u);
+  EXPECT_GT(moved.run_count(), 5u);
 
   moved.clear();
   EXPECT_TRUE(moved.empty());
-  EXPECT_TRUE(moved.runs().empty());
+  EXPECT_EQ(moved.run_count(), 0u);
   moved.push_back("again");
   EXPECT_EQ(moved[0], "again");
 }

@@ -31,7 +31,8 @@ class TextList {
     std::string_view bytes;
     std::size_t texts;
   };
-  std::vector<Run> runs() const;
+  std::size_t run_count() const { return blocks_.size(); }
+  Run run(std::size_t index) const { return blocks_[index].run(); }
 
  private:
   class Block {
