@@ -153,6 +153,22 @@ test('dialect names: lower-cased in full Unicode, two aliases, nothing trimmed',
   }
 });
 
+test('every argument is converted before a dialect or depth name is looked up', () => {
+  const cases = [
+    [() => addon.transpile('SELECT 1', 'nope', 42), 'transpile argument 3 `to`: expected a dialect name (a string), got number 42'],
+    [() => addon.columnLineage('SELECT 1', 'nope', 42), 'Failed to recover `Schema` type from napi value ' +
+      '(columnLineage argument 3 `schema`: expected a Schema instance, got number 42)'],
+    [() => addon.columnLineage('SELECT 1', 'nope', SCHEMA, undefined, undefined, 7),
+      'columnLineage argument 6 `depth`: expected a string, got number 7'],
+    [() => addon.diffLineage('SELECT 1', 'SELECT 1', 'nope', null, 1),
+      'diffLineage argument 5 `defaultDatabase`: expected a string, got number 1'],
+    // Then the source name before the target, and the dialect before the depth.
+    [() => addon.transpile('SELECT 1', 'nope', 'nope2'), /^unknown dialect 'nope'\. .* \(transpile argument 2 `from`\)$/],
+    [() => addon.diffLineage('SELECT 1', 'SELECT 1', 'nope', SCHEMA, null, null, 'deepest'), /^unknown dialect 'nope'/],
+  ];
+  for (const [call, message] of cases) assert.throws(call, { message });
+});
+
 // The caller's own exception, raised by its code while a call reads an argument, is the one
 // the call ends with.
 test('an exception raised by the caller\'s code during a call is rethrown unchanged', () => {
