@@ -15,6 +15,30 @@ namespace tessoran::rewrites {
 using ast::Expression;
 using ast::Kind;
 
+namespace {
+
+// The MySQL family's text: LIKE under the default collation, which ignores case and accents, and
+// LENGTH in the bytes of the default character set, UTF-8.
+TextSemantics mysql_text(LikeCase regex) {
+  return {.folding = CaseFolding::Full,
+          .like = LikeCase::InsensitiveNoAccents,
+          .regex = regex,
+          .negative_start = NegativeStart::FromEndElseEmpty,
+          .zero_start = ZeroStart::Empty,
+          .negative_length = NegativeLength::Empty,
+          .negative_cut = NegativeCut::Empty,
+          .negative_pad = NegativePad::Null,
+          .empty_fill = EmptyFill::Null,
+          .replace_null = ReplaceNull::UnfoundKeeps,
+          .search_start = SearchStart::Nowhere,
+          .char_length = "CHAR_LENGTH",
+          .length_utf8_bytes = true,
+          .exact_collation = "utf8mb4_bin",
+          .collation_charset = "utf8mb4"};
+}
+
+}  // namespace
+
 TextSemantics text_semantics(DialectType dialect) {
   using D = DialectType;
   constexpr auto kFull = CaseFolding::Full;
@@ -59,26 +83,11 @@ TextSemantics text_semantics(DialectType dialect) {
               .search_start = kFromFirst,
               .translate = true,
               .utf8_byte_length = "STRLEN"};
-    // LIKE under the default collation, which ignores case and accents; a regular expression
-    // under it ignores case alone. LENGTH counts the bytes of the default character set, UTF-8.
-    case D::MySql:
+    // A regular expression under MySQL's default collation ignores case; under the other two's
+    // the case rule is not known here.
+    case D::MySql: return mysql_text(LikeCase::Insensitive);
     case D::SingleStore:
-    case D::TiDb:
-      return {.folding = kFull,
-              .like = LikeCase::InsensitiveNoAccents,
-              .regex = LikeCase::Insensitive,
-              .negative_start = NegativeStart::FromEndElseEmpty,
-              .zero_start = ZeroStart::Empty,
-              .negative_length = NegativeLength::Empty,
-              .negative_cut = NegativeCut::Empty,
-              .negative_pad = NegativePad::Null,
-              .empty_fill = EmptyFill::Null,
-              .replace_null = ReplaceNull::UnfoundKeeps,
-              .search_start = SearchStart::Nowhere,
-              .char_length = "CHAR_LENGTH",
-              .length_utf8_bytes = true,
-              .exact_collation = "utf8mb4_bin",
-              .collation_charset = "utf8mb4"};
+    case D::TiDb: return mysql_text(LikeCase::Unknown);
     case D::Sqlite:
       return {.folding = CaseFolding::Ascii,
               .like = LikeCase::AsciiInsensitive,
@@ -347,7 +356,8 @@ Result<void> TextMeaning::rewrite(Expression& node) const {
     case Kind::Upper:
     case Kind::Lower: return fold_case(node, from_.folding);
     case Kind::Length: return length(node);
-    case Kind::RegexpLike: return regex_case(node);
+    case Kind::RegexpLike:
+    case Kind::RegexpFullMatch: return regex_case(node);
     case Kind::Concat: pipe(node); return {};
     case Kind::Like:
     case Kind::ILike: return like(node);
@@ -459,20 +469,24 @@ bool TextMeaning::call_as_operator(Expression& node) const {
 // match with flags, or over a pattern without letters, is left as written.
 Result<void> TextMeaning::regex_case(Expression& node) const {
   using namespace text_meanings;
-  auto& f = node.get<Kind::RegexpLike>();
+  auto* search = node.try_get<Kind::RegexpLike>();
+  auto* whole = node.try_get<Kind::RegexpFullMatch>();
+  Expression& pattern = search ? search->pattern : whole->expression;
   const LikeCase from = from_.regex;
   const LikeCase to = to_.regex;
-  if (from == to || from == LikeCase::Unknown || to == LikeCase::Unknown || f.flags ||
-      ascii_literal(f.pattern, false))
+  if (from == to || from == LikeCase::Unknown || to == LikeCase::Unknown ||
+      (search ? search->flags.has_value() : !whole->options.empty()) ||
+      ascii_literal(pattern, false))
     return {};
   if (from == LikeCase::Sensitive) {
     if (to_.exact_collation.empty())
       return unsupported("a regular expression match that tells case apart", write_);
-    f.pattern = collated(std::move(f.pattern), to_);
+    pattern = collated(std::move(pattern), to_);
     return {};
   }
+  if (!search) return unsupported("a whole-text match ignoring case", write_);
   node = Expression::make<Kind::RegexpILike>(
-      ast::RegexpILike{.this_ = std::move(f.this_), .expression = std::move(f.pattern)});
+      ast::RegexpILike{.this_ = std::move(search->this_), .expression = std::move(pattern)});
   return {};
 }
 
