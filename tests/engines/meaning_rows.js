@@ -824,6 +824,7 @@ const TEXT = {
     { sql: "lowerUTF8('ÄB')", value: 'äb' },
     { sql: "(SELECT upperUTF8(x) FROM (SELECT 'äb' AS x) t)", value: 'ÄB' },
     { sql: "(SELECT lower(x) FROM (SELECT 'ÄB' AS x) t)", value: 'Äb' },
+    { sql: "(SELECT upper(x) FROM (SELECT 'äb' AS x) t)", value: 'äB' },
   ],
 };
 
