@@ -624,6 +624,7 @@ const ROUNDING = {
 const NO_LEFT = 'SQLite has no LEFT or RIGHT';
 const NO_PAD = 'SQLite has no LPAD or RPAD';
 const NO_GREATEST = 'SQLite has no GREATEST, which the search from a start is written with';
+const NO_FUZZY = 'the test cluster has no fuzzystrmatch extension, which holds LEVENSHTEIN';
 const like = (text, pattern, op = 'LIKE') => `CASE WHEN '${text}' ${op} '${pattern}' THEN 1 ELSE 0 END`;
 const TEXT = {
   postgres: [
@@ -652,6 +653,17 @@ const TEXT = {
     { sql: "REPLACE('abc', '', NULL)", value: null },
     // 'g' replaces every match; without it the first alone.
     { sql: "REGEXP_REPLACE('aaa', 'a', 'b', 'g')", value: 'bbb', known: { sqlite: NO_REGEX } },
+    // A match tells case apart, as REGEXP_LIKE without flags does; with 'i' it ignores it.
+    { sql: "CASE WHEN 'ABC' ~ 'b' THEN 1 ELSE 0 END", value: 0, known: { sqlite: NO_REGEX } },
+    { sql: "(SELECT CASE WHEN x ~ 'é' THEN 1 ELSE 0 END FROM (SELECT 'É' AS x) t)", value: 0,
+      known: { sqlite: NO_REGEX } },
+    { sql: "CASE WHEN 'abc' ~ 'b' THEN 1 ELSE 0 END", value: 1, known: { sqlite: NO_REGEX } },
+    { sql: "CASE WHEN REGEXP_LIKE('ABC', 'b') THEN 1 ELSE 0 END", value: 0, known: { sqlite: NO_REGEX } },
+    { sql: "CASE WHEN REGEXP_LIKE('ABC', 'b', 'i') THEN 1 ELSE 0 END", value: 1,
+      known: { sqlite: NO_REGEX, mariadb: 'MariaDB has no REGEXP_LIKE' } },
+    // The edit distance of fuzzystrmatch, which the test cluster does not install.
+    { sql: "LEVENSHTEIN('kitten', 'sitting')", value: 3,
+      known: { postgres: NO_FUZZY, sqlite: 'SQLite has no EDITDIST3 without spellfix', mariadb: 'MariaDB has no LEVENSHTEIN' } },
   ],
   sqlite: [
     { sql: "UPPER('äb')", value: 'äB' },
@@ -664,6 +676,13 @@ const TEXT = {
     { sql: like('Ab', 'a%'), value: 1 },
     { sql: like('É', 'é'), value: 0 },
     { sql: "REPLACE('abc', '', NULL)", value: 'abc' },
+    // From before the first character the positions before it count, for columns as for constants.
+    { sql: "(SELECT SUBSTR(x, -2, 1) FROM (SELECT 'x' AS x) t)", value: '' },
+    { sql: "(SELECT SUBSTR(x, -3, 2) FROM (SELECT 'hi' AS x) t)", value: 'h' },
+    { sql: "(SELECT SUBSTR(x, -3, n) FROM (SELECT 'hi' AS x, 3 AS n) t)", value: 'hi' },
+    // A search for a space is not one for '', which MariaDB's `=` would not tell apart.
+    { sql: "(SELECT REPLACE(s, f, NULL) FROM (SELECT 'a b' AS s, ' ' AS f) t)", value: null },
+    { sql: "(SELECT REPLACE(s, f, NULL) FROM (SELECT 'a b' AS s, '' AS f) t)", value: 'a b' },
   ],
   mysql: [
     { sql: "UPPER('äb')", value: 'ÄB' },
@@ -679,6 +698,15 @@ const TEXT = {
     { sql: "LOCATE('l', 'hello', 0)", value: 0 },
     { sql: "LOCATE('l', 'hello', 4)", value: 4 },
     { sql: "REPLACE('abc', '', NULL)", value: 'abc' },
+    // LENGTH counts the bytes of UTF-8 text, CHAR_LENGTH its characters.
+    { sql: "LENGTH('äb')", value: 3 },
+    { sql: "(SELECT LENGTH(x) FROM (SELECT 'äb' AS x) t)", value: 3 },
+    { sql: "(SELECT CHAR_LENGTH(x) FROM (SELECT 'äb' AS x) t)", value: 2 },
+    // REGEXP ignores case under the default collation (accents still count).
+    { sql: "CASE WHEN 'ABC' REGEXP 'b' THEN 1 ELSE 0 END", value: 1, known: { sqlite: NO_REGEX } },
+    { sql: "(SELECT CASE WHEN x REGEXP 'é' THEN 1 ELSE 0 END FROM (SELECT 'É' AS x) t)", value: 1,
+      known: { sqlite: NO_REGEX } },
+    { sql: "CASE WHEN 'é' REGEXP 'e' THEN 1 ELSE 0 END", value: 0, known: { sqlite: NO_REGEX } },
     // HEX of a number gives the digits of the whole number (rounded; negatives in 64 bits), of a
     // text those of its bytes.
     { sql: 'HEX(255)', value: 'FF', known: { postgres: 'PostgreSQL has no HEX' } },
@@ -694,6 +722,8 @@ const TEXT = {
     { sql: "SUBSTRING('hi', -3, 2)", value: 'h' },
     { sql: "SUBSTRING('hello', 3, -2)", value: 'he' },
     { sql: "SUBSTRING('hello', 0, 2)", value: 'h' },
+    // Refused elsewhere: over a column a start before the text starts at the first character.
+    { sql: "(SELECT SUBSTRING(x, -3, 2) FROM (SELECT 'hi' AS x) t)", value: 'hi' },
     { sql: "LEFT('hello', -2)", value: 'hel', known: { sqlite: NO_LEFT } },
     { sql: "RIGHT('hello', -2)", value: 'llo', known: { sqlite: NO_LEFT } },
     { sql: "LPAD('hello', -1, 'x')", value: '', known: { sqlite: NO_PAD } },
@@ -760,6 +790,14 @@ const TEXT = {
   snowflake: [
     { sql: "UPPER('äb')", value: 'ÄB' },
     { sql: like('Ab', 'a%'), value: 0 },
+    // A start of 0 is 1, a negative one counts from the end; a negative length takes nothing.
+    { sql: "SUBSTRING('hello', 0, 2)", value: 'he' },
+    { sql: "(SELECT SUBSTRING(x, 0, 3) FROM (SELECT 'hello' AS x) t)", value: 'hel' },
+    { sql: "SUBSTRING('hello', -3, 2)", value: 'll' },
+    { sql: "SUBSTRING('hello', -3)", value: 'llo' },
+    { sql: "SUBSTRING('hello', 2, -1)", value: '' },
+    // Refused: what a text shorter than the start gives is not known here.
+    { sql: "(SELECT SUBSTRING(x, -3) FROM (SELECT 'hello' AS x) t)", value: 'llo' },
   ],
   bigquery: [
     { sql: "UPPER('äb')", value: 'ÄB' },
@@ -769,6 +807,8 @@ const TEXT = {
     { sql: "SUBSTR('hello', -6)", value: 'hello' },
     { sql: "SUBSTR('hello', -5, 2)", value: 'he' },
     { sql: "SUBSTR('hello', -2)", value: 'lo' },
+    { sql: "(SELECT SUBSTRING(x, -3) FROM (SELECT 'hi' AS x) t)", value: 'hi' },
+    { sql: "(SELECT SUBSTRING(x, -3) FROM (SELECT 'héllo' AS x) t)", value: 'llo' },
   ],
   clickhouse: [
     { sql: like('Ab', 'a%'), value: 0 },
@@ -776,6 +816,15 @@ const TEXT = {
     { sql: "length('äb')", value: 3 },
     { sql: "length('ab')", value: 2 },
     { sql: "(SELECT length(x) FROM (SELECT 'äb' AS x) t)", value: 3 },
+    // like(s, p) is `s LIKE p`; lower and upper fold ASCII letters, lowerUTF8 and upperUTF8 all.
+    { sql: "CASE WHEN like('Ab', 'A%') THEN 1 ELSE 0 END", value: 1 },
+    { sql: "CASE WHEN like('Ab', 'a%') THEN 1 ELSE 0 END", value: 0 },
+    { sql: "CASE WHEN notLike('Ab', 'a%') THEN 1 ELSE 0 END", value: 1 },
+    { sql: "CASE WHEN ilike('Ab', 'a%') THEN 1 ELSE 0 END", value: 1 },
+    { sql: "lowerUTF8('ÄB')", value: 'äb' },
+    { sql: "(SELECT upperUTF8(x) FROM (SELECT 'äb' AS x) t)", value: 'ÄB' },
+    { sql: "(SELECT lower(x) FROM (SELECT 'ÄB' AS x) t)", value: 'Äb' },
+    { sql: "(SELECT upper(x) FROM (SELECT 'äb' AS x) t)", value: 'äB' },
   ],
 };
 

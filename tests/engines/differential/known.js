@@ -25,6 +25,11 @@ const KNOWN = [
   ...entries(TEXT, "MariaDB's REPLACE with a NULL replacement keeps the text where nothing matches for some " +
     'arguments and gives NULL for others (by whether they are constants): no one form gives both',
   [['mysql', '*']], ['replace']),
+  // MySQL's LENGTH counts the bytes of a text in its character set, a column's the schema's: the
+  // library writes the byte count of MySQL's default, UTF-8, where the fixture's MariaDB columns
+  // take its server default, latin1 (one byte for 'é').
+  ...entries(TEXT, "MySQL's LENGTH counts bytes in the column's character set, the schema's (MariaDB's default " +
+    "latin1 here, MySQL's utf8mb4 written)", [['mysql', '*']], ['length'], (n) => n.args.some(holdsColumn)),
   // Dates. A date the tree cannot tell from a number: the bare column, or sums and choices of such
   // (a cast, a DATE literal or a date call makes it plain).
   ...entries(DATES, "`d + n` and `d - e` of a column whose type the tree does not know: a date's days in " +
@@ -54,6 +59,8 @@ const KNOWN = [
     'and a DOUBLE in DuckDB, whose casts round them to even', [['mysql', 'duckdb'], ['postgres', 'duckdb']],
     ['dec_to_int']),
 ];
+
+const holdsColumn = (n) => Boolean(n.column || (n.call && n.args.some(holdsColumn)));
 
 function untypedDate(n) {
   if (n.column) return true;

@@ -464,6 +464,8 @@ class SourceMeaning final : public CallMeanings {
       case Kind::Greatest:
       case Kind::Least: greatest(node.as<ast::VarArgFunc>().expressions, node); return {};
       case Kind::Function:
+        if (text_.call_as_operator(node))
+          return rewrite_node(node.is(Kind::Not) ? node.get<Kind::Not>().this_ : node);
         if (Result<void> numbered = calendar_.rewrite(node); !numbered) return numbered;
         if (!node.is(Kind::Function)) return {};
         // LEFT, RIGHT, LPAD and RPAD are calls by name; one the text rules replace is done.
