@@ -779,11 +779,63 @@ const TEXT = {
   ],
 };
 
+// JSON, arrays and type names. A scalar extraction (Trino's and BigQuery's JSON_EXTRACT_SCALAR,
+// the standard JSON_VALUE) gives NULL for an object or an array, T-SQL's JSON_QUERY NULL for a
+// scalar; Snowflake's JSON_EXTRACT_PATH_TEXT follows one dotted path. ARRAY_CONTAINS of a value the
+// array lacks is NULL where the array holds a NULL in Spark and Trino (as `x = ANY(a)`), false in
+// DuckDB. Type names are each dialect's own. `known` reasons name engines that have no arrays.
+const NO_ARRAYS = 'no arrays on this engine';
+const state = (test) => `CASE WHEN ${test} IS NULL THEN 9 WHEN ${test} THEN 1 ELSE 0 END`;
+const COLLECTIONS = {
+  snowflake: [
+    { sql: `JSON_EXTRACT_PATH_TEXT('{"a": {"b": "x"}}', 'a.b')`, value: 'x' },
+    { sql: `JSON_EXTRACT_PATH_TEXT('{"a": [1, {"b": 2}]}', 'a[1].b')`, value: '2' },
+    { sql: `JSON_EXTRACT_PATH_TEXT('{"a": 1}', 'a.b')`, value: null },
+  ],
+  trino: [
+    { sql: `json_extract_scalar('{"a": {"b": 1}}', '$.a')`, value: null },
+    { sql: `json_extract_scalar('{"a": [1, 2]}', '$.a')`, value: null },
+    { sql: `json_extract_scalar('{"a": "{x"}', '$.a')`, value: '{x' },
+    { sql: state('contains(ARRAY[1, NULL], 2)'), value: 9, known: { mariadb: NO_ARRAYS } },
+    { sql: state('contains(ARRAY[1, NULL], 1)'), value: 1, known: { mariadb: NO_ARRAYS } },
+    { sql: state('contains(ARRAY[1, 2], 3)'), value: 0, known: { mariadb: NO_ARRAYS } },
+  ],
+  bigquery: [
+    { sql: `JSON_EXTRACT_SCALAR('{"a": {"b": 1}}', '$.a')`, value: null },
+    { sql: `JSON_EXTRACT_SCALAR('{"a": "x"}', '$.a')`, value: 'x' },
+    { sql: `JSON_VALUE('{"a": [1]}', '$.a')`, value: null },
+    { sql: `JSON_VALUE('{"a": "x"}', '$.a')`, value: 'x' },
+  ],
+  tsql: [
+    { sql: `JSON_QUERY('{"a": 1}', '$.a')`, value: null },
+    { sql: `JSON_QUERY('{"a": "x"}', '$.a')`, value: null },
+    { sql: `JSON_QUERY('{"a": {}}', '$.a')`, value: '{}' },
+    { sql: `JSON_VALUE('{"a": {"b": 1}}', '$.a')`, value: null },
+    { sql: `JSON_VALUE('{"a": "x"}', '$.a')`, value: 'x' },
+  ],
+  spark: [
+    { sql: state('array_contains(array(1, NULL), 2)'), value: 9 },
+    { sql: state('array_contains(array(1, NULL), 1)'), value: 1 },
+    { sql: state('array_contains(array(1, 2), NULL)'), value: 9 },
+    { sql: state('array_contains(array(1, 2), 3)'), value: 0 },
+    { sql: "array_join(array('a', NULL, 'b'), ',')", value: 'a,b', known: { mariadb: NO_ARRAYS } },
+    { sql: "array_join(array('a', NULL, 'b'), ',', '-')", value: 'a,-,b', known: { mariadb: NO_ARRAYS } },
+  ],
+  duckdb: [
+    { sql: state('array_contains([1, NULL], 2)'), value: 0 },
+    { sql: state('array_contains([1, 2], NULL)'), value: 9 },
+    { sql: 'TYPEOF(1)', value: 'INTEGER' },
+  ],
+  clickhouse: [
+    { sql: 'toTypeName(1)', value: 'UInt8' },
+  ],
+};
+
 // Rows of every group above, then of each source dialect's own file under meaning_rows/ (named
 // after the dialect: every function its rewrites map, over boundary inputs).
 const ROWS = {};
 for (const group of [DATE_PATTERNS, FLOATS, WEEKDAYS, EXTRACTS, CONVERTS, TEXT_CASTS, CASTS, DATEDIFFS,
-  AXES, NUMBERS, ROUNDING, TEXT, DATES, DATE_TYPES]) {
+  AXES, NUMBERS, ROUNDING, TEXT, DATES, DATE_TYPES, COLLECTIONS]) {
   for (const [read, rows] of Object.entries(group)) (ROWS[read] ??= []).push(...rows);
 }
 const OWN = path.join(__dirname, 'meaning_rows');

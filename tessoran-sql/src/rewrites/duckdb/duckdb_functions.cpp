@@ -180,6 +180,12 @@ Result<OptExpr> str_to_map(std::string_view, ast::Function& call) {
       SqlError::unsupported("STR_TO_MAP with these delimiters", std::string("duckdb")));
 }
 
+// ARRAY_JOIN(a, sep, null_text): DuckDB's ARRAY_TO_STRING takes no text for NULL elements.
+Result<OptExpr> array_join_replacing(std::string_view, ast::Function&) {
+  return std::unexpected(
+      SqlError::unsupported("ARRAY_JOIN with a text for NULL elements", std::string("duckdb")));
+}
+
 // arraySum(arr) and arraySum(f, arr): the sum of the elements, or of f over them.
 Result<OptExpr> array_sum(std::string_view, ast::Function& call) {
   auto& a = call.args;
@@ -270,6 +276,9 @@ constexpr CallRow kRules[] = {
     {"CARDINALITY", 0, N, "ARRAY_LENGTH"},
     {"LIST_CONTAINS", 0, N, "ARRAY_CONTAINS"},
     {"ARRAY_CONTAINS", 0, N, "ARRAY_CONTAINS"},
+    // Spark's and Trino's; NULL elements are left out, as ARRAY_TO_STRING leaves them.
+    {"ARRAY_JOIN", 2, 2, "ARRAY_TO_STRING"},
+    {"ARRAY_JOIN", 3, 3, {}, {}, array_join_replacing},
     {"ARRAY_AGG", 0, N, "list"},
     {"ARRAY_CONSTRUCT", 0, N, "list_value"},
     {"STRING_AGG", 1, N, "LISTAGG"},
