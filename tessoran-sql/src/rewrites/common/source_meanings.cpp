@@ -97,7 +97,8 @@ struct Meanings {
   DayName month_name = DayName::Unknown;
   FirstIndex first_index = FirstIndex::Unknown;
   PositionAbsent position_absent = PositionAbsent::Unknown;
-  // ARRAY_AGG leaves NULLs out (Snowflake), or keeps them and takes a FILTER (else Unknown).
+  // ARRAY_AGG leaves NULLs out (Snowflake, ClickHouse's groupArray), or keeps them and takes a
+  // FILTER (else Unknown).
   bool array_agg_skips_nulls = false;
   bool array_agg_keeps_nulls = false;
   bool hash_temporary_tables = false;           // `#t` names a temporary table
@@ -270,7 +271,8 @@ constexpr Meanings meanings_of(D dialect) {
               .group_reference = kBackslash,
               .contains = ContainsTest::Text,
               .first_index = FirstIndex::One,
-              .position_absent = PositionAbsent::Zero};
+              .position_absent = PositionAbsent::Zero,
+              .array_agg_skips_nulls = true};
     case D::TSql:
     case D::Fabric:
       return {.like_bracket_classes = true,
