@@ -9,7 +9,7 @@ const path = require('node:path');
 // Boundary days: 2024-03-03 is a Sunday, 2024-03-09 a Saturday; 2024 is a leap year.
 
 const NO_TO_DATE = 'SQLite has no TO_DATE';
-const { NO_REGEX, kept } = require('./meaning_reasons');
+const { NO_REGEX, NO_ARROW, kept, over } = require('./meaning_reasons');
 const NO_EXTRACT = 'REGEXP_EXTRACT with a group is kept as written';
 const NO_SUBSTR = 'REGEXP_SUBSTR of two arguments is kept as written';
 const NO_FORMATTING = 'SQLite has no call that formats dates with a pattern as written for it';
@@ -828,11 +828,119 @@ const TEXT = {
   ],
 };
 
+// JSON, arrays and type names. A scalar extraction (Trino's and BigQuery's JSON_EXTRACT_SCALAR,
+// the standard JSON_VALUE) gives NULL for an object or an array, T-SQL's JSON_QUERY NULL for a
+// scalar; Snowflake's JSON_EXTRACT_PATH_TEXT follows one dotted path. ARRAY_CONTAINS of a value the
+// array lacks is NULL where the array holds a NULL in Spark and Trino (as `x = ANY(a)`), false in
+// DuckDB. Type names are each dialect's own. Arrays, maps, structs and objects are compared
+// through a scalar made of them: a length, an element, a field, a count or sum of a table
+// function's rows. `known` reasons name engines that cannot run a row as written.
+const NO_ARRAYS = 'no arrays on this engine';
+const NO_ROW_FIELDS = "a row value's fields are not named as written there";
+const PG_JSON_OBJECT = "PostgreSQL 15 reads no JSON_OBJECT('k': v)";
+const NO_OBJECTS = kept('postgres', 'sqlite', 'mariadb');
+const NO_BYTES = {
+  duckdb: "DuckDB's text-to-BLOB cast takes ASCII alone", postgres: 'VARBINARY is kept, which PostgreSQL lacks',
+  mariadb: 'VARBINARY without a length is kept, which a MariaDB cast lacks',
+};
+const SPLIT_TABLE = 'STRING_SPLIT is kept as a table function the engine lacks';
+// The sum of the first two elements of an aggregated array, whatever their order.
+const firstTwo = (call, values) => `(SELECT a[1] + a[2] FROM ${over(`${call} AS a`, values)} s)`;
+const state = (test) => `CASE WHEN ${test} IS NULL THEN 9 WHEN ${test} THEN 1 ELSE 0 END`;
+const COLLECTIONS = {
+  snowflake: [
+    { sql: 'ARRAY_SIZE(ARRAY_PREPEND(ARRAY_CONSTRUCT(1, 2), 0))', value: 3 },
+    { sql: 'GET(ARRAY_PREPEND(ARRAY_CONSTRUCT(1, 2), 0), 0)', value: 0, known: kept('postgres') },
+    { sql: '(SELECT COUNT(*) FROM TABLE(FLATTEN(ARRAY_CONSTRUCT(1, 2, 3))))', value: 3, known: NO_OBJECTS },
+    { sql: "GET_PATH(OBJECT_CONSTRUCT('a', 1, 'b', 2), 'b')", value: 2, known: NO_OBJECTS },
+    { sql: "GET_PATH(OBJECT_CONSTRUCT_KEEP_NULL('a', 1, 'b', 2), 'a')", value: 1, known: NO_OBJECTS },
+    { sql: `JSON_EXTRACT_PATH_TEXT('{"a": {"b": "x"}}', 'a.b')`, value: 'x' },
+    { sql: `JSON_EXTRACT_PATH_TEXT('{"a": [1, {"b": 2}]}', 'a[1].b')`, value: '2' },
+    { sql: `JSON_EXTRACT_PATH_TEXT('{"a": 1}', 'a.b')`, value: null },
+  ],
+  trino: [
+    { sql: `json_extract_scalar('{"a": {"b": 1}}', '$.a')`, value: null },
+    { sql: `json_extract_scalar('{"a": [1, 2]}', '$.a')`, value: null },
+    { sql: `json_extract_scalar('{"a": "{x"}', '$.a')`, value: '{x' },
+    { sql: `JSON_VALUE('{"a": [1]}', '$.a')`, value: null },
+    { sql: state('contains(ARRAY[1, NULL], 2)'), value: 9, known: { mariadb: NO_ARRAYS } },
+    { sql: state('contains(ARRAY[1, NULL], 1)'), value: 1, known: { mariadb: NO_ARRAYS } },
+    { sql: state('contains(ARRAY[1, 2], 3)'), value: 0, known: { mariadb: NO_ARRAYS } },
+  ],
+  bigquery: [
+    { sql: `JSON_VALUE(JSON_OBJECT('a', 1, 'b', 'x'), '$.b')`, value: 'x', known: { postgres: PG_JSON_OBJECT } },
+    { sql: "STRUCT(1 AS a, 'x' AS b).b", value: 'x',
+      known: { postgres: NO_ROW_FIELDS, sqlite: NO_ROW_FIELDS, mariadb: NO_ROW_FIELDS } },
+    // BYTES hold a text's UTF-8 bytes; LENGTH counts them.
+    { sql: "CAST(CAST('héllo' AS BYTES) AS STRING)", value: 'héllo', known: NO_BYTES },
+    { sql: "LENGTH(CAST('héllo' AS BYTES))", value: 6, known: NO_BYTES },
+    { sql: `JSON_EXTRACT_SCALAR('{"a": {"b": 1}}', '$.a')`, value: null },
+    { sql: `JSON_EXTRACT_SCALAR('{"a": "x"}', '$.a')`, value: 'x' },
+    { sql: `JSON_VALUE('{"a": [1]}', '$.a')`, value: null },
+    { sql: `JSON_VALUE('{"a": "x"}', '$.a')`, value: 'x' },
+  ],
+  tsql: [
+    { sql: "(SELECT COUNT(*) FROM STRING_SPLIT('a,b,,c', ','))", value: 4,
+      known: { duckdb: SPLIT_TABLE, postgres: SPLIT_TABLE, sqlite: SPLIT_TABLE, mariadb: SPLIT_TABLE } },
+    { sql: `JSON_QUERY('{"a": 1}', '$.a')`, value: null },
+    { sql: `JSON_QUERY('{"a": "x"}', '$.a')`, value: null },
+    { sql: `JSON_QUERY('{"a": {}}', '$.a')`, value: '{}' },
+    { sql: `JSON_VALUE('{"a": {"b": 1}}', '$.a')`, value: null },
+    { sql: `JSON_VALUE('{"a": "x"}', '$.a')`, value: 'x' },
+  ],
+  spark: [
+    { sql: state('array_contains(array(1, NULL), 2)'), value: 9 },
+    { sql: state('array_contains(array(1, NULL), 1)'), value: 1 },
+    { sql: state('array_contains(array(1, 2), NULL)'), value: 9 },
+    { sql: state('array_contains(array(1, 2), 3)'), value: 0 },
+    { sql: "array_join(array('a', NULL, 'b'), ',')", value: 'a,b', known: { mariadb: NO_ARRAYS } },
+    { sql: "array_join(array('a', NULL, 'b'), ',', '-')", value: 'a,-,b', known: { mariadb: NO_ARRAYS } },
+    { sql: '(SELECT SUM(x) FROM (SELECT explode(array(1, NULL, 3)) AS x) t)', value: 4 },
+    { sql: 'array_size(flatten(array(array(1, 2), array(3))))', value: 3 },
+    { sql: "element_at(map('a', 1, 'b', 2), 'b')", value: 2 },
+    { sql: "struct(1 AS a, 'x' AS b).b", value: 'x',
+      known: { postgres: NO_ROW_FIELDS, sqlite: NO_ROW_FIELDS, mariadb: NO_ROW_FIELDS } },
+  ],
+  duckdb: [
+    { sql: state('array_contains([1, NULL], 2)'), value: 0 },
+    { sql: state('array_contains([1, 2], NULL)'), value: 9 },
+    { sql: over('ARRAY_LENGTH(ARRAY_AGG(x))', [1, 'NULL', 2]), value: 3 },
+    { sql: "JSON_OBJECT('a', 1, 'b', 'x') ->> '$.b'", value: 'x', known: { ...NO_ARROW, postgres: PG_JSON_OBJECT } },
+    { sql: 'len(flatten([[1, 2], [3]]))', value: 3,
+      known: { postgres: 'PostgreSQL has no FLATTEN', mariadb: NO_ARRAYS } },
+    { sql: 'TYPEOF(1)', value: 'INTEGER' },
+  ],
+  clickhouse: [
+    { sql: 'toTypeName(1)', value: 'UInt8' },
+    // groupArray, which array_agg names, leaves NULLs out; arrayJoin makes a row per element.
+    { sql: firstTwo('array_agg(x)', [1, 'NULL', 2]), value: 3, known: { mariadb: NO_ARRAYS } },
+    { sql: '(SELECT sum(x) FROM (SELECT arrayJoin([1, 2, 3]) AS x) t)', value: 6 },
+    { sql: "map('a', 1, 'b', 2)['b']", value: 2 },
+  ],
+  oracle: [
+    { sql: `JSON_VALUE('{"a": {"b": 1}}', '$.a')`, value: null },
+    { sql: `JSON_VALUE('{"a": "x"}', '$.a')`, value: 'x' },
+    { sql: `JSON_QUERY('{"a": 1}', '$.a')`, value: null },
+  ],
+  mysql: [
+    { sql: `JSON_VALUE('{"a": "x"}', '$.a')`, value: 'x' },
+    { sql: `JSON_VALUE('{"a": [1]}', '$.a')`, value: null },
+    { sql: 'CASE WHEN SYSDATE() >= CURRENT_DATE THEN 1 ELSE 0 END', value: 1 },
+  ],
+  redshift: [
+    // SUPER arrays count from 0.
+    { sql: 'ARRAY_CONCAT(ARRAY(1, 2), ARRAY(3))[2]', value: 3, known: { mariadb: NO_ARRAYS } },
+    { sql: '(SELECT COUNT(*) FROM GENERATE_SERIES(1, 5))', value: 5,
+      known: { mariadb: 'MariaDB has no GENERATE_SERIES' } },
+    { sql: "ARRAY_JOIN(ARRAY('a', 'b'), ',')", value: 'a,b', known: { mariadb: NO_ARRAYS } },
+  ],
+};
+
 // Rows of every group above, then of each source dialect's own file under meaning_rows/ (named
 // after the dialect: every function its rewrites map, over boundary inputs).
 const ROWS = {};
 for (const group of [DATE_PATTERNS, FLOATS, WEEKDAYS, EXTRACTS, CONVERTS, TEXT_CASTS, CASTS, DATEDIFFS,
-  AXES, NUMBERS, ROUNDING, TEXT, DATES, DATE_TYPES]) {
+  AXES, NUMBERS, ROUNDING, TEXT, DATES, DATE_TYPES, COLLECTIONS]) {
   for (const [read, rows] of Object.entries(group)) (ROWS[read] ??= []).push(...rows);
 }
 const OWN = path.join(__dirname, 'meaning_rows');

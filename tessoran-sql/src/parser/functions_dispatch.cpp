@@ -223,7 +223,7 @@ constexpr NamedForm kForms[] = {
     {"PARSE_JSON", {f::json_unary_form, Kind::ParseJson}},
     {"MAP", {f::map_list_form, Kind::ToMap}},
     {"LIST", {f::map_list_form, Kind::List}},
-    {"FLATTEN", {f::generic_form, Kind::Function, V(G::A)}},
+    {"FLATTEN", {f::flatten_form, Kind::Function, V(G::A)}},
     {"TO_ARRAY", {f::generic_form, Kind::Function, V(G::L)}},
     {"MAP_PICK", {f::generic_form, Kind::Function, V(G::L)}},
     {"MAP_SIZE", {f::generic_form, Kind::Function, V(G::L)}},

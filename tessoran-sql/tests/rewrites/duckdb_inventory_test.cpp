@@ -140,7 +140,7 @@ TEST(DuckdbRuleInventory, RenamesConditionalsJsonAndLists) {
       // One arrow per key: keeping only the first key would read another value.
       {"SELECT JSON_EXTRACT_PATH(j, 'a', 'b')", D::Generic, D::DuckDb, "SELECT j -> 'a' -> 'b'"},
       {"SELECT JSON_EXTRACT_STRING(j, '$.a')", D::Generic, D::DuckDb, "SELECT j ->> '$.a'"},
-      {"SELECT JSON_EXTRACT_PATH_TEXT(j, 'a')", D::Snowflake, D::DuckDb, "SELECT j ->> 'a'"},
+      {"SELECT JSON_EXTRACT_PATH_TEXT(j, 'a')", D::Snowflake, D::DuckDb, "SELECT j ->> '$.a'"},
       {"SELECT ARRAY(SELECT 1)", D::Generic, D::DuckDb, "SELECT ARRAY(SELECT 1)"},
       {"SELECT ARRAY(1, 2)", D::Generic, D::DuckDb, "SELECT [1, 2]"},
       {"SELECT LIST_VALUE(1, 2)", D::Generic, D::DuckDb, "SELECT [1, 2]"},
@@ -651,7 +651,10 @@ TEST(DuckdbRuleInventory, NodeTransformExpressions) {
       {"SELECT NEXT_DAY(d, 'mo')", D::Snowflake, D::DuckDb,
        "SELECT CAST(d + INTERVAL ((((1 - ISODOW(d)) + 6) % 7) + 1) DAY AS DATE)"},
       {"SELECT JSON_EXTRACT(j, '$.a')", D::Generic, D::DuckDb, "SELECT j -> '$.a'"},
-      {"SELECT JSON_EXTRACT_SCALAR(j, '$.a')", D::BigQuery, D::DuckDb, "SELECT j ->> '$.a'"},
+      // An object or an array gives NULL.
+      {"SELECT JSON_EXTRACT_SCALAR(j, '$.a')", D::BigQuery, D::DuckDb,
+       "SELECT CASE WHEN NOT SUBSTRING(CAST(j -> '$.a' AS TEXT), 1, 1) IN ('{', '[') THEN j ->> "
+       "'$.a' END"},
       {"SELECT v:a.b FROM t", D::Snowflake, D::DuckDb, "SELECT v -> '$.a.b' FROM t"},
       {"SELECT v:a[0] FROM t", D::Snowflake, D::DuckDb, "SELECT v -> '$.a[0]' FROM t"},
       {"SELECT v:\"$x\" FROM t", D::Snowflake, D::DuckDb, "SELECT v -> '$x' FROM t"},
