@@ -766,6 +766,7 @@ class PairRules final : public NumberRules {
     }
     if (!count && (right || to == Shifts::OperandWidth))
       return unsupported("a bit shift by a computed count", write_);
+    if (!count) return {};  // a 64-bit left shift as the reader's
     const bool masked = right && *count > 0 && !non_negative_literal(op.left);
     if (to == Shifts::OperandWidth) op.left = make_cast(std::move(op.left), DataType::BigInt{});
     if (*count >= 64) {
