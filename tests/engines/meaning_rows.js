@@ -413,7 +413,7 @@ const DATE_TYPES = {
 const AXES = {
   postgres: [
     { sql: "CONCAT('a', NULL, 'b')", value: 'ab' },
-    { sql: 'GREATEST(1, NULL, 3)', value: 3, known: { sqlite: 'SQLite has no GREATEST' } },
+    { sql: 'GREATEST(1, NULL, 3)', value: 3, known: { sqlite: 'GREATEST is kept as written for SQLite' } },
     { sql: '7 / 2', value: 3 },
     { sql: '-7 / 2', value: -3 },
     { sql: 'ROUND(2.5)', value: 3 },
@@ -423,7 +423,7 @@ const AXES = {
   ],
   mysql: [
     { sql: "CONCAT('a', NULL, 'b')", value: null },
-    { sql: 'GREATEST(1, NULL, 3)', value: null, known: { sqlite: 'SQLite has no GREATEST' } },
+    { sql: 'GREATEST(1, NULL, 3)', value: null, known: { sqlite: 'GREATEST is kept as written for SQLite' } },
     { sql: '7 / 2', value: 3.5 },
   ],
   tsql: [
@@ -500,6 +500,9 @@ const NUMBERS = {
     // EXTRACT gives a NUMERIC and SIGN a DOUBLE PRECISION: their quotients are exact.
     { sql: "EXTRACT(DAY FROM DATE '2024-03-05') / 2", value: 2.5 },
     { sql: 'SIGN(-3) / 2', value: -0.5 },
+    // A choice between a NUMERIC and an integer is a NUMERIC.
+    { sql: "9 / COALESCE(EXTRACT(DAY FROM DATE '2024-03-04'), 1)", value: 2.25 },
+    { sql: "9 / GREATEST(EXTRACT(DAY FROM DATE '2024-03-04'), 2)", value: 2.25, known: { sqlite: 'GREATEST is kept as written for SQLite' } },
   ],
   mysql: [
     { sql: '~0', value: '18446744073709551615' },
@@ -517,6 +520,8 @@ const NUMBERS = {
     { sql: '-7 % 3', value: -1 },
     { sql: 'ROUND(-25, -1)', value: -30 },
     { sql: 'ROUND(1250, -2)', value: 1300 },
+    // SIGN is an integer: 0.50 is a DECIMAL's half, rounded away from zero.
+    { sql: 'ROUND(-0.50 - SIGN(-3))', value: 1 },
   ],
   sqlite: [
     { sql: '7 / 0', value: null },
@@ -535,6 +540,7 @@ const NUMBERS = {
     { sql: '-5 & -3', value: -7 },
     { sql: '~5', value: -6 },
     { sql: '-8 >> 1', value: -4 },
+    { sql: 'ROUND(-0.50 - SIGN(-3))', value: 1 },
   ],
   spark: [
     { sql: '7 / 0', value: null },

@@ -109,6 +109,11 @@ constexpr bool booleans_are_numbers(D dialect) {
          dialect == D::Sqlite;
 }
 
+// SIGN(x) is an integer whatever x is, where PostgreSQL's is a DOUBLE PRECISION or a NUMERIC.
+constexpr bool whole_sign(D dialect) {
+  return dialect == D::MySql || dialect == D::DuckDb || dialect == D::Sqlite;
+}
+
 // STDDEV and VARIANCE of a single value are 0, where a sample's spread is NULL elsewhere.
 constexpr bool spread_of_one_is_zero(D dialect) { return dialect == D::Oracle; }
 
@@ -446,8 +451,11 @@ class PairRules final : public NumberRules {
         f && f->args.size() == 2 && upper_name(f->name) == "DIV")
       return div_call(node);
     if (is_bitwise(node.kind())) return bitwise(node);
+    if (const auto* f = node.try_get<Kind::Function>(); f && upper_name(f->name) == "SIGN")
+      whole_sign_kept(node);
     switch (node.kind()) {
       case Kind::Literal: return exponent_literal(node);
+      case Kind::Sign: whole_sign_kept(node); return {};
       case Kind::ToNumber: whole_to_number(node.get<Kind::ToNumber>()); return {};
       case Kind::Stddev:
       case Kind::Variance: spread_of_one(node); return {};
@@ -536,6 +544,13 @@ class PairRules final : public NumberRules {
                            ? "ROUND of a value that may be a floating-point number"
                            : "ROUND of a floating-point number's halves",
                        write_);
+  }
+
+  // The reader's SIGN, an integer, for a writer whose SIGN has its argument's fractional type
+  // (which takes halves and divides otherwise downstream).
+  void whole_sign_kept(Expression& node) {
+    if (whole_sign(read_) && dialects::fractional_extract_and_sign(write_))
+      node = make_cast(std::move(node), DataType::Int{});
   }
 
   // TO_NUMBER(x) of a reader whose bare call is a NUMBER(38, 0), with that precision and scale
