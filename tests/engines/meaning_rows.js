@@ -500,6 +500,7 @@ const NUMBERS = {
     // EXTRACT gives a NUMERIC and SIGN a DOUBLE PRECISION: their quotients are exact.
     { sql: "EXTRACT(DAY FROM DATE '2024-03-05') / 2", value: 2.5 },
     { sql: 'SIGN(-3) / 2', value: -0.5 },
+    { sql: 'CAST(10.0 / 4 AS INTEGER)', value: 3 },
     // A choice between a NUMERIC and an integer is a NUMERIC.
     { sql: "9 / COALESCE(EXTRACT(DAY FROM DATE '2024-03-04'), 1)", value: 2.25 },
     { sql: "9 / GREATEST(EXTRACT(DAY FROM DATE '2024-03-04'), 2)", value: 2.25, known: { sqlite: 'GREATEST is kept as written for SQLite' } },
@@ -522,6 +523,13 @@ const NUMBERS = {
     { sql: 'ROUND(1250, -2)', value: 1300 },
     // SIGN is an integer: 0.50 is a DECIMAL's half, rounded away from zero.
     { sql: 'ROUND(-0.50 - SIGN(-3))', value: 1 },
+    // A quotient is an exact DECIMAL: its cast takes the half away from zero.
+    { sql: 'CAST(10 / 4 AS SIGNED)', value: 3 },
+    { sql: 'CAST(-10 / 4 AS SIGNED)', value: -3 },
+    // MOD of integers is an integer (0, not 0.0), of fractions a fraction.
+    { sql: 'CAST(MOD(7, 7) AS CHAR)', value: '0' },
+    { sql: '(SELECT CAST(MOD(i, j) AS CHAR) FROM (SELECT 7 AS i, 7 AS j) t)', value: '0' },
+    { sql: '(SELECT CAST(MOD(x, 2) AS CHAR) FROM (SELECT 7.5 AS x) t)', value: '1.5' },
   ],
   sqlite: [
     { sql: '7 / 0', value: null },

@@ -45,12 +45,6 @@ const KNOWN = [
   ...entries(NUMBERS, "PostgreSQL's SIGN is a DOUBLE PRECISION (its casts round halves to even) and its EXTRACT a " +
     'NUMERIC, known to a quotient only as its operand', [['postgres', '*']],
     ['sign', 'extract', 'weekday']),
-  ...entries(NUMBERS, "SQLite's MOD() gives a REAL (0.0 where the reader's MOD gives 0, which shows once it is " +
-    "text) and its `%` cuts fractions: neither is the reader's remainder of any number", [['*', 'sqlite']],
-    ['mod_call']),
-  ...entries(NUMBERS, 'a quotient is a DECIMAL in MySQL and PostgreSQL, whose casts round halves away from zero, ' +
-    'and a DOUBLE in DuckDB, whose casts round them to even', [['mysql', 'duckdb'], ['postgres', 'duckdb']],
-    ['dec_to_int']),
 ];
 
 function untypedDate(n) {

@@ -59,6 +59,10 @@ struct Rounding {
   bool digits_take_decimals_only = false;  // ROUND(x, d) takes no floating-point x
   // TO_NUMBER(x) without a precision is a NUMBER(38, 0): it rounds x to a whole number.
   bool to_number_whole = false;
+  // A quotient of fractions is an exact DECIMAL, whose casts take halves away from zero.
+  bool exact_quotients = false;
+  // A quotient is a DOUBLE, whose casts to whole numbers take halves to the even neighbour.
+  bool quotient_casts_to_even = false;
 };
 
 constexpr Rounding rounding_of(D dialect) {
@@ -73,18 +77,23 @@ constexpr Rounding rounding_of(D dialect) {
               .exact_cast = ExactCast::Decimal,
               .text_to_whole = kError,
               .div_call = true,
-              .digits_take_decimals_only = true};
+              .digits_take_decimals_only = true,
+              .exact_quotients = true};
     // The leading number of the text, its fraction dropped.
     case D::MySql:
-      return {
-          .double_halves = kEven, .exact_cast = ExactCast::Decimal65, .text_to_whole = kTruncates};
+      return {.double_halves = kEven,
+              .exact_cast = ExactCast::Decimal65,
+              .text_to_whole = kTruncates,
+              .exact_quotients = true};
     // Oracle's halves to even are those of BINARY_DOUBLE; its INTEGER is a NUMBER, which rounds.
     case D::Oracle: return {.double_halves = kEven, .text_to_whole = TextToWhole::Rounds};
     // ClickHouse's banker's rounding of floats.
     case D::ClickHouse: return {.double_halves = kEven, .text_to_whole = kError};
     case D::DuckDb:
-      return {
-          .double_halves = kAway, .round_even_call = true, .text_to_whole = TextToWhole::Rounds};
+      return {.double_halves = kAway,
+              .round_even_call = true,
+              .text_to_whole = TextToWhole::Rounds,
+              .quotient_casts_to_even = true};
     case D::Snowflake:
       return {
           .double_halves = kAway, .text_to_whole = TextToWhole::Rounds, .to_number_whole = true};
@@ -113,6 +122,10 @@ constexpr bool booleans_are_numbers(D dialect) {
 constexpr bool whole_sign(D dialect) {
   return dialect == D::MySql || dialect == D::DuckDb || dialect == D::Sqlite;
 }
+
+// MOD(a, b) is a floating-point number even of integers (0.0), and `%` the remainder of the
+// operands cut to integers.
+constexpr bool real_mod_call(D dialect) { return dialect == D::Sqlite; }
 
 // STDDEV and VARIANCE of a single value are 0, where a sample's spread is NULL elsewhere.
 constexpr bool spread_of_one_is_zero(D dialect) { return dialect == D::Oracle; }
@@ -460,7 +473,9 @@ class PairRules final : public NumberRules {
       case Kind::Stddev:
       case Kind::Variance: spread_of_one(node); return {};
       case Kind::WindowFunction: spread_of_one_in_window(node); return {};
-      case Kind::Cast: return text_to_whole(node.get<Kind::Cast>());
+      case Kind::Cast:
+        quotient_to_whole(node.get<Kind::Cast>());
+        return text_to_whole(node.get<Kind::Cast>());
       case Kind::Sum:
       case Kind::Avg: return truth_values_counted(node.as<ast::AggFunc>().this_);
       case Kind::Div: {
@@ -478,7 +493,11 @@ class PairRules final : public NumberRules {
         [[fallthrough]];
       case Kind::ModFunc: {
         auto& f = node.as<ast::BinaryFunc>();
-        return by_zero(node, f.this_, f.expression, from_.remainder_by_zero, to_.remainder_by_zero);
+        const bool call = node.is(Kind::ModFunc);
+        Result<void> kept =
+            by_zero(node, f.this_, f.expression, from_.remainder_by_zero, to_.remainder_by_zero);
+        if (kept && call && node.is(Kind::ModFunc)) integer_remainder(node);
+        return kept;
       }
       default: return {};
     }
@@ -621,6 +640,43 @@ class PairRules final : public NumberRules {
     node =
         make_cast(make_number(exact->digits), DataType::Decimal{.precision = digits, .scale = 0});
     return {};
+  }
+
+  // MOD(a, b) of the reader, an integer of integers, for a writer whose MOD() is a floating-point
+  // number: `%` of integers, chosen by the values' own types where the tree does not know them.
+  void integer_remainder(Expression& node) {
+    if (real_mod_call(read_) || !real_mod_call(write_)) return;
+    auto& f = node.get<Kind::ModFunc>();
+    const NumberType a = number_type(f.this_, read_);
+    const NumberType b = number_type(f.expression, read_);
+    if (a == NumberType::NonInteger || b == NumberType::NonInteger) return;
+    Expression remainder = make_binary(Kind::Mod, f.this_.clone(), f.expression.clone());
+    if (a == NumberType::Integer && b == NumberType::Integer) {
+      node = std::move(remainder);
+      return;
+    }
+    const auto integer = [](const Expression& e) {
+      return make_binary(Kind::Eq, make_call("TYPEOF", e.clone()), make_string("integer"));
+    };
+    Expression test = a == NumberType::Integer ? integer(f.expression)
+                      : b == NumberType::Integer
+                          ? integer(f.this_)
+                          : make_binary(Kind::And, integer(f.this_), integer(f.expression));
+    ast::Case c;
+    c.whens.emplace_back(std::move(test), std::move(remainder));
+    c.else_ = std::move(node);
+    node = Expression::make<Kind::Case>(std::move(c));
+  }
+
+  // A quotient cast to a whole number, whose half the reader's exact quotient takes away from
+  // zero, for a writer whose DOUBLE quotient's cast takes it to the even neighbour: rounded first.
+  void quotient_to_whole(ast::Cast& cast) {
+    if (!rounds_.exact_quotients || !writer_rounds_.quotient_casts_to_even ||
+        data_type_number(cast.to) != NumberType::Integer)
+      return;
+    const Expression* inner = &cast.this_;
+    while (inner->is(Kind::Paren)) inner = &inner->get<Kind::Paren>().this_;
+    if (inner->is(Kind::Div)) cast.this_ = make_call("ROUND", std::move(cast.this_));
   }
 
   // A cast of a text to a whole number as the reader casts it: a text written out as the whole
