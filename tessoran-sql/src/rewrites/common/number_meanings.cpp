@@ -12,6 +12,7 @@
 #include "dialects/semantics.h"
 #include "rewrites/common/number_types.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/visit_nodes.h"
 #include "transforms/predicates.h"
 
 namespace tessoran::rewrites {
@@ -668,15 +669,20 @@ class PairRules final : public NumberRules {
     node = Expression::make<Kind::Case>(std::move(c));
   }
 
-  // A quotient cast to a whole number, whose half the reader's exact quotient takes away from
-  // zero, for a writer whose DOUBLE quotient's cast takes it to the even neighbour: rounded first.
+  // A cast to a whole number of a value computed with a quotient, whose half the reader's exact
+  // quotient takes away from zero, for a writer whose DOUBLE quotient's cast takes it to the even
+  // neighbour: rounded first. A floating-point value's halves go to even in both.
   void quotient_to_whole(ast::Cast& cast) {
     if (!rounds_.exact_quotients || !writer_rounds_.quotient_casts_to_even ||
-        data_type_number(cast.to) != NumberType::Integer)
+        data_type_number(cast.to) != NumberType::Integer ||
+        precision_of(cast.this_, read_) == Precision::Approximate)
       return;
-    const Expression* inner = &cast.this_;
-    while (inner->is(Kind::Paren)) inner = &inner->get<Kind::Paren>().this_;
-    if (inner->is(Kind::Div)) cast.this_ = make_call("ROUND", std::move(cast.this_));
+    bool quotient = false;
+    visit_nodes(cast.this_, [&](Expression& e) {
+      quotient = quotient || e.is(Kind::Div);
+      return !quotient;
+    });
+    if (quotient) cast.this_ = make_call("ROUND", std::move(cast.this_));
   }
 
   // A cast of a text to a whole number as the reader casts it: a text written out as the whole
