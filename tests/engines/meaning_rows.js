@@ -413,7 +413,7 @@ const DATE_TYPES = {
 const AXES = {
   postgres: [
     { sql: "CONCAT('a', NULL, 'b')", value: 'ab' },
-    { sql: 'GREATEST(1, NULL, 3)', value: 3, known: { sqlite: 'SQLite has no GREATEST' } },
+    { sql: 'GREATEST(1, NULL, 3)', value: 3, known: { sqlite: 'GREATEST is kept as written for SQLite' } },
     { sql: '7 / 2', value: 3 },
     { sql: '-7 / 2', value: -3 },
     { sql: 'ROUND(2.5)', value: 3 },
@@ -423,7 +423,7 @@ const AXES = {
   ],
   mysql: [
     { sql: "CONCAT('a', NULL, 'b')", value: null },
-    { sql: 'GREATEST(1, NULL, 3)', value: null, known: { sqlite: 'SQLite has no GREATEST' } },
+    { sql: 'GREATEST(1, NULL, 3)', value: null, known: { sqlite: 'GREATEST is kept as written for SQLite' } },
     { sql: '7 / 2', value: 3.5 },
   ],
   tsql: [
@@ -451,6 +451,31 @@ const AXES = {
 // argument is decimal in PostgreSQL.
 const NO_XOR = 'SQLite has no XOR operator';
 const NO_DIV = 'SQLite has no integer division call as written for it';
+const SHIFT_OVERFLOW = 'DuckDB fails on a left shift past its 64 bits, which BigQuery wraps';
+const NO_HEX_BYTES = 'TO_HEX of bytes is kept as written';
+const NO_HEX_DECODE = 'HEX_DECODE_BINARY is kept as written';
+const NO_SKEW = 'SKEW is kept as written';
+const NO_SAMPLE_DISTINCT = 'MySQL has no DISTINCT in VAR_SAMP';
+// A number written with an exponent is a DOUBLE in MySQL (its ROUND takes halves to even) and a
+// NUMERIC in PostgreSQL and Oracle (halves away from zero, divided exactly, written without a point).
+const EXPONENTS = {
+  mysql: [
+    { sql: 'ROUND(2.5e0)', value: 2 },
+    { sql: 'ROUND(-0.5E1)', value: -5 },
+    { sql: '1e2 / 3', value: 33.333333333333336 },
+  ],
+  postgres: [
+    { sql: 'ROUND(2.5e0)', value: 3 },
+    { sql: '1e2 / 8', value: 12.5 },
+    { sql: 'CAST(1e2 AS TEXT)', value: '100' },
+    { sql: 'CAST(1.50e1 AS TEXT)', value: '15.0' },
+    { sql: '1.5e-3 * 2', value: 0.003 },
+  ],
+  oracle: [
+    { sql: '1e2 / 8', value: 12.5 },
+    { sql: 'ROUND(2.5E0)', value: 3 },
+  ],
+};
 const NUMBERS = {
   postgres: [
     { sql: 'ROUND(25, -1)', value: 30 },
@@ -475,6 +500,10 @@ const NUMBERS = {
     // EXTRACT gives a NUMERIC and SIGN a DOUBLE PRECISION: their quotients are exact.
     { sql: "EXTRACT(DAY FROM DATE '2024-03-05') / 2", value: 2.5 },
     { sql: 'SIGN(-3) / 2', value: -0.5 },
+    { sql: 'CAST(10.0 / 4 AS INTEGER)', value: 3 },
+    // A choice between a NUMERIC and an integer is a NUMERIC.
+    { sql: "9 / COALESCE(EXTRACT(DAY FROM DATE '2024-03-04'), 1)", value: 2.25 },
+    { sql: "9 / GREATEST(EXTRACT(DAY FROM DATE '2024-03-04'), 2)", value: 2.25, known: { sqlite: 'GREATEST is kept as written for SQLite' } },
   ],
   mysql: [
     { sql: '~0', value: '18446744073709551615' },
@@ -492,6 +521,15 @@ const NUMBERS = {
     { sql: '-7 % 3', value: -1 },
     { sql: 'ROUND(-25, -1)', value: -30 },
     { sql: 'ROUND(1250, -2)', value: 1300 },
+    // SIGN is an integer: 0.50 is a DECIMAL's half, rounded away from zero.
+    { sql: 'ROUND(-0.50 - SIGN(-3))', value: 1 },
+    // A quotient is an exact DECIMAL: its cast takes the half away from zero.
+    { sql: 'CAST(10 / 4 AS SIGNED)', value: 3 },
+    { sql: 'CAST(-10 / 4 AS SIGNED)', value: -3 },
+    // MOD of integers is an integer (0, not 0.0), of fractions a fraction.
+    { sql: 'CAST(MOD(7, 7) AS CHAR)', value: '0' },
+    { sql: '(SELECT CAST(MOD(i, j) AS CHAR) FROM (SELECT 7 AS i, 7 AS j) t)', value: '0' },
+    { sql: '(SELECT CAST(MOD(x, 2) AS CHAR) FROM (SELECT 7.5 AS x) t)', value: '1.5' },
   ],
   sqlite: [
     { sql: '7 / 0', value: null },
@@ -510,6 +548,7 @@ const NUMBERS = {
     { sql: '-5 & -3', value: -7 },
     { sql: '~5', value: -6 },
     { sql: '-8 >> 1', value: -4 },
+    { sql: 'ROUND(-0.50 - SIGN(-3))', value: 1 },
   ],
   spark: [
     { sql: '7 / 0', value: null },
@@ -531,6 +570,16 @@ const NUMBERS = {
     { sql: '5 ^ 3', value: 6, known: { sqlite: NO_XOR } },
     { sql: '-5 & -3', value: -7 },
     { sql: '~5', value: -6 },
+    // Shifts are of 64 bits: `<<` wraps and gives 0 from 64 places on, `>>` shifts zeros in.
+    { sql: '1 << 40', value: 1099511627776 },
+    { sql: '1 << 62 << 1', value: '-9223372036854775808', known: { duckdb: SHIFT_OVERFLOW } },
+    { sql: '3 << 64', value: 0 },
+    { sql: '-8 >> 1', value: '9223372036854775804' },
+    { sql: '-1 >> 63', value: 1 },
+    { sql: '-8 >> 0', value: -8 },
+    { sql: '-8 >> 70', value: 0 },
+    { sql: '(SELECT x >> 2 FROM (SELECT -8 AS x) t)', value: '4611686018427387902' },
+    { sql: "TO_HEX(b'abc')", value: '616263', known: { postgres: NO_HEX_BYTES, mariadb: NO_HEX_BYTES } },
     { sql: 'MOD(-7, 3)', value: -1 },
     { sql: 'DIV(7, 2)', value: 3,
       known: { sqlite: 'DIV is kept as written', mariadb: 'DIV is kept as written', duckdb: 'DIV is kept as written' } },
@@ -539,10 +588,32 @@ const NUMBERS = {
   snowflake: [
     { sql: 'ROUND(-25, -1)', value: -30 },
     { sql: 'MOD(-7, 3)', value: -1 },
+    // TO_NUMBER without a precision is a NUMBER(38, 0): the fraction is rounded away from zero.
+    { sql: "TO_NUMBER('12.5')", value: 13 },
+    { sql: "TO_NUMBER('-12.5')", value: -13 },
+    { sql: "TO_DECIMAL('12.4')", value: 12 },
+    { sql: "TO_NUMBER('12.345', 10, 2)", value: 12.35 },
+    // RANDOM() is a 64-bit integer.
+    { sql: '(SELECT CASE WHEN r = FLOOR(r) THEN 1 ELSE 0 END FROM (SELECT RANDOM() AS r) t)', value: 1 },
+    // The sample skewness: n / ((n - 1)(n - 2)) times the sum of cubed standardised deviations.
+    { sql: '(SELECT SKEW(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 10) t)', value: 1.652316740332991,
+      known: { postgres: NO_SKEW, sqlite: NO_SKEW, mariadb: NO_SKEW } },
+    { sql: "HEX_DECODE_BINARY('616263')", value: 'abc',
+      known: { postgres: NO_HEX_DECODE, sqlite: NO_HEX_DECODE, mariadb: NO_HEX_DECODE } },
   ],
   oracle: [
     { sql: 'ROUND(1250, -2)', value: 1300 },
     { sql: 'MOD(-7, 3)', value: -1 },
+    // STDDEV and VARIANCE are the sample's, but 0 of a single value.
+    { sql: '(SELECT STDDEV(x) FROM (SELECT 2 AS x FROM DUAL) t)', value: 0 },
+    { sql: '(SELECT VARIANCE(x) FROM (SELECT 2 AS x FROM DUAL) t)', value: 0 },
+    { sql: '(SELECT VARIANCE(x) FROM (SELECT 2 AS x FROM DUAL UNION ALL SELECT 4 FROM DUAL) t)', value: 2 },
+    { sql: '(SELECT STDDEV(x) FROM (SELECT 2 AS x FROM DUAL WHERE 1 = 0) t)', value: null },
+    { sql: '(SELECT VARIANCE(DISTINCT x) FROM (SELECT 2 AS x FROM DUAL UNION ALL SELECT 2 FROM DUAL) t)', value: 0,
+      known: { mariadb: NO_SAMPLE_DISTINCT } },
+    { sql: '(SELECT MIN(s) FROM (SELECT STDDEV(x) OVER (ORDER BY x) AS s FROM ' +
+      '(SELECT 2 AS x FROM DUAL UNION ALL SELECT 4 FROM DUAL) t) u)', value: 0,
+    known: { sqlite: 'the spread written for SQLite is no window function' } },
     { sql: 'TRUNC(1234.5, -2)', value: 1200,
       known: { sqlite: 'SQLite\'s TRUNC takes one argument', mariadb: 'TRUNC is kept as written' } },
   ],
@@ -940,7 +1011,7 @@ const COLLECTIONS = {
 // after the dialect: every function its rewrites map, over boundary inputs).
 const ROWS = {};
 for (const group of [DATE_PATTERNS, FLOATS, WEEKDAYS, EXTRACTS, CONVERTS, TEXT_CASTS, CASTS, DATEDIFFS,
-  AXES, NUMBERS, ROUNDING, TEXT, DATES, DATE_TYPES, COLLECTIONS]) {
+  AXES, NUMBERS, EXPONENTS, ROUNDING, TEXT, DATES, DATE_TYPES, COLLECTIONS]) {
   for (const [read, rows] of Object.entries(group)) (ROWS[read] ??= []).push(...rows);
 }
 const OWN = path.join(__dirname, 'meaning_rows');

@@ -36,8 +36,6 @@ const KNOWN = [
     'PostgreSQL and DuckDB, a number in MySQL and SQLite; refusing it would refuse all arithmetic of columns',
   [['postgres', 'mysql'], ['postgres', 'sqlite'], ['duckdb', 'mysql'], ['duckdb', 'sqlite']],
   ['add_days', 'add_days_op', 'day_diff'], (n) => n.args.some(untypedDate)),
-  ...entries(NUMBERS, "PostgreSQL's EXTRACT is a NUMERIC, known to a quotient only as its operand, here under " +
-    'COALESCE', [['postgres', 'duckdb']], ['week', 'day_of_week']),
   // Numbers.
   // DuckDB divides DOUBLEs: x / 0 is an infinity signed as its zero is (-0.0 comes out of its
   // arithmetic), NaN follows, and its ROUND of either to tens is 0; PostgreSQL's exact zero has
@@ -50,14 +48,8 @@ const KNOWN = [
   ...entries(NUMBERS, 'SQLite keeps a whole DECIMAL value as an integer, which its `/` truncates',
     [['sqlite', '*'], ['*', 'sqlite']], ['dec_div', 'floor', 'ceil']),
   ...entries(NUMBERS, "PostgreSQL's SIGN is a DOUBLE PRECISION (its casts round halves to even) and its EXTRACT a " +
-    'NUMERIC, known to a quotient only as its operand', [['postgres', '*'], ['*', 'postgres']],
+    'NUMERIC, known to a quotient only as its operand', [['postgres', '*']],
     ['sign', 'extract', 'weekday']),
-  ...entries(NUMBERS, "SQLite's MOD() gives a REAL (0.0 where the reader's MOD gives 0, which shows once it is " +
-    "text) and its `%` cuts fractions: neither is the reader's remainder of any number", [['*', 'sqlite']],
-    ['mod_call']),
-  ...entries(NUMBERS, 'a quotient is a DECIMAL in MySQL and PostgreSQL, whose casts round halves away from zero, ' +
-    'and a DOUBLE in DuckDB, whose casts round them to even', [['mysql', 'duckdb'], ['postgres', 'duckdb']],
-    ['dec_to_int']),
 ];
 
 const holdsColumn = (n) => Boolean(n.column || (n.call && n.args.some(holdsColumn)));
