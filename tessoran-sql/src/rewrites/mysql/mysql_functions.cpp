@@ -196,7 +196,8 @@ Out datediff(std::string_view, ast::Function& c) {
     Expression sundays =
         make_binary(Kind::Sub, make_binary(Kind::Add, std::move(days), std::move(start_day)),
                     std::move(end_day));
-    return make_paren(make_binary(Kind::IntDiv, make_paren(std::move(sundays)), make_number("7")));
+    return make_paren(Expression::make<Kind::IntDiv>(
+        ast::BinaryFunc{.this_ = make_paren(std::move(sundays)), .expression = make_number("7")}));
   }
   std::string_view cut;
   if (unit == ast::IntervalUnit::Hour) cut = "%Y-%m-%d %H:00:00";
