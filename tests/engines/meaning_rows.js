@@ -4,7 +4,8 @@ const path = require('node:path');
 // The meaning tables: per source dialect, expressions over boundary inputs with the value the
 // source dialect's documentation gives them, worked out by hand (the reasoning of the tricky ones
 // beside them). `known` names the engines that cannot run a row as written for them, with the
-// reason; a known row must still never give another value.
+// reason; a known row must still never give another value. `skip` names the engines that lack
+// what a row needs in this setup (not in the engine itself), with the reason: not evaluated there.
 //
 // Boundary days: 2024-03-03 is a Sunday, 2024-03-09 a Saturday; 2024 is a leap year.
 
@@ -405,6 +406,83 @@ const DATE_TYPES = {
     { sql: "DATE('2024-12-31', 2 || ' days')", value: '2025-01-02' },
     { sql: "DATE('2024-01-31', '+1 month')", value: '2024-03-02' },
     { sql: "DATETIME('2024-02-28 23:00:00', '+2 hours')", value: '2024-02-29 01:00:00' },
+  ],
+};
+
+// Date calls whose result type or reading differs by dialect. MySQL's TIMESTAMPADD of a DATE by
+// days or longer is a DATE; its TIMESTAMP(x), FROM_UNIXTIME and Spark's from_unixtime give a
+// time without a zone, and UNIX_TIMESTAMP reads one, in the session's zone (UTC on these engines).
+// DuckDB's DATE_SUB(part, a, b) counts whole parts, by months with a month's last day ending a
+// month begun later in the month (January 31 to February 29 is one), which no other engine
+// counts so. T-SQL's DATETRUNC keeps its argument's type (a CONVERT to DATE too), ISO weeks
+// starting on Monday. Snowflake's TIME_FROM_PARTS carries parts beyond their range and wraps at
+// midnight. BigQuery's DATE(y, m, d) builds a date, which SQLite's DATE would read as modifiers.
+// TO_TIMESTAMP(text, format) gives a timestamp without a zone outside PostgreSQL and Redshift.
+// PostgreSQL's and Oracle's DY and MON are capitals, which the %-codes and MariaDB's TO_CHAR write
+// in title case. The current instant is compared with the current date, not as a value.
+const NO_ZONES = { mariadb: 'the test server has no time-zone tables: CONVERT_TZ of a zone name gives NULL' };
+const now = (condition) => `CASE WHEN ${condition} THEN 1 ELSE 0 END`;
+const DATE_CALLS = {
+  mysql: [
+    { sql: `TIMESTAMPADD(MONTH, 1, ${date('2024-01-31')})`, value: '2024-02-29', known: kept('postgres', 'sqlite') },
+    { sql: `TIMESTAMPADD(YEAR, 1, ${date('2024-02-29')})`, value: '2025-02-28', known: kept('postgres', 'sqlite') },
+    { sql: `TIMESTAMPADD(HOUR, 1, ${date('2024-02-29')})`, value: '2024-02-29 01:00:00', known: kept('postgres', 'sqlite') },
+    { sql: "TIMESTAMP('2024-03-05')", value: '2024-03-05 00:00:00' },
+    { sql: "TIMESTAMP('2024-03-05 14:07:09')", value: '2024-03-05 14:07:09' },
+    { sql: 'FROM_UNIXTIME(1709647629)', value: '2024-03-05 14:07:09', known: kept('sqlite') },
+    { sql: "UNIX_TIMESTAMP('2024-02-29 00:00:00')", value: 1709164800, known: kept('sqlite') },
+  ],
+  duckdb: [
+    { sql: `DATE_SUB('day', ${date('2024-02-28')}, ${date('2024-03-01')})`, value: 2, known: kept('sqlite') },
+    { sql: `DATE_SUB('hour', ${STAMP}, TIMESTAMP '2024-03-05 16:07:08')`, value: 1, known: kept('sqlite') },
+    { sql: `DATE_SUB('week', ${date('2024-03-03')}, ${date('2024-03-09')})`, value: 0, known: kept('sqlite') },
+    { sql: `DATE_SUB('month', ${date('2024-01-31')}, ${date('2024-02-29')})`, value: 1 },
+  ],
+  spark: [
+    { sql: 'from_unixtime(0)', value: '1970-01-01 00:00:00', known: kept('sqlite') },
+    { sql: 'from_unixtime(1709647629)', value: '2024-03-05 14:07:09', known: kept('sqlite') },
+    { sql: "unix_timestamp('2024-02-29 00:00:00')", value: 1709164800, known: kept('sqlite') },
+    { sql: `unix_timestamp(${date('2024-02-29')})`, value: 1709164800, known: kept('sqlite') },
+    { sql: "to_timestamp('2024-03-05 14:07', 'yyyy-MM-dd HH:mm')", value: '2024-03-05 14:07:00', known: kept('sqlite') },
+    { sql: `to_char(${date('2024-03-05')}, 'yyyy-MM-dd')`, value: '2024-03-05', known: kept('sqlite') },
+  ],
+  postgres: [
+    { sql: 'CAST(TO_TIMESTAMP(1709647629) AS TIMESTAMP)', value: '2024-03-05 14:07:09', known: kept('sqlite') },
+    { sql: "TO_CHAR(TO_TIMESTAMP(0), 'YYYY-MM-DD HH24:MI:SS')", value: '1970-01-01 00:00:00', known: kept('sqlite') },
+    { sql: `TO_CHAR(${date('2024-03-05')}, 'DY')`, value: 'TUE' },
+    { sql: `TO_CHAR(${date('2024-03-05')}, 'DD MON YYYY')`, value: '05 MAR 2024' },
+    { sql: now('CAST(CURRENT_TIMESTAMP AS DATE) = CURRENT_DATE'), value: 1 },
+    { sql: "DATE('2024-02-29 13:45:00')", value: '2024-02-29' },
+  ],
+  oracle: [
+    { sql: "TO_TIMESTAMP('2024-03-05 14:07:09', 'YYYY-MM-DD HH24:MI:SS')", value: '2024-03-05 14:07:09',
+      known: kept('sqlite') },
+    { sql: `TO_CHAR(${date('2024-03-05')}, 'MON')`, value: 'MAR' },
+    { sql: now('EXTRACT(YEAR FROM CURRENT_TIMESTAMP) >= 2024'), value: 1 },
+  ],
+  redshift: [
+    { sql: "CONVERT_TIMEZONE('UTC', 'America/New_York', TIMESTAMP '2024-03-05 14:07:09')", value: '2024-03-05 09:07:09',
+      known: kept('postgres', 'sqlite'), skip: NO_ZONES },
+    { sql: now('CAST(CURRENT_TIMESTAMP AS DATE) = CURRENT_DATE'), value: 1 },
+  ],
+  tsql: [
+    { sql: "DATETRUNC(month, CONVERT(DATE, '2024-02-29'))", value: '2024-02-01' },
+    { sql: "DATETRUNC(iso_week, CAST('2024-03-09' AS DATE))", value: '2024-03-04' },
+    { sql: "DATETRUNC(iso_week, CAST('2024-03-04' AS DATE))", value: '2024-03-04' },
+  ],
+  snowflake: [
+    { sql: 'TIME_FROM_PARTS(0, 100, 0)', value: '01:40:00', known: kept('sqlite') },
+    { sql: 'TIME_FROM_PARTS(25, 0, 0)', value: '01:00:00', known: kept('sqlite') },
+    { sql: 'TIME_FROM_PARTS(12, 0, -1)', value: '11:59:59', known: kept('sqlite') },
+    { sql: "TO_TIMESTAMP('05.03.2024 14:07', 'DD.MM.YYYY HH24:MI')", value: '2024-03-05 14:07:00', known: kept('sqlite') },
+    { sql: "TO_TIMESTAMP_NTZ('2024-03-05 14:07', 'YYYY-MM-DD HH24:MI')", value: '2024-03-05 14:07:00',
+      known: kept('postgres', 'sqlite', 'mariadb') },
+    { sql: "CONVERT_TIMEZONE('UTC', 'America/New_York', TIMESTAMP '2024-03-05 14:07:09')", value: '2024-03-05 09:07:09',
+      known: kept('postgres', 'sqlite'), skip: NO_ZONES },
+  ],
+  bigquery: [
+    { sql: 'DATE(2024, 2, 29)', value: '2024-02-29', known: kept('postgres', 'mariadb') },
+    { sql: 'TIME(13, 5, 9)', value: '13:05:09', known: kept('postgres', 'mariadb') },
   ],
 };
 
@@ -1011,7 +1089,7 @@ const COLLECTIONS = {
 // after the dialect: every function its rewrites map, over boundary inputs).
 const ROWS = {};
 for (const group of [DATE_PATTERNS, FLOATS, WEEKDAYS, EXTRACTS, CONVERTS, TEXT_CASTS, CASTS, DATEDIFFS,
-  AXES, NUMBERS, EXPONENTS, ROUNDING, TEXT, DATES, DATE_TYPES, COLLECTIONS]) {
+  AXES, NUMBERS, EXPONENTS, ROUNDING, TEXT, DATES, DATE_TYPES, DATE_CALLS, COLLECTIONS]) {
   for (const [read, rows] of Object.entries(group)) (ROWS[read] ??= []).push(...rows);
 }
 const OWN = path.join(__dirname, 'meaning_rows');

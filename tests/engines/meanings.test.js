@@ -48,6 +48,7 @@ test('functions keep their source meaning on four engines', { timeout: 300000 },
         const run = [];
         for (const [i, w] of written.entries()) {
           const label = `${engine.name} ${read}: ${rows[i].sql}`;
+          if (rows[i].skip?.[engine.name]) continue;
           if (w.error?.startsWith(UNSUPPORTED)) tally.refused++;
           else if (w.error) failures.push(`${label}: transpile: ${w.error}`);
           else run.push({ row: rows[i], sql: w.sql, label });

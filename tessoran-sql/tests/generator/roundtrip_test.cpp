@@ -766,7 +766,8 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       // own names for STRUCT fields.
       {"SELECT DATEADD(day, 1, d), CAST(a AS NVARCHAR(50)) FROM t", D::TSql, D::DuckDb,
        "SELECT d + INTERVAL '1' DAY, CAST(a AS TEXT) FROM t"},
-      {"SELECT FROM_UNIXTIME(col) FROM t", D::MySql, D::DuckDb, "SELECT TO_TIMESTAMP(col) FROM t"},
+      {"SELECT FROM_UNIXTIME(col) FROM t", D::MySql, D::DuckDb,
+       "SELECT CAST(TO_TIMESTAMP(col) AS TIMESTAMP) FROM t"},
       {"SELECT TO_TIMESTAMP(col) FROM t", D::DuckDb, D::BigQuery,
        "SELECT TIMESTAMP_SECONDS(col) FROM t"},
       {"SELECT TO_TIMESTAMP(col) FROM t", D::DuckDb, D::Athena, "SELECT FROM_UNIXTIME(col) FROM t"},

@@ -55,7 +55,10 @@ TEST(MySqlRuleInventory, Nodes) {
        "SELECT TIMESTAMPDIFF(MONTH, a, b)"},
       {"SELECT BIT_COUNT(x)", D::MySql, D::MySql, "SELECT BIT_COUNT(x)"},
       {"SELECT SESSION_USER", D::Postgres, D::MySql, "SELECT SESSION_USER()"},
-      {"SELECT TIME_FROM_PARTS(h, m, s)", D::Snowflake, D::MySql, "SELECT MAKETIME(h, m, s)"},
+      {"SELECT TIME_FROM_PARTS(h, m, s)", D::Snowflake, D::MySql,
+       "SELECT CAST(TIMESTAMP('2000-01-01') + INTERVAL ((h * 3600) + (m * 60) + s) SECOND AS "
+       "TIME)"},
+      {"SELECT TIME_FROM_PARTS(13, 5, 9)", D::Snowflake, D::MySql, "SELECT MAKETIME(13, 5, 9)"},
       {"SELECT STRPOS(s, 'a'), POSITION('b' IN s)", D::Postgres, D::MySql,
        "SELECT LOCATE('a', s), LOCATE('b', s)"},
       {"SELECT STUFF(s, 1, 2, 'x')", D::TSql, D::MySql, "SELECT INSERT(s, 1, 2, 'x')"},
@@ -106,7 +109,9 @@ TEST(MySqlRuleInventory, Calls) {
       {"SELECT TRIM(s, 'x'), TRIM(s, 'é')", D::Snowflake, D::MySql,
        "SELECT TRIM('x' FROM s), TRIM('é' FROM s)"},
       {"SELECT TIME_FROM_PARTS(h, m, s), TIME_FROM_PARTS(h, m)", D::Generic, D::MySql,
-       "SELECT MAKETIME(h, m, s), TIME_FROM_PARTS(h, m)"},
+       "SELECT CAST(TIMESTAMP('2000-01-01') + INTERVAL ((h * 3600) + (m * 60) + s) SECOND AS "
+       "TIME), "
+       "TIME_FROM_PARTS(h, m)"},
       {"SELECT TIME_STR_TO_UNIX(s)", D::Generic, D::MySql, "SELECT UNIX_TIMESTAMP(s)"},
       {"SELECT NVL(a, b), NVL(a, b, c)", D::Generic, D::MySql,
        "SELECT IFNULL(a, b), COALESCE(a, b, c)"},

@@ -40,7 +40,8 @@ Calendar calendar_of(D dialect) {
               .date_plus_days = true,
               .steps_give_timestamps = true,
               .truncated = kTimestamp,
-              .truncated_dates_zoned = true};
+              .truncated_dates_zoned = true,
+              .parsed_timestamps_zoned = true};
     case D::Redshift:
       return {.extract_dayofweek = kSundayZero,
               .extract_week = kIso,
@@ -48,7 +49,8 @@ Calendar calendar_of(D dialect) {
               .date_plus_days = true,
               .steps_give_timestamps = true,
               .truncated = kTimestamp,
-              .add_months_gives_timestamp = true};
+              .add_months_gives_timestamp = true,
+              .parsed_timestamps_zoned = true};
     case D::DuckDb:
       return {.dayofweek = kSundayZero,
               .extract_dayofweek = kSundayZero,
@@ -62,7 +64,8 @@ Calendar calendar_of(D dialect) {
               .formatting = DateFields::Strftime,
               .date_plus_days = true,
               .steps_give_timestamps = true,
-              .truncated = kTimestamp};
+              .truncated = kTimestamp,
+              .date_sub_counts_units = true};
     // Under the default default_week_format 0.
     case D::MySql:
     case D::SingleStore:
@@ -77,7 +80,9 @@ Calendar calendar_of(D dialect) {
               .formatting = DateFields::MySql,
               .no_date_plus_days = true,
               .steps_keep_dates = true,
-              .truncated = Truncated::Date};
+              .truncated = Truncated::Date,
+              .timestamp_call_local = true,
+              .epoch_calls_local = true};
     case D::BigQuery:
       return {.extract_dayofweek = kSundayOne,
               .extract_week = kFirstSunday,
@@ -85,7 +90,8 @@ Calendar calendar_of(D dialect) {
               .formatting = DateFields::Strftime,
               .no_date_plus_days = true,
               .steps_keep_dates = true,
-              .truncated = kOfArgument};
+              .truncated = kOfArgument,
+              .calls_from_parts = true};
     // Under the default WEEK_START 0 and WEEK_OF_YEAR_POLICY 0.
     case D::Snowflake:
       return {.dayofweek = kSundayZero,
@@ -114,7 +120,8 @@ Calendar calendar_of(D dialect) {
               .weekday = kMondayZero,
               .extract_week = kIso,
               .steps_keep_dates = true,
-              .truncated = kTimestamp};
+              .truncated = kTimestamp,
+              .epoch_calls_local = true};
     // Under the default DATEFIRST 7.
     case D::TSql:
     case D::Fabric:
@@ -185,9 +192,19 @@ WeekOfYear mysql_week_mode(const Expression& mode) {
   return WeekOfYear::Unknown;
 }
 
-// A value the tree shows to be a DATE: a cast to DATE, a DATE literal, CURRENT_DATE, one moved
-// by an interval of days (as `date_plus_days` writes it), or a choice among values one of which
-// is a DATE (COALESCE, CASE, NULLIF's first), whose type every value must then take.
+// The type a cast or T-SQL's CONVERT(type, x [, style]) makes its value; null for other nodes.
+const DataType* converted_type(const Expression& e) {
+  if (const auto* cast = e.try_as<ast::Cast>()) return &cast->to;
+  const auto* f = e.try_get<Kind::Function>();
+  if (!f || f->args.size() < 2 || !upper_name_is(f->name, "CONVERT") ||
+      !f->args[0].is(Kind::DataType))
+    return nullptr;
+  return &f->args[0].as<DataType>();
+}
+
+// A value the tree shows to be a DATE: a cast or CONVERT to DATE, a DATE literal, CURRENT_DATE, one
+// moved by an interval of days (as `date_plus_days` writes it), or a choice among values one of
+// which is a DATE (COALESCE, CASE, NULLIF's first), whose type every value must then take.
 bool is_date(const Expression& e) {
   if (const auto* paren = e.try_get<Kind::Paren>()) return is_date(paren->this_);
   if (e.is(Kind::Coalesce) || e.is(Kind::Greatest) || e.is(Kind::Least))
@@ -200,7 +217,7 @@ bool is_date(const Expression& e) {
     const auto& op = e.as<ast::BinaryOp>();
     return is_date(op.left) && op.right.is(Kind::Interval);
   }
-  if (const auto* cast = e.try_as<ast::Cast>()) return cast->to.is<DataType::Date>();
+  if (const DataType* type = converted_type(e)) return type->is<DataType::Date>();
   if (const auto* literal = e.try_get<Kind::Literal>())
     return literal->kind == ast::LiteralKind::Date;
   if (const auto* f = e.try_get<Kind::Function>()) {
@@ -212,17 +229,19 @@ bool is_date(const Expression& e) {
   return e.is(Kind::CurrentDate) || e.is(Kind::LastDay);
 }
 
-// A value the tree shows to be a timestamp without a time zone: a cast to one, or a TIMESTAMP or
-// DATETIME literal.
+// A value the tree shows to be a timestamp without a time zone: a cast or CONVERT to one, or a
+// TIMESTAMP or DATETIME literal.
+bool is_timestamp_type(const DataType& type) {
+  if (const auto* ts = type.if_<DataType::Timestamp>()) return !ts->timezone;
+  const auto* custom = type.if_<DataType::Custom>();
+  return custom &&
+         (upper_name(custom->name) == "DATETIME" || upper_name(custom->name) == "DATETIME2" ||
+          upper_name(custom->name) == "TIMESTAMP_NTZ");
+}
+
 bool is_timestamp(const Expression& e) {
   if (const auto* paren = e.try_get<Kind::Paren>()) return is_timestamp(paren->this_);
-  if (const auto* cast = e.try_as<ast::Cast>()) {
-    if (const auto* ts = cast->to.if_<DataType::Timestamp>()) return !ts->timezone;
-    const auto* custom = cast->to.if_<DataType::Custom>();
-    return custom &&
-           (upper_name(custom->name) == "DATETIME" || upper_name(custom->name) == "DATETIME2" ||
-            upper_name(custom->name) == "TIMESTAMP_NTZ");
-  }
+  if (const DataType* type = converted_type(e)) return is_timestamp_type(*type);
   const auto* literal = e.try_get<Kind::Literal>();
   return literal && (literal->kind == ast::LiteralKind::Timestamp ||
                      literal->kind == ast::LiteralKind::Datetime);
@@ -253,7 +272,8 @@ std::optional<std::size_t> truncated_argument(const ast::Function& f) {
   const std::string name = upper_name(f.name);
   if (f.args.size() != 2) return std::nullopt;
   if (name == "TIMESTAMP_TRUNC" || name == "DATETIME_TRUNC") return 0;
-  if (name != "DATE_TRUNC" && name != "DATETRUNC") return std::nullopt;
+  if (name == "DATETRUNC") return 1;
+  if (name != "DATE_TRUNC") return std::nullopt;
   const bool unit_first = string_literal_text(f.args[0]) || unit_of_argument(f.args[0]);
   return unit_first ? 1 : 0;
 }
@@ -446,12 +466,12 @@ bool whole_days(ast::IntervalUnit unit) {
          unit == U::Day;
 }
 
-// A call moving a DATE argument by days or longer: DATEADD(unit, n, d), DATE_ADD(d, INTERVAL n
-// unit), DATE_ADD(d, n) (days).
+// A call moving a DATE argument by days or longer: DATEADD(unit, n, d), TIMESTAMPADD(unit, n, d),
+// DATE_ADD(d, INTERVAL n unit), DATE_ADD(d, n) (days).
 bool steps_a_date(const ast::Function& f) {
   const std::string name = upper_name(f.name);
   if (name != "DATEADD" && name != "DATE_ADD" && name != "DATE_SUB" && name != "ADDDATE" &&
-      name != "SUBDATE")
+      name != "SUBDATE" && name != "TIMESTAMPADD")
     return false;
   bool date = false;
   bool days = false;
@@ -560,6 +580,9 @@ Result<void> CalendarMeanings::call(Expression& node) const {
   if (upper_name(f.name) == "TIMESTAMPDIFF" && f.args.size() == 3 &&
       from_.timestampdiff_boundaries && !to_.timestampdiff_boundaries)
     f.name = "DATEDIFF";
+  if (from_.date_sub_counts_units && upper_name(f.name) == "DATE_SUB" && f.args.size() == 3 &&
+      string_literal_text(f.args[0]))
+    return units_between(node);
   if (steps_a_date(f)) {
     keep_date(node);
     return {};
@@ -568,6 +591,25 @@ Result<void> CalendarMeanings::call(Expression& node) const {
   auto& a = f.args;
   if (from_.date_modifiers && (name == "DATE" || name == "DATETIME") && a.size() >= 2)
     return date_modifiers(node);
+  // SQLite reads the arguments after the first as modifiers of the first.
+  if ((name == "DATE" || name == "TIME") && a.size() == 3 && from_.calls_from_parts &&
+      to_.date_modifiers)
+    return unsupported(name + " of parts", write_);
+  if (name == "TIMESTAMP" && a.size() == 1 && from_.timestamp_call_local &&
+      !to_.timestamp_call_local) {
+    node = make_cast(std::move(a[0]), DataType::Timestamp{});
+    return {};
+  }
+  // The writers' forms give an instant, and read a value without a zone as UTC.
+  const bool local_epoch = from_.epoch_calls_local && !to_.epoch_calls_local && a.size() == 1;
+  if (local_epoch && name == "FROM_UNIXTIME") {
+    node = make_cast(std::move(node), DataType::Timestamp{});
+    return {};
+  }
+  if (local_epoch && name == "UNIX_TIMESTAMP" && !is_whole_number(a[0])) {
+    a[0] = make_cast(std::move(a[0]), DataType::Timestamp{.timezone = true});
+    return {};
+  }
   if (name == "TO_CHAR" && a.size() == 2 && from_.title_case_names && !to_.title_case_names)
     title_case_names(a[1]);
   if ((name == "DATEPART" || name == "DATE_PART") && a.size() == 2) {
@@ -664,6 +706,27 @@ Result<void> CalendarMeanings::week_number(Expression& node, Expression& date, W
   return {};
 }
 
+void CalendarMeanings::parsed_timestamp(Expression& node) const {
+  const auto* f = node.try_get<Kind::Function>();
+  if (f && upper_name_is(f->name, "TO_TIMESTAMP") && f->args.size() == 2 &&
+      !from_.parsed_timestamps_zoned && to_.parsed_timestamps_zoned)
+    node = make_cast(std::move(node), DataType::Timestamp{});
+}
+
+// DATE_SUB(unit, a, b) counting whole units as the tree's TIMESTAMPDIFF does; by months or
+// longer the reader's month ends count otherwise (January 31 to February 29 is a month), which
+// no writer's form spells.
+Result<void> CalendarMeanings::units_between(Expression& node) const {
+  auto& a = node.get<Kind::Function>().args;
+  const std::optional<ast::IntervalUnit> unit = unit_of_argument(a[0]);
+  using U = ast::IntervalUnit;
+  if (!unit || *unit == U::Year || *unit == U::Quarter || *unit == U::Month)
+    return unsupported("DATE_SUB by '" + unit_text(a[0]) + "'", write_);
+  a[0] = make_identifier(unit_text(a[0]));
+  node.get<Kind::Function>().name = "TIMESTAMPDIFF";
+  return {};
+}
+
 // A DATE moved by the reader, which keeps it a DATE, cast back from the writer's timestamp.
 void CalendarMeanings::keep_date(Expression& node) const {
   if (from_.steps_keep_dates && to_.steps_give_timestamps)
@@ -682,9 +745,7 @@ Result<void> CalendarMeanings::truncation(Expression& node) {
                              ? ValueType::Timestamp
                              : truncated_type(from_.truncated, argument);
   const ValueType written = truncated_type(to_.truncated, argument);
-  if (read == ValueType::Unknown && from_.truncated == Truncated::ArgumentType &&
-      to_.truncated == Truncated::Date)
-    ++undecided_truncations_;
+  if (read == ValueType::Unknown && undecided_types()) ++undecided_truncations_;
   if (read == ValueType::Timestamp && argument == ValueType::Date && to_.truncated_dates_zoned)
     value = make_cast(std::move(value), DataType::Timestamp{});
   if (read == ValueType::Unknown || written == ValueType::Unknown || read == written) return {};
@@ -697,8 +758,13 @@ bool CalendarMeanings::undecided_truncation(const Expression& node) const {
   if (const auto* paren = node.try_get<Kind::Paren>()) return undecided_truncation(paren->this_);
   const auto* f = node.try_get<Kind::Function>();
   const std::optional<std::size_t> value = f ? truncated_argument(*f) : std::nullopt;
-  return value && value_type(f->args[*value]) == ValueType::Unknown &&
-         from_.truncated == Truncated::ArgumentType && to_.truncated == Truncated::Date;
+  return value && value_type(f->args[*value]) == ValueType::Unknown && undecided_types();
+}
+
+// The reader's truncation keeps its argument's type and the writer's gives a DATE whatever it
+// cuts: the two agree for a DATE only.
+bool CalendarMeanings::undecided_types() const {
+  return from_.truncated == Truncated::ArgumentType && to_.truncated == Truncated::Date;
 }
 
 // DY and MON of a format model that the reader writes as 'Tue' and 'Mar' in any case, spelt Dy
@@ -766,6 +832,9 @@ Result<void> CalendarMeanings::week_fields(const Expression& format, DateFields 
   if (!missing.empty()) return unsupported("the date format field " + std::string(missing), write_);
   if (read == DateFields::FormatModel && has_unconverted_element(*text))
     return unsupported("a date format element without a %-code", write_);
+  // The writer's notation (or, for MySQL, MariaDB's TO_CHAR) writes these in title case.
+  if (read == DateFields::FormatModel && has_element_written_otherwise(*text))
+    return unsupported("a date format element written otherwise there", write_);
   return {};
 }
 

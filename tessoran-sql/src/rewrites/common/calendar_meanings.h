@@ -67,6 +67,16 @@ struct Calendar {
   bool title_case_names = false;  // a format model's DY and MON give 'Tue' and 'Mar' in any case
   // DATE(d, modifier ...) and DATETIME(d, modifier ...) move d by the modifiers' texts.
   bool date_modifiers = false;
+  bool timestamp_call_local = false;  // TIMESTAMP(x) is x as a timestamp without a time zone
+  bool calls_from_parts = false;      // DATE(y, m, d) and TIME(h, m, s) build a value of parts
+  // TO_TIMESTAMP(text, format) gives a timestamp with a time zone; elsewhere one without.
+  bool parsed_timestamps_zoned = false;
+  // FROM_UNIXTIME(n) gives the session zone's local time without a zone, and UNIX_TIMESTAMP(x)
+  // reads x (a text, a DATE or a timestamp) as a local time of that zone.
+  bool epoch_calls_local = false;
+  // DATE_SUB(unit, a, b) counts the whole units from a to b; by months, quarters and years a
+  // month's last day ends a month begun on a later day of the month.
+  bool date_sub_counts_units = false;
 };
 
 Calendar calendar_of(DialectType dialect);
@@ -78,12 +88,16 @@ class CalendarMeanings {
   // The node (after the nodes below it) with the reader's numbers in the writer's form, or the
   // unsupported error of a form the writer has no counterpart for.
   Result<void> rewrite(ast::Expression& node);
+  // TO_TIMESTAMP(text, format), once its format is the writer's, cast to a timestamp without a
+  // time zone where the reader's gives one and the writer's one with a zone.
+  void parsed_timestamp(ast::Expression& node) const;
   // The unsupported error of a truncation whose type the walk could not tell and no cast above
   // it made plain.
   Result<void> finish() const;
 
  private:
   Result<void> call(ast::Expression& node) const;
+  Result<void> units_between(ast::Expression& node) const;
   void weekday(ast::Expression& node) const;
   void extract_weekday(ast::Expression& node) const;
   int weekday_shift() const;
@@ -93,6 +107,7 @@ class CalendarMeanings {
   void keep_date(ast::Expression& node) const;
   Result<void> truncation(ast::Expression& node);
   bool undecided_truncation(const ast::Expression& node) const;
+  bool undecided_types() const;
   Result<void> date_modifiers(ast::Expression& node) const;
   void title_case_names(ast::Expression& format) const;
   Result<void> week_fields(const ast::Expression& format, DateFields read) const;

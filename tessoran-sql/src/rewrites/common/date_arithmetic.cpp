@@ -1,5 +1,6 @@
 #include "rewrites/common/date_arithmetic.h"
 
+#include <charconv>
 #include <optional>
 #include <string>
 #include <utility>
@@ -128,6 +129,36 @@ ast::OptExpr date_add_call_as_arithmetic(ast::Function& call) {
   if (a.size() != 2 || name == "DATEADD") return std::nullopt;
   if (a[1].is(Kind::Interval)) return make_binary(op, std::move(a[0]), std::move(a[1]));
   return make_binary(op, make_cast(std::move(a[0]), ast::DataType::Date{}), std::move(a[1]));
+}
+
+namespace {
+
+// A number literal's value when it is a plain decimal number.
+std::optional<double> number_value(const Expression& e) {
+  const auto* literal = e.try_get<Kind::Literal>();
+  if (!literal || literal->kind != ast::LiteralKind::Number) return std::nullopt;
+  double value = 0;
+  const char* end = literal->text.data() + literal->text.size();
+  auto [ptr, ec] = std::from_chars(literal->text.data(), end, value);
+  if (ec != std::errc{} || ptr != end) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+bool time_parts_in_range(const std::vector<Expression>& parts) {
+  if (parts.size() < 3) return false;
+  const auto h = number_value(parts[0]), m = number_value(parts[1]), s = number_value(parts[2]);
+  return h && m && s && *h >= 0 && *h < 24 && *m >= 0 && *m < 60 && *s >= 0 && *s < 60;
+}
+
+Expression seconds_of_time_parts(std::vector<Expression>& parts) {
+  return make_binary(
+      Kind::Add,
+      make_binary(Kind::Add,
+                  make_paren(make_binary(Kind::Mul, std::move(parts[0]), make_number("3600"))),
+                  make_paren(make_binary(Kind::Mul, std::move(parts[1]), make_number("60")))),
+      std::move(parts[2]));
 }
 
 }  // namespace tessoran::rewrites

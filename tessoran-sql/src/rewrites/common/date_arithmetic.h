@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ast/all.h"
 
@@ -34,5 +35,13 @@ ast::Expression negated_amount(ast::Expression amount);
 // DATE_SUB(d, INTERVAL ...); DATE_ADD / DATE_SUB(d, n) counting days (the date stays a date:
 // CAST(d AS DATE) ± n). Null for other calls and units.
 ast::OptExpr date_add_call_as_arithmetic(ast::Function& call);
+
+// Whether the first three of TIME_FROM_PARTS(h, m, s ...) are number literals within a day (hours
+// 0 to 23, minutes and seconds 0 to 59), where the writers' calls from parts agree with a reader
+// whose parts beyond carry into the next unit.
+bool time_parts_in_range(const std::vector<ast::Expression>& parts);
+
+// (h * 3600) + (m * 60) + s of the first three parts: the seconds from midnight, carried.
+ast::Expression seconds_of_time_parts(std::vector<ast::Expression>& parts);
 
 }  // namespace tessoran::rewrites

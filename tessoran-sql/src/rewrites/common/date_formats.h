@@ -80,6 +80,11 @@ std::string strftime_to_codes(std::string_view strftime, DateCodes codes);
 // spelt out); other codes and text copied.
 std::string mysql_codes_to_strftime(std::string_view text);
 
+// Whether a format model holds an element the other notations write otherwise: a month or day
+// name in capitals or small letters (only `Mon` and `Dy` match), fractions of a second to other
+// than six digits.
+bool has_element_written_otherwise(std::string_view model);
+
 // A TO_CHAR format model read as a date format: `date` when it holds date elements and no digit
 // placeholder 9 (else it formats a number); `converted` the same format in `codes`, when every
 // element has a field there that writes the same text (month and day names only as `Mon` and

@@ -131,24 +131,6 @@ bool is_percent_format(const Expression& e) {
   return text && has_percent_code(*text);
 }
 
-// Elements of a format model the other notations write otherwise: month and day names in
-// capitals or small letters (only `Mon` and `Dy` match), fractions of a second to other than six
-// digits.
-bool has_element_written_otherwise(std::string_view model) {
-  for (std::size_t at = 0; at < model.size(); ++at) {
-    const std::string_view rest = model.substr(at);
-    // The day of the year or month, not a day name read from its second letter on (DDDY).
-    if (upper_name(rest.substr(0, 2)) == "DD") {
-      at += upper_name(rest.substr(0, 3)) == "DDD" ? 2 : 1;
-      continue;
-    }
-    if (upper_name(rest.substr(0, 3)) == "MON" && !rest.starts_with("Mon")) return true;
-    if (upper_name(rest.substr(0, 2)) == "DY" && !rest.starts_with("Dy")) return true;
-    if (upper_name(rest.substr(0, 2)) == "FF" && !rest.substr(2).starts_with('6')) return true;
-  }
-  return false;
-}
-
 // Targets whose formatting call takes a notation with fields of its own, not TO_CHAR's models. A
 // target whose own TO_CHAR takes such a notation (Drill's Java patterns) reads its TO_CHAR as is.
 bool reads_fields_of_its_own(DateFormatting target) {
@@ -168,6 +150,24 @@ ast::OptExpr format_model_call(ast::Function& call, DateFormatting target) {
 }
 
 }  // namespace
+
+// Elements of a format model the other notations write otherwise: month and day names in
+// capitals or small letters (only `Mon` and `Dy` match), fractions of a second to other than six
+// digits.
+bool has_element_written_otherwise(std::string_view model) {
+  for (std::size_t at = 0; at < model.size(); ++at) {
+    const std::string_view rest = model.substr(at);
+    // The day of the year or month, not a day name read from its second letter on (DDDY).
+    if (upper_name(rest.substr(0, 2)) == "DD") {
+      at += upper_name(rest.substr(0, 3)) == "DDD" ? 2 : 1;
+      continue;
+    }
+    if (upper_name(rest.substr(0, 3)) == "MON" && !rest.starts_with("Mon")) return true;
+    if (upper_name(rest.substr(0, 2)) == "DY" && !rest.starts_with("Dy")) return true;
+    if (upper_name(rest.substr(0, 2)) == "FF" && !rest.substr(2).starts_with('6')) return true;
+  }
+  return false;
+}
 
 std::string strftime_to_codes(std::string_view strftime, DateCodes codes) {
   if (codes == DateCodes::kStrftime) return std::string(strftime);

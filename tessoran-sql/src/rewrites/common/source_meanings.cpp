@@ -588,7 +588,8 @@ class SourceMeaning final : public CallMeanings {
       if (to_.parses_dates_with_codes) return date_parse(f);
       if (from_.to_date_format == DateNotation::kJavaPattern &&
           to_.to_date_format == DateNotation::kFormatModel)
-        return java_pattern_as_model(f.args[1]);
+        if (Result<void> model = java_pattern_as_model(f.args[1]); !model) return model;
+      calendar_.parsed_timestamp(node);
     }
     return {};
   }

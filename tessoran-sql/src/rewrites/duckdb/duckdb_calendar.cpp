@@ -2,7 +2,6 @@
 // and previous weekday, the last day of a period, time slices and times built from parts.
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <utility>
 
 #include "rewrites/common/date_arithmetic.h"
@@ -164,31 +163,11 @@ Expression time_slice(std::vector<Expression>& a) {
   return end;
 }
 
-// A number literal's value when it is a plain decimal number.
-std::optional<double> number_value(const Expression& e) {
-  const ast::Literal* literal = number_literal(e);
-  if (!literal) return std::nullopt;
-  double value = 0;
-  const char* end = literal->text.data() + literal->text.size();
-  auto [ptr, ec] = std::from_chars(literal->text.data(), end, value);
-  if (ec != std::errc{} || ptr != end) return std::nullopt;
-  return value;
-}
-
 // TIME_FROM_PARTS(h, m, s [, ns]): MAKE_TIME for parts in range, else midnight plus the seconds,
 // so that overflowing parts carry as they do in the source dialect.
 Expression time_from_parts(std::vector<Expression>& a) {
-  if (a.size() == 3) {
-    const auto h = number_value(a[0]), m = number_value(a[1]), s = number_value(a[2]);
-    if (h && m && s && *h >= 0 && *h < 24 && *m >= 0 && *m < 60 && *s >= 0 && *s < 60)
-      return make_call("MAKE_TIME", std::move(a));
-  }
-  Expression seconds = make_binary(
-      Kind::Add,
-      make_binary(Kind::Add,
-                  make_paren(make_binary(Kind::Mul, std::move(a[0]), make_number("3600"))),
-                  make_paren(make_binary(Kind::Mul, std::move(a[1]), make_number("60")))),
-      std::move(a[2]));
+  if (a.size() == 3 && time_parts_in_range(a)) return make_call("MAKE_TIME", std::move(a));
+  Expression seconds = seconds_of_time_parts(a);
   if (a.size() == 4)
     seconds = make_binary(
         Kind::Add, std::move(seconds),

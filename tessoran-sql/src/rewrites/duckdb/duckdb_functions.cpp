@@ -168,7 +168,7 @@ Result<OptExpr> epoch_of(std::string_view, ast::Function& call) {
 // subtraction), and its DATE_ADD(d, INTERVAL ...) stays.
 Result<OptExpr> date_add_sub(std::string_view name, ast::Function& call) {
   const auto& a = call.args;
-  const bool own_form = (name == "DATE_SUB" && a.size() == 3 && !a[1].is(Kind::Literal)) ||
+  const bool own_form = (name == "DATE_SUB" && a.size() == 3 && !number_literal(a[1])) ||
                         (name == "DATE_ADD" && a.size() == 2 && a[1].is(Kind::Interval));
   if (own_form) return OptExpr{};
   return date_add_call_as_arithmetic(call);

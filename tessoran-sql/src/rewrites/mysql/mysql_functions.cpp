@@ -35,12 +35,10 @@ constexpr CallRow kRenames[] = {
     {"VARIANCE", 0, N, "VAR_SAMP"},
     {"REGEXP", 2, N, "REGEXP_LIKE"},
     {"TO_DATE", 0, N, "STR_TO_DATE"},
-    {"TO_TIMESTAMP", 0, N, "STR_TO_DATE"},
     {"POSITION", 2, 2, "LOCATE"},
     {"DATABASE", 0, N, "SCHEMA"},
     {"ARRAY_AGG", 1, 1, "GROUP_CONCAT"},
     {"STRING_AGG", 1, N, "GROUP_CONCAT"},
-    {"TIME_FROM_PARTS", 3, 3, "MAKETIME"},
     {"TIME_STR_TO_UNIX", 0, N, "UNIX_TIMESTAMP"},
     {"INSTR", 2, 2, "LOCATE", "21"},
     {"CONVERT_TIMEZONE", 3, 3, "CONVERT_TZ", "312"},
@@ -260,9 +258,38 @@ Out time_str_to_time(std::string_view, ast::Function& c) {
                        : make_call("TIMESTAMP", std::move(a[0]));
 }
 
+// TO_TIMESTAMP(text, format) parses; TO_TIMESTAMP(n) of a number counts seconds since the epoch,
+// TO_TIMESTAMP of a text literal reads it as a timestamp.
+Out to_timestamp(std::string_view, ast::Function& c) {
+  auto& a = c.args;
+  if (a.size() == 1) {
+    const auto* literal = a[0].try_get<Kind::Literal>();
+    const bool number = (literal && literal->kind == ast::LiteralKind::Number) ||
+                        a[0].is(Kind::Neg) || a[0].is(Kind::Div) || a[0].is(Kind::Mul) ||
+                        a[0].is(Kind::Add) || a[0].is(Kind::Sub);
+    if (number) return make_call("FROM_UNIXTIME", std::move(a[0]));
+    if (string_literal_text(a[0])) return make_call("TIMESTAMP", std::move(a[0]));
+  }
+  return rename_call(std::move(c), "STR_TO_DATE");
+}
+
+// TIME_FROM_PARTS(h, m, s) carries parts beyond their range into the next unit and wraps at
+// midnight, where MAKETIME gives NULL or a time past 24 hours: the seconds added to a midnight,
+// as a time of day.
+Out time_from_parts(std::string_view, ast::Function& c) {
+  auto& a = c.args;
+  if (time_parts_in_range(a)) return rename_call(std::move(c), "MAKETIME");
+  Expression seconds = seconds_of_time_parts(a);
+  ast::OptExpr step = interval_of_unit_word("SECOND", seconds);
+  Expression midnight = make_call("TIMESTAMP", make_string("2000-01-01"));
+  return make_cast(make_binary(Kind::Add, std::move(midnight), std::move(*step)), DataType::Time{});
+}
+
 // The calls that change shape.
 constexpr CallRow kCalls[] = {
+    {"TIME_FROM_PARTS", 3, 3, {}, {}, time_from_parts},
     {"MOD", 2, 2, {}, {}, mod_call},
+    {"TO_TIMESTAMP", 0, N, {}, {}, to_timestamp},
     {"PARSE_JSON", 1, 1, {}, {}, parse_json},
     {"RANDOM", 0, N, {}, {}, random_call},
     {"CURRENT_TIMESTAMP", 0, N, {}, {}, current_timestamp},

@@ -144,6 +144,17 @@ Result<ast::OptExpr> unit_difference(std::string_view, ast::Function& call) {
   return make_call("AGE", timestamp_cast(std::move(a[2])), timestamp_cast(std::move(a[1])));
 }
 
+// TIME_FROM_PARTS(h, m, s) carries parts beyond their range into the next unit and wraps at
+// midnight, where MAKE_TIME fails: the seconds added to midnight, as a time plus an interval wraps.
+Result<ast::OptExpr> time_from_parts(std::string_view, ast::Function& call) {
+  auto& a = call.args;
+  if (time_parts_in_range(a)) return rename_call(std::move(call), "MAKE_TIME");
+  Expression seconds = seconds_of_time_parts(a);
+  ast::OptExpr step = interval_of_unit_word("SECOND", seconds);
+  return make_binary(Kind::Add, make_cast(make_string("00:00:00"), ast::DataType::Time{}),
+                     std::move(*step));
+}
+
 // TIMESTAMPDIFF counts whole units, as the AGE forms of the difference do.
 Result<ast::OptExpr> whole_unit_difference(std::string_view, ast::Function& call) {
   auto& a = call.args;
@@ -208,7 +219,7 @@ constexpr CallRow kRules[] = {
     {"SUBSTR", 0, kAny, "SUBSTRING"},
     {"TIMEFROMPARTS", 3, 3, "MAKE_TIME"},
     {"TIMESTAMPDIFF", 3, 3, {}, {}, whole_unit_difference},
-    {"TIME_FROM_PARTS", 3, 3, "MAKE_TIME"},
+    {"TIME_FROM_PARTS", 3, 3, {}, {}, time_from_parts},
     {"TRIM", 2, 2, {}, {}, trim_node},
     // The code point of the first character, as UNICODE gives it.
     {"UNICODE", 1, 1, "ASCII"},
