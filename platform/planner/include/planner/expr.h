@@ -16,7 +16,8 @@
 namespace planner {
 
 class LogicalPlan;
-using PlanRef = std::shared_ptr<const LogicalPlan>;
+using PlanRef = LocalRef<const LogicalPlan>;
+void release_shared(const LogicalPlan* plan) noexcept;
 
 enum class ExprKind : std::uint8_t {
   Column,                // qualifier, name

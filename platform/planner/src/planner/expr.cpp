@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "planner/plan.h"  // an expression releases its subquery plan
 #include "planner/pool.h"
 
 namespace planner {
