@@ -12,6 +12,7 @@
 // string: `-seed=S -runs=N` over the same corpus makes the same inputs again, however fast the
 // machine that first ran it (a run limited by time alone stops at another input on each machine).
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -411,4 +412,30 @@ void fuzz_failure(std::string_view what, std::string_view detail) {
 
 }  // namespace fuzz
 
-int main(int argc, char** argv) { return fuzz::main_impl(argc, argv); }
+// The add-on makes every call into the library on a thread with a big stack; the targets run on
+// one as large, so that a deep input the add-on handles (its JSON written recursively) does not
+// end a sanitizer run whose frames are several times larger.
+int main(int argc, char** argv) {
+  constexpr std::size_t kStackBytes = std::size_t{256} << 20;
+  struct Args {
+    int argc;
+    char** argv;
+    int status;
+  } args{argc, argv, 1};
+  pthread_attr_t attr;
+  pthread_t runner;
+  if (pthread_attr_init(&attr) != 0 || pthread_attr_setstacksize(&attr, kStackBytes) != 0 ||
+      pthread_create(
+          &runner, &attr,
+          [](void* p) -> void* {
+            auto* a = static_cast<Args*>(p);
+            a->status = fuzz::main_impl(a->argc, a->argv);
+            return nullptr;
+          },
+          &args) != 0) {
+    std::cerr << "fuzz: cannot start the thread that runs the target\n";
+    return 2;
+  }
+  pthread_join(runner, nullptr);
+  return args.status;
+}

@@ -146,17 +146,6 @@ BindingResult<std::optional<T>> optional_from_js(const CallArgs& args, std::size
   return std::optional<T>(std::move(*converted));
 }
 
-// Lower-cased (full Unicode) and matched exactly against the dialect names and the aliases.
-BindingResult<SqlDialect> dialect_named(const CallArgs& args, std::size_t index,
-                                        const std::string& name) {
-  if (auto dialect = sql_dialect_from_argument(name)) return *dialect;
-  return argument_value_error(
-      args, index,
-      "unknown dialect '" + tessoran::excerpt(name) +
-          "'. Supported: generic, snowflake, postgres, bigquery, databricks, duckdb, mysql, "
-          "redshift, athena, clickhouse, spark, trino, tsql, ...");
-}
-
 }  // namespace
 
 CallDescription CallDescription::of(std::string function_name, std::string_view argument_list) {
@@ -287,17 +276,36 @@ BindingResult<const SchemaDefinition*> optional_schema_from_js(const CallArgs& a
   return schema->value_or(nullptr);
 }
 
+BindingResult<std::string> dialect_name_from_js(const CallArgs& args, std::size_t index) {
+  return text_argument(args, index, kDialectExpected);
+}
+
+BindingResult<std::optional<std::string>> optional_dialect_name_from_js(const CallArgs& args,
+                                                                        std::size_t index) {
+  return optional_from_js<std::string>(args, index, dialect_name_from_js);
+}
+
+BindingResult<SqlDialect> dialect_named(const CallArgs& args, std::size_t index,
+                                        const std::optional<std::string>& name) {
+  if (!name) return SqlDialect::generic;
+  if (auto dialect = sql_dialect_from_argument(*name)) return *dialect;
+  return argument_value_error(
+      args, index,
+      "unknown dialect '" + tessoran::excerpt(*name) +
+          "'. Supported: generic, snowflake, postgres, bigquery, databricks, duckdb, mysql, "
+          "redshift, athena, clickhouse, spark, trino, tsql, ...");
+}
+
 BindingResult<SqlDialect> dialect_from_js(const CallArgs& args, std::size_t index) {
-  auto name = text_argument(args, index, kDialectExpected);
+  auto name = dialect_name_from_js(args, index);
   if (!name) return std::unexpected(name.error());
-  return dialect_named(args, index, *name);
+  return dialect_named(args, index, std::move(*name));
 }
 
 BindingResult<SqlDialect> optional_dialect_from_js(const CallArgs& args, std::size_t index) {
-  auto absent = is_absent_argument(args, index);
-  if (!absent) return std::unexpected(absent.error());
-  if (*absent) return SqlDialect::generic;
-  return dialect_from_js(args, index);
+  auto name = optional_dialect_name_from_js(args, index);
+  if (!name) return std::unexpected(name.error());
+  return dialect_named(args, index, *name);
 }
 
 BindingResult<napi_value> text_to_js(napi_env env, const std::string& text) {

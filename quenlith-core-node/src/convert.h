@@ -83,6 +83,13 @@ BindingResult<std::shared_ptr<const SchemaDefinition>> shared_schema_from_js(con
 // plus the aliases postgresql and mssql. The optional form reads an absent one as generic.
 BindingResult<SqlDialect> dialect_from_js(const CallArgs& args, std::size_t index);
 BindingResult<SqlDialect> optional_dialect_from_js(const CallArgs& args, std::size_t index);
+// The same in two steps, for calls that convert every argument before they look a name up: the
+// name as a string (absent for `undefined` and `null`), then the dialect it names.
+BindingResult<std::string> dialect_name_from_js(const CallArgs& args, std::size_t index);
+BindingResult<std::optional<std::string>> optional_dialect_name_from_js(const CallArgs& args,
+                                                                        std::size_t index);
+BindingResult<SqlDialect> dialect_named(const CallArgs& args, std::size_t index,
+                                        const std::optional<std::string>& name);
 
 // A value the converters took but the call refuses (an unknown word, a missing file): the
 // message with the argument named after it, as a GenericFailure.

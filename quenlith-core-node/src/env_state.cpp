@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "task_runtime.h"
+#include "text_slices.h"
 
 namespace quenlith::binding {
 namespace {
@@ -15,6 +16,7 @@ std::atomic<int>& runtime_users() {
 void release_env_state(napi_env env, void* data, void*) {
   auto* state = static_cast<EnvState*>(data);
   if (state->schema_constructor != nullptr) napi_delete_reference(env, state->schema_constructor);
+  if (state->substring != nullptr) napi_delete_reference(env, state->substring);
   state->property_keys.release(env);
   delete state;
 }
@@ -34,6 +36,7 @@ void on_env_cleanup(void* arg) {
 
 BindingResult<EnvState*> create_env_state(napi_env env) {
   auto* state = new EnvState();
+  state->substring = keep_substring(env);
   const napi_status status = napi_set_instance_data(env, state, release_env_state, nullptr);
   if (status != napi_ok) {
     delete state;

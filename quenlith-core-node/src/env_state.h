@@ -1,7 +1,8 @@
 #pragma once
 // What the binding keeps per Node.js environment (the main thread and each worker thread that
 // loads the module): the `Schema` constructor, whether the environment is still alive, the
-// channel of its Promise calls and the result records' property names.
+// channel of its Promise calls, the result records' property names and the function that slices
+// long results.
 #include <node_api.h>
 
 #include <cstddef>
@@ -30,9 +31,12 @@ struct EnvState {
   std::size_t pending_calls = 0;
   // The names of the result records' fields, used on the environment's thread.
   PropertyKeys property_keys;
+  // String.prototype.substring as the module loaded (text_slices.h), or nullptr.
+  napi_ref substring = nullptr;
 };
 
-// Creates the environment's state, owned by the environment from then on.
+// Creates the environment's state, owned by the environment from then on. Runs as the module
+// loads.
 BindingResult<EnvState*> create_env_state(napi_env env);
 // The state of an environment that has loaded the module, or an error.
 BindingResult<EnvState*> env_state(napi_env env);

@@ -11,12 +11,17 @@
 namespace quenlith::binding {
 namespace {
 
+BindingResult<LineageDepth> depth_named(const CallArgs& args, std::size_t index,
+                                        const std::optional<std::string>& word) {
+  auto depth = parse_lineage_depth(word);
+  if (!depth) return argument_value_error(args, index, std::move(depth.error()));
+  return *depth;
+}
+
 BindingResult<LineageDepth> depth_from_js(const CallArgs& args, std::size_t index) {
   auto word = optional_text_from_js(args, index);
   if (!word) return std::unexpected(word.error());
-  auto depth = parse_lineage_depth(*word);
-  if (!depth) return argument_value_error(args, index, std::move(depth.error()));
-  return *depth;
+  return depth_named(args, index, *word);
 }
 
 // The arguments after the SQL text(s): dialect, schema, default database, default schema, depth.
@@ -26,19 +31,25 @@ struct LineageCall {
   LineageOptions options;
 };
 
+// Every argument is converted before the dialect and then the depth are looked up.
 BindingResult<LineageCall> read_lineage_arguments(const CallArgs& args, std::size_t first) {
-  LineageCall call;
-  auto dialect = optional_dialect_from_js(args, first);
-  if (!dialect) return std::unexpected(dialect.error());
-  call.dialect = *dialect;
+  auto dialect_name = optional_dialect_name_from_js(args, first);
+  if (!dialect_name) return std::unexpected(dialect_name.error());
   auto schema = optional_schema_from_js(args, first + 1);
   if (!schema) return std::unexpected(schema.error());
-  if (*schema) call.schema = lineage_schema_of(**schema);
   auto database = optional_text_from_js(args, first + 2);
   if (!database) return std::unexpected(database.error());
   auto default_schema = optional_text_from_js(args, first + 3);
   if (!default_schema) return std::unexpected(default_schema.error());
-  auto depth = depth_from_js(args, first + 4);
+  auto depth_word = optional_text_from_js(args, first + 4);
+  if (!depth_word) return std::unexpected(depth_word.error());
+
+  LineageCall call;
+  auto dialect = dialect_named(args, first, *dialect_name);
+  if (!dialect) return std::unexpected(dialect.error());
+  call.dialect = *dialect;
+  if (*schema) call.schema = lineage_schema_of(**schema);
+  auto depth = depth_named(args, first + 4, *depth_word);
   if (!depth) return std::unexpected(depth.error());
   call.options = {std::move(*database), std::move(*default_schema), *depth};
   return call;

@@ -38,9 +38,14 @@ BindingResult<napi_value> written_record_to_js(const CallArgs& args, std::size_t
 BindingResult<napi_value> transpile_call(const CallArgs& args) {
   auto sql = text_from_js(args, 0);
   if (!sql) return std::unexpected(sql.error());
-  auto source = dialect_from_js(args, 1);
+  // Both names are read before either is looked up.
+  auto source_name = dialect_name_from_js(args, 1);
+  if (!source_name) return std::unexpected(source_name.error());
+  auto target_name = dialect_name_from_js(args, 2);
+  if (!target_name) return std::unexpected(target_name.error());
+  auto source = dialect_named(args, 1, std::move(*source_name));
   if (!source) return std::unexpected(source.error());
-  auto target = dialect_from_js(args, 2);
+  auto target = dialect_named(args, 2, std::move(*target_name));
   if (!target) return std::unexpected(target.error());
   const std::size_t sql_bytes = sql->size();
   return written_record_to_js(args, sql_bytes, transpile_query(std::move(*sql), *source, *target),

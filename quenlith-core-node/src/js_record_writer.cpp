@@ -6,13 +6,24 @@
 
 #include "env_state.h"
 #include "memory_reserve.h"
+#include "text_slices.h"
 
 namespace quenlith::binding {
+namespace {
+
+// Runs from here up are sliced: a string this long is made outside the young generation, and a
+// run below it holds few texts.
+constexpr std::size_t kSlicedRunBytes = std::size_t{128} << 10;
+
+}  // namespace
 
 // Room for a typical record's fields, so that most calls allocate no more.
 JsRecordWriter::JsRecordWriter(napi_env env) : env_(env) {
   make_room_for_js_result();
-  if (auto state = env_state(env)) property_keys_ = &(*state)->property_keys;
+  if (auto state = env_state(env)) {
+    property_keys_ = &(*state)->property_keys;
+    substring_ = (*state)->substring;
+  }
   open_.reserve(8);
   properties_.reserve(16);
   descriptors_.reserve(16);
@@ -85,6 +96,35 @@ void JsRecordWriter::text(std::string_view text) {
   if (check(napi_create_string_utf8(env_, text.data(), text.size(), &value),
             "Failed to create a JavaScript string"))
     put(value);
+}
+
+void JsRecordWriter::text_list(const TextList& texts) {
+  begin_array(texts.size());
+  napi_value substring = nullptr;
+  if (substring_ != nullptr && napi_get_reference_value(env_, substring_, &substring) != napi_ok)
+    substring = nullptr;
+  auto text = texts.begin();
+  for (std::size_t r = 0; r < texts.run_count(); ++r) {
+    const TextList::Run run = texts.run(r);
+    napi_value whole = nullptr;
+    if (substring != nullptr && run.bytes.size() >= kSlicedRunBytes && is_ascii(run.bytes)) {
+      make_room_for_js_text(run.bytes.size());
+      check(napi_create_string_latin1(env_, run.bytes.data(), run.bytes.size(), &whole),
+            "Failed to create a JavaScript string");
+    }
+    for (std::size_t i = 0; i < run.texts && !failure_; ++i, ++text) {
+      if (whole == nullptr) {
+        this->text(*text);
+        continue;
+      }
+      const std::size_t start = static_cast<std::size_t>(text->data() - run.bytes.data());
+      napi_value slice = nullptr;
+      if (check(slice_text(env_, substring, whole, start, start + text->size(), &slice),
+                "Failed to create a JavaScript string"))
+        put(slice);
+    }
+  }
+  end_array();
 }
 
 void JsRecordWriter::open(napi_value container, bool is_array) {

@@ -42,6 +42,9 @@ class JsRecordWriter final : public RecordWriter {
   void begin_object() override;
   void key(std::string_view name) override;
   void end_object() override;
+  using RecordWriter::text_list;
+  // A long list's ASCII runs as slices of one string each (text_slices.h).
+  void text_list(const TextList& texts) override;
 
   // The finished value, or the first Node-API failure met while building it.
   BindingResult<napi_value> take();
@@ -69,6 +72,7 @@ class JsRecordWriter final : public RecordWriter {
 
   napi_env env_;
   PropertyKeys* property_keys_ = nullptr;  // the environment's, where it has loaded the module
+  napi_ref substring_ = nullptr;           // likewise
   napi_value root_ = nullptr;
   std::optional<BindingError> failure_;
   std::vector<Open> open_;

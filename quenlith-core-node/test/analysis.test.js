@@ -133,6 +133,13 @@ test('fix: iteration limits and the result keys', async () => {
   assert.equal(none.post_fix_valid, false);
   assert.equal(none.unfixable_errors[0].reason, 'Still present after 0 fix iterations');
   assert.equal((await fix('SELECT id FROM users', schema, 0)).post_fix_valid, true);
+  // Seven misspellings need more than the default of 5 iterations.
+  const wide = Schema.fromYaml('tables:\n  users:\n    columns:\n' +
+    ['id', 'name', 'email', 'city', 'country', 'phone', 'zipcode'].map((c) => `      - { name: ${c}, type: VARCHAR }\n`).join(''));
+  const misspelt = 'SELECT nme, emial, cty, contry, phon, zipcod FROM userz';
+  for (const limit of [undefined, null, 5]) assert.equal((await fix(misspelt, wide, limit)).iterations, 5, String(limit));
+  assert.equal((await fix(misspelt, wide)).iterations, 5);
+  assert.equal((await fix(misspelt, wide, 6)).iterations, 6);
   const one = await fix('SELECT nme FROM userz', schema, 1);
   assert.equal(one.post_fix_valid, false);
   assert.equal(one.unfixable_errors[0].error.code, 'E002');

@@ -140,6 +140,48 @@ test('texts fixed for callers keep their words and lead the message', () => {
     { message: 'trackLineage argument 1 `queries` element 1: expected a string, got number 7', code: 'StringExpected' });
 });
 
+test('dialect names: lower-cased in full Unicode, two aliases, nothing trimmed', () => {
+  const SUPPORTED = 'Supported: generic, snowflake, postgres, bigquery, databricks, duckdb, mysql, redshift, athena, ' +
+    'clickhouse, spark, trino, tsql, ...';
+  for (const [name, dialect] of [['PostgreSQL', 'postgres'], ['postgresql', 'postgres'], ['MSSQL', 'tsql'], ['TSQL', 'tsql'],
+    ['DuckDB', 'duckdb'], ['SNOWFLA\u212AE', 'snowflake']]) {  // U+212A KELVIN SIGN lower-cases to k
+    assert.equal(addon.formatSql('SELECT 1', name).dialect, dialect, name);
+  }
+  for (const name of ['postgres ', ' mysql', 'post\u0000gres', '']) {
+    assert.throws(() => addon.formatSql('SELECT 1', name),
+      { message: `unknown dialect '${name}'. ${SUPPORTED} (formatSql argument 2 \`dialect\`)`, code: 'GenericFailure' });
+  }
+});
+
+test('every argument is converted before a dialect or depth name is looked up', () => {
+  const cases = [
+    [() => addon.transpile('SELECT 1', 'nope', 42), 'transpile argument 3 `to`: expected a dialect name (a string), got number 42'],
+    [() => addon.columnLineage('SELECT 1', 'nope', 42), 'Failed to recover `Schema` type from napi value ' +
+      '(columnLineage argument 3 `schema`: expected a Schema instance, got number 42)'],
+    [() => addon.columnLineage('SELECT 1', 'nope', SCHEMA, undefined, undefined, 7),
+      'columnLineage argument 6 `depth`: expected a string, got number 7'],
+    [() => addon.diffLineage('SELECT 1', 'SELECT 1', 'nope', null, 1),
+      'diffLineage argument 5 `defaultDatabase`: expected a string, got number 1'],
+    // Then the source name before the target, and the dialect before the depth.
+    [() => addon.transpile('SELECT 1', 'nope', 'nope2'), /^unknown dialect 'nope'\. .* \(transpile argument 2 `from`\)$/],
+    [() => addon.diffLineage('SELECT 1', 'SELECT 1', 'nope', SCHEMA, null, null, 'deepest'), /^unknown dialect 'nope'/],
+  ];
+  for (const [call, message] of cases) assert.throws(call, { message });
+});
+
+// The caller's own exception, raised by its code while a call reads an argument, is the one
+// the call ends with.
+test('an exception raised by the caller\'s code during a call is rethrown unchanged', () => {
+  const boom = new RangeError('boom');
+  const queries = ['SELECT 1'];
+  Object.defineProperty(queries, 1, { get() { throw boom; }, enumerable: true });
+  assert.throws(() => addon.trackLineage(queries, SCHEMA), (err) => err === boom);
+  // A factory constructs through its `this`; a constructor that throws ends the call.
+  const failing = function () { throw boom; };
+  assert.throws(() => Schema.fromYaml.call(failing, 'tables: {t: {columns: [{name: a, type: int}]}}'), (err) => err === boom);
+  assert.throws(() => new Schema(), { message: 'Class contains no `constructor`, can not new it!' });
+});
+
 test('file errors name the path', () => {
   for (const load of [Schema.fromFile, Schema.fromYamlFile]) {
     assert.throws(() => load.call(Schema, '/nonexistent.yaml'),

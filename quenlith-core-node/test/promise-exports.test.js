@@ -62,6 +62,51 @@ test('a schema dropped right after the call stays alive until the Promise settle
   assert.equal((await pending).valid, true);
 });
 
+// Each Promise export as (schema, sql) => call, the schema in its own position.
+const CALLS = {
+  validate: (schema, sql) => addon.validate(sql, schema),
+  explain: (schema, sql) => addon.explain(sql, schema),
+  checkSemantics: (schema, sql) => addon.checkSemantics(sql, schema),
+  correct: (schema, sql) => addon.correct(sql, schema),
+  evaluate: (schema, sql) => addon.evaluate(sql, schema),
+  fix: (schema, sql) => addon.fix(sql, schema, 2),
+  checkEquivalence: (schema, sql) => addon.checkEquivalence('SELECT id FROM orders', sql, schema),
+  checkPolicy: (schema, sql) => addon.checkPolicy(sql, schema, '{}'),
+};
+
+// Whether the object that `use` is given can be collected once `use` has returned (and awaited).
+async function collectedAfter(make, use) {
+  v8.setFlagsFromString('--expose-gc');
+  const gc = vm.runInNewContext('gc');
+  let collected = false;
+  const registry = new FinalizationRegistry(() => { collected = true; });
+  await (async () => {
+    const value = make();
+    registry.register(value, 0);
+    await use(value);
+  })();
+  for (let i = 0; i < 100 && !collected; i++) {
+    gc();
+    await new Promise((resolve) => setTimeout(resolve, 5));
+  }
+  return collected;
+}
+
+test('the reference on the schema argument is released after a throw and after settling', { skip }, async () => {
+  for (const [name, call] of Object.entries(CALLS)) {
+    // A wrong SQL argument is found after the reference is taken; a plain object is referenced,
+    // then refused.
+    assert.ok(await collectedAfter(() => Schema.fromYaml(YAML), (schema) => {
+      assert.throws(() => call(schema, 42), { code: 'StringExpected' });
+    }), `${name}: a Schema after a wrong argument`);
+    assert.ok(await collectedAfter(() => ({}), (object) => {
+      assert.throws(() => call(object, 'SELECT 1'), { message: /^Failed to recover `Schema` type/ });
+    }), `${name}: a plain object`);
+    assert.ok(await collectedAfter(() => Schema.fromYaml(YAML), (schema) => call(schema, 'SELECT id FROM orders')),
+      `${name}: a Schema after the call settled`);
+  }
+});
+
 test('a pending call keeps the process alive until it settles, also after an idle spell', { skip }, () => {
   const out = execFileSync(process.execPath, ['-e', `
     const { Schema, validate } = require(${JSON.stringify(INDEX)});

@@ -83,3 +83,18 @@ test('bad DDL, texts without tables, bad arguments and bad files', () => {
     fs.rmSync(dir, { recursive: true, force: true });
   }
 });
+
+test('a .sql file in any case is imported as generic DDL and not checked like a schema document', (t) => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'schema-ddl-'));
+  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  const file = path.join(dir, 'ddl.SQL');
+  // A table without columns, or with a key to a table that is not there, fails a document's
+  // check; an import keeps both.
+  fs.writeFileSync(file, 'CREATE TABLE t AS SELECT 1 AS a; CREATE TABLE u (id INT, FOREIGN KEY (id) REFERENCES missing (id))');
+  const schema = Schema.fromFile(file);
+  assert.equal(schema.toJson().dialect, 'generic');
+  assert.deepEqual(schema.columnNames('t'), []);
+  assert.equal(schema.toJson().tables.u.foreign_keys[0].references.table, 'missing');
+  assertError(() => Schema.fromJson(schema.toString()), new RegExp("^Schema validation error: (Table 't' must have at least " +
+    "one column|Foreign key in 'u' references non-existent table 'missing')$"), 'GenericFailure');
+});

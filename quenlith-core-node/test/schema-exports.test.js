@@ -84,12 +84,18 @@ test('resolveTerm returns an array of matches', () => {
 test('introspectionSql accepts database types in any case and refuses others', () => {
   const queries = introspectionSql('PostgreSQL', 'db');
   assert.deepEqual(queries, introspectionSql('postgres', 'db'));
+  for (const [name, type] of [['postgres', 'postgres'], ['postgresql', 'postgres'], ['MySQL', 'mysql'],
+    ['SNOWFLAKE', 'snowflake'], ['BigQuery', 'bigquery'], ['redshift', 'redshift']]) {
+    assert.equal(introspectionSql(name, 'db').database_type, type, name);
+  }
   assert.deepEqual(Object.keys(queries), ['columns_query', 'database_type', 'foreign_keys_query', 'primary_keys_query']);
   assert.deepEqual(introspectionSql('mysql', 'db', null), introspectionSql('mysql', 'db', undefined));
   assert.notDeepEqual(introspectionSql('snowflake', 'db', 'sales'), introspectionSql('snowflake', 'db'));
-  assertError(() => introspectionSql('SQLite', 'db'),
-    "unsupported db type: 'SQLite'. Supported: postgres, snowflake, bigquery, mysql, redshift (introspectionSql argument 1 `dbType`)",
-    'GenericFailure');
+  for (const name of ['SQLite', 'mssql', 'postgres ', 'pg']) {
+    assertError(() => introspectionSql(name, 'db'),
+      `unsupported db type: '${name}'. Supported: postgres, snowflake, bigquery, mysql, redshift (introspectionSql argument 1 \`dbType\`)`,
+      'GenericFailure');
+  }
   assertError(() => introspectionSql('postgres', 'db', 0),
     'introspectionSql argument 3 `schemaName`: expected a string, got number 0', 'StringExpected');
 });

@@ -263,12 +263,23 @@ DbtModel build_model(const path& file, std::string display_path, std::string raw
 
 // `seeds`: the names of the project's seed files, which references may name besides models.
 // Models are numbered by their distinct names, and each knows the models that wait on it, so the
-// ordering grows with the models and references, not with their square.
+// ordering grows with the models and references, not with their square. Two files of one name
+// (in different folders) are one entry of the order, their references merged; each later file
+// is reported.
 void order_models(DbtProject& project, const std::set<std::string, std::less<>>& seeds) {
   std::unordered_map<std::string_view, std::size_t> number;  // a name's place in `names`
   std::vector<std::string_view> names;                       // distinct names in model order
+  std::vector<const DbtModel*> first_of_name;
   for (const DbtModel& model : project.models) {
-    if (number.try_emplace(model.name, names.size()).second) names.push_back(model.name);
+    if (number.try_emplace(model.name, names.size()).second) {
+      names.push_back(model.name);
+      first_of_name.push_back(&model);
+    } else {
+      project.warnings.push_back(fmt::format(
+          "Model '{}' in {} has the same name as the model in {}; the build order lists the "
+          "name once",
+          model.name, model.path, first_of_name[number.at(model.name)]->path));
+    }
   }
   // A model's dependencies: the distinct known names among its refs (the refs of two models of
   // one name merged under it).
@@ -308,7 +319,7 @@ void order_models(DbtProject& project, const std::set<std::string, std::less<>>&
     ordered[next] = true;
     build_order.emplace_back(names[next]);
   }
-  if (build_order.size() != project.models.size()) {
+  if (build_order.size() != names.size()) {
     project.warnings.emplace_back("Circular dependency detected in model refs");
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (!ordered[i]) build_order.emplace_back(names[i]);

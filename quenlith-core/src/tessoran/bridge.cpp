@@ -16,12 +16,14 @@ namespace {
 
 TranspileResult transpile_thread_main(std::string& sql, SqlDialect source, SqlDialect target) {
   TranspileResult result{{}, std::string(write_name(source)), std::string(write_name(target))};
-  auto texts = tessoran::transpile_sql(sql, to_dialect_type(source), to_dialect_type(target));
-  if (texts) {
-    result.transpiled_sql = std::move(*texts);
+  auto written =
+      tessoran::transpile_each(sql, to_dialect_type(source), to_dialect_type(target),
+                               [&](std::string text) { result.transpiled_sql.push_back(text); });
+  if (written) {
     result.success = true;
   } else {
-    result.error = texts.error().to_string();
+    result.transpiled_sql.clear();
+    result.error = written.error().to_string();
   }
   result.original_sql = std::move(sql);
   return result;

@@ -181,6 +181,59 @@ TEST(DbtProject, ReferencesPropertiesAndCycles) {
   EXPECT_EQ(d->description, "Dee");
 }
 
+// Values are read through YAML tags and only when of their kind: a name that is no string
+// names nothing, a path list keeps its strings.
+TEST(DbtProject, ValuesOfTheirKindReadThroughTags) {
+  Scratch dir;
+  dir.write("dbt_project.yml", "name: !custom tagged\nmodel-paths: [1, m2, {a: b}]\n");
+  dir.write("m2/x.sql", "select * from {{ ref('y\") }}");  // the quotes need not match
+  dir.write("m2/y.sql", "select 1");
+  dir.write("m2/a_schema.yml",
+            "models:\n  - name: x\n    description: !t kept\n    config: {materialized: !t view}\n"
+            "  - name: 7\n    description: dropped\n  - description: dropped\n");
+  dir.write("m2/orders_schema.yaml", "models:\n  - name: y\n    description: never read\n");
+  auto project = parse_dbt_project_dir(dir.root().string());
+  ASSERT_TRUE(project) << project.error();
+  EXPECT_EQ(project->name, "tagged");
+  const DbtModel* x = find_model(*project, "x");
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(x->refs, Names{"y"});
+  EXPECT_EQ(x->description, "kept");
+  EXPECT_EQ(x->materialization, "view");
+  EXPECT_FALSE(find_model(*project, "y")->description);
+  EXPECT_EQ(project->build_order, (Names{"y", "x"}));
+  EXPECT_TRUE(project->warnings.empty());
+}
+
+// A model that names another twice waits for it once; two files of one name are one entry of
+// the order, reported as such rather than as a cycle.
+TEST(DbtProject, RepeatedReferencesAndRepeatedNames) {
+  Scratch dir;
+  dir.write("dbt_project.yml", "name: p\n");
+  dir.write("models/a/m.sql", "select * from {{ ref('x') }} join {{ ref('x') }}");
+  dir.write("models/a/x.sql", "select 1");
+  auto twice = parse_dbt_project_dir(dir.root().string());
+  ASSERT_TRUE(twice) << twice.error();
+  EXPECT_EQ(twice->build_order, (Names{"x", "m"}));
+  EXPECT_TRUE(twice->warnings.empty());
+
+  dir.write("models/b/m.sql", "select * from {{ ref('z') }}");
+  dir.write("models/b/z.sql", "select 2");
+  auto same_name = parse_dbt_project_dir(dir.root().string());
+  ASSERT_TRUE(same_name) << same_name.error();
+  ASSERT_EQ(same_name->models.size(), 4u);
+  Names order = same_name->build_order;
+  std::sort(order.begin(), order.end());
+  EXPECT_EQ(order, (Names{"m", "x", "z"}));
+  EXPECT_EQ(same_name->build_order.back(), "m");  // after both files' references
+  const DbtModel* first = find_model(*same_name, "m");
+  const std::string second_path =
+      first->path == "models/a/m.sql" ? "models/b/m.sql" : "models/a/m.sql";
+  EXPECT_EQ(same_name->warnings,
+            Names{"Model 'm' in " + second_path + " has the same name as the model in " +
+                  first->path + "; the build order lists the name once"});
+}
+
 TEST(DbtProject, RefOutsideTemplateTagsBecomesThePlainName) {
   Scratch dir;
   dir.write("dbt_project.yml", "name: p\n");

@@ -52,8 +52,11 @@ TEST_F(SchemaFiles, RefusesUnsupportedExtensionsWithoutOpeningTheFile) {
     std::string name;
     std::string extension;
   };
+  // The last component's extension alone, lower-cased in full Unicode; one that is not UTF-8
+  // counts as none.
   for (const Case& c : {Case{"notes.TXT", "txt"}, Case{"schema", ""}, Case{".yaml", ""},
-                        Case{"schema.", ""}, Case{"missing.xml", "xml"}}) {
+                        Case{"schema.", ""}, Case{"missing.xml", "xml"}, Case{"d.yaml/schema", ""},
+                        Case{"schema.\xC3\x84ML", "\xC3\xA4ml"}, Case{"schema.\xFFml", ""}}) {
     const auto result = load_schema_file(dir_ / c.name);
     ASSERT_FALSE(result) << c.name;
     EXPECT_EQ(result.error().message(), "Unsupported schema file format: " + c.extension +

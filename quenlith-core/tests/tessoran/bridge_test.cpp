@@ -52,7 +52,8 @@ TEST(Transpile, OneTextPerStatementAndFailuresAsData) {
   auto two = transpile_query("SELECT 1; SELECT a FROM t", SqlDialect::postgres, SqlDialect::tsql);
   ASSERT_TRUE(two);
   EXPECT_TRUE(two->success);
-  EXPECT_EQ(two->transpiled_sql, (std::vector<std::string>{"SELECT 1", "SELECT a FROM t"}));
+  EXPECT_EQ(std::vector<std::string>(two->transpiled_sql.begin(), two->transpiled_sql.end()),
+            (std::vector<std::string>{"SELECT 1", "SELECT a FROM t"}));
   EXPECT_EQ(two->source_dialect, "postgres");
   EXPECT_EQ(two->target_dialect, "tsql");
   EXPECT_EQ(two->original_sql, "SELECT 1; SELECT a FROM t");

@@ -4,6 +4,7 @@
 //
 // Writing recurses once per nesting level; call these on a thread with a large stack (the
 // library's callers use 32 MiB).
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,5 +40,10 @@ void keep_comments(std::string& text, std::span<const std::string> comments,
 // in source order, or the first error. No comment of `sql` is lost (`keep_comments`).
 Result<std::vector<std::string>> transpile_sql(std::string_view sql, DialectType read,
                                                DialectType write);
+// As `transpile_sql`, handing each statement's text to `take` as soon as it is written, so the
+// caller decides where the texts are kept. On an error the texts already taken are no answer.
+using TextVisitor = std::function<void(std::string text)>;
+Result<void> transpile_each(std::string_view sql, DialectType read, DialectType write,
+                            const TextVisitor& take);
 
 }  // namespace tessoran

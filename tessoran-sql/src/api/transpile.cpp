@@ -24,8 +24,8 @@ const Dialect& writer_dialect(DialectType type) {
 
 }  // namespace
 
-Result<std::vector<std::string>> transpile_sql(std::string_view sql, DialectType read,
-                                               DialectType write) {
+Result<void> transpile_each(std::string_view sql, DialectType read, DialectType write,
+                            const TextVisitor& take) {
   const Dialect& writer = writer_dialect(write);
   auto rewrite = [&](ast::Expression statement,
                      std::vector<std::string> comments) -> Result<std::string> {
@@ -38,7 +38,6 @@ Result<std::vector<std::string>> transpile_sql(std::string_view sql, DialectType
   };
   // Each statement is written as soon as it is read, so a long script holds one statement's tree
   // at a time.
-  std::vector<std::string> texts;
   Result<void> written;
   TESSORAN_TRY_VOID(dialect_parse_each(
       Dialect::get(read), sql, [&](ast::Expression statement, std::vector<std::string> comments) {
@@ -47,10 +46,17 @@ Result<std::vector<std::string>> transpile_sql(std::string_view sql, DialectType
           written = std::unexpected(std::move(text).error());
           return false;
         }
-        texts.push_back(std::move(*text));
+        take(std::move(*text));
         return true;
       }));
-  if (!written) return std::unexpected(std::move(written).error());
+  return written;
+}
+
+Result<std::vector<std::string>> transpile_sql(std::string_view sql, DialectType read,
+                                               DialectType write) {
+  std::vector<std::string> texts;
+  TESSORAN_TRY_VOID(transpile_each(sql, read, write,
+                                   [&](std::string text) { texts.push_back(std::move(text)); }));
   return texts;
 }
 

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "quenlith/common/text_list.h"
+
 namespace quenlith {
 
 class RecordWriter {
@@ -54,9 +56,13 @@ class RecordWriter {
     key(name);
     number(value);
   }
-  void text_list(const std::vector<std::string>& texts) {
+  // A writer may keep a long list's texts in fewer, larger values.
+  virtual void text_list(const TextList& texts) { text_list<TextList>(texts); }
+  // Any sized range of texts (strings, views).
+  template <class Texts>
+  void text_list(const Texts& texts) {
     begin_array(texts.size());
-    for (const std::string& text : texts) this->text(text);
+    for (std::string_view text : texts) this->text(text);
     end_array();
   }
 };

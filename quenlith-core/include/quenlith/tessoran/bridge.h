@@ -9,6 +9,7 @@
 
 #include "quenlith/common/record_writer.h"
 #include "quenlith/common/result.h"
+#include "quenlith/common/text_list.h"
 #include "quenlith/schema/dialect.h"
 
 namespace quenlith {
@@ -17,7 +18,7 @@ struct TranspileResult {
   std::string original_sql;
   std::string source_dialect;
   std::string target_dialect;
-  std::vector<std::string> transpiled_sql;  // one text per statement
+  TextList transpiled_sql;  // one text per statement
   bool success = false;
   std::optional<std::string> error;
 };
