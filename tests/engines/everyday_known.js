@@ -159,9 +159,6 @@ module.exports = {
   'clickhouse 5': {
     duckdb: "engine error: Catalog Error: Scalar Function with name multiif does not exist! (DuckDB target rules)",
   },
-  'clickhouse 6': {
-    duckdb: "engine error: Catalog Error: Scalar Function with name lowerutf8 does not exist! (DuckDB target rules)",
-  },
   'clickhouse 7': {
     postgres: "engine error: ERROR:  function intdiv(integer, integer) does not exist",
     sqlite: "engine error: no such function: INTDIV",

@@ -9,7 +9,7 @@ const path = require('node:path');
 // Boundary days: 2024-03-03 is a Sunday, 2024-03-09 a Saturday; 2024 is a leap year.
 
 const NO_TO_DATE = 'SQLite has no TO_DATE';
-const { NO_REGEX, kept } = require('./meaning_reasons');
+const { NO_REGEX, NO_ARROW, kept, over } = require('./meaning_reasons');
 const NO_EXTRACT = 'REGEXP_EXTRACT with a group is kept as written';
 const NO_SUBSTR = 'REGEXP_SUBSTR of two arguments is kept as written';
 const NO_FORMATTING = 'SQLite has no call that formats dates with a pattern as written for it';
@@ -413,7 +413,7 @@ const DATE_TYPES = {
 const AXES = {
   postgres: [
     { sql: "CONCAT('a', NULL, 'b')", value: 'ab' },
-    { sql: 'GREATEST(1, NULL, 3)', value: 3, known: { sqlite: 'SQLite has no GREATEST' } },
+    { sql: 'GREATEST(1, NULL, 3)', value: 3, known: { sqlite: 'GREATEST is kept as written for SQLite' } },
     { sql: '7 / 2', value: 3 },
     { sql: '-7 / 2', value: -3 },
     { sql: 'ROUND(2.5)', value: 3 },
@@ -423,7 +423,7 @@ const AXES = {
   ],
   mysql: [
     { sql: "CONCAT('a', NULL, 'b')", value: null },
-    { sql: 'GREATEST(1, NULL, 3)', value: null, known: { sqlite: 'SQLite has no GREATEST' } },
+    { sql: 'GREATEST(1, NULL, 3)', value: null, known: { sqlite: 'GREATEST is kept as written for SQLite' } },
     { sql: '7 / 2', value: 3.5 },
   ],
   tsql: [
@@ -451,6 +451,31 @@ const AXES = {
 // argument is decimal in PostgreSQL.
 const NO_XOR = 'SQLite has no XOR operator';
 const NO_DIV = 'SQLite has no integer division call as written for it';
+const SHIFT_OVERFLOW = 'DuckDB fails on a left shift past its 64 bits, which BigQuery wraps';
+const NO_HEX_BYTES = 'TO_HEX of bytes is kept as written';
+const NO_HEX_DECODE = 'HEX_DECODE_BINARY is kept as written';
+const NO_SKEW = 'SKEW is kept as written';
+const NO_SAMPLE_DISTINCT = 'MySQL has no DISTINCT in VAR_SAMP';
+// A number written with an exponent is a DOUBLE in MySQL (its ROUND takes halves to even) and a
+// NUMERIC in PostgreSQL and Oracle (halves away from zero, divided exactly, written without a point).
+const EXPONENTS = {
+  mysql: [
+    { sql: 'ROUND(2.5e0)', value: 2 },
+    { sql: 'ROUND(-0.5E1)', value: -5 },
+    { sql: '1e2 / 3', value: 33.333333333333336 },
+  ],
+  postgres: [
+    { sql: 'ROUND(2.5e0)', value: 3 },
+    { sql: '1e2 / 8', value: 12.5 },
+    { sql: 'CAST(1e2 AS TEXT)', value: '100' },
+    { sql: 'CAST(1.50e1 AS TEXT)', value: '15.0' },
+    { sql: '1.5e-3 * 2', value: 0.003 },
+  ],
+  oracle: [
+    { sql: '1e2 / 8', value: 12.5 },
+    { sql: 'ROUND(2.5E0)', value: 3 },
+  ],
+};
 const NUMBERS = {
   postgres: [
     { sql: 'ROUND(25, -1)', value: 30 },
@@ -475,6 +500,10 @@ const NUMBERS = {
     // EXTRACT gives a NUMERIC and SIGN a DOUBLE PRECISION: their quotients are exact.
     { sql: "EXTRACT(DAY FROM DATE '2024-03-05') / 2", value: 2.5 },
     { sql: 'SIGN(-3) / 2', value: -0.5 },
+    { sql: 'CAST(10.0 / 4 AS INTEGER)', value: 3 },
+    // A choice between a NUMERIC and an integer is a NUMERIC.
+    { sql: "9 / COALESCE(EXTRACT(DAY FROM DATE '2024-03-04'), 1)", value: 2.25 },
+    { sql: "9 / GREATEST(EXTRACT(DAY FROM DATE '2024-03-04'), 2)", value: 2.25, known: { sqlite: 'GREATEST is kept as written for SQLite' } },
   ],
   mysql: [
     { sql: '~0', value: '18446744073709551615' },
@@ -492,6 +521,15 @@ const NUMBERS = {
     { sql: '-7 % 3', value: -1 },
     { sql: 'ROUND(-25, -1)', value: -30 },
     { sql: 'ROUND(1250, -2)', value: 1300 },
+    // SIGN is an integer: 0.50 is a DECIMAL's half, rounded away from zero.
+    { sql: 'ROUND(-0.50 - SIGN(-3))', value: 1 },
+    // A quotient is an exact DECIMAL: its cast takes the half away from zero.
+    { sql: 'CAST(10 / 4 AS SIGNED)', value: 3 },
+    { sql: 'CAST(-10 / 4 AS SIGNED)', value: -3 },
+    // MOD of integers is an integer (0, not 0.0), of fractions a fraction.
+    { sql: 'CAST(MOD(7, 7) AS CHAR)', value: '0' },
+    { sql: '(SELECT CAST(MOD(i, j) AS CHAR) FROM (SELECT 7 AS i, 7 AS j) t)', value: '0' },
+    { sql: '(SELECT CAST(MOD(x, 2) AS CHAR) FROM (SELECT 7.5 AS x) t)', value: '1.5' },
   ],
   sqlite: [
     { sql: '7 / 0', value: null },
@@ -510,6 +548,7 @@ const NUMBERS = {
     { sql: '-5 & -3', value: -7 },
     { sql: '~5', value: -6 },
     { sql: '-8 >> 1', value: -4 },
+    { sql: 'ROUND(-0.50 - SIGN(-3))', value: 1 },
   ],
   spark: [
     { sql: '7 / 0', value: null },
@@ -531,6 +570,16 @@ const NUMBERS = {
     { sql: '5 ^ 3', value: 6, known: { sqlite: NO_XOR } },
     { sql: '-5 & -3', value: -7 },
     { sql: '~5', value: -6 },
+    // Shifts are of 64 bits: `<<` wraps and gives 0 from 64 places on, `>>` shifts zeros in.
+    { sql: '1 << 40', value: 1099511627776 },
+    { sql: '1 << 62 << 1', value: '-9223372036854775808', known: { duckdb: SHIFT_OVERFLOW } },
+    { sql: '3 << 64', value: 0 },
+    { sql: '-8 >> 1', value: '9223372036854775804' },
+    { sql: '-1 >> 63', value: 1 },
+    { sql: '-8 >> 0', value: -8 },
+    { sql: '-8 >> 70', value: 0 },
+    { sql: '(SELECT x >> 2 FROM (SELECT -8 AS x) t)', value: '4611686018427387902' },
+    { sql: "TO_HEX(b'abc')", value: '616263', known: { postgres: NO_HEX_BYTES, mariadb: NO_HEX_BYTES } },
     { sql: 'MOD(-7, 3)', value: -1 },
     { sql: 'DIV(7, 2)', value: 3,
       known: { sqlite: 'DIV is kept as written', mariadb: 'DIV is kept as written', duckdb: 'DIV is kept as written' } },
@@ -539,10 +588,32 @@ const NUMBERS = {
   snowflake: [
     { sql: 'ROUND(-25, -1)', value: -30 },
     { sql: 'MOD(-7, 3)', value: -1 },
+    // TO_NUMBER without a precision is a NUMBER(38, 0): the fraction is rounded away from zero.
+    { sql: "TO_NUMBER('12.5')", value: 13 },
+    { sql: "TO_NUMBER('-12.5')", value: -13 },
+    { sql: "TO_DECIMAL('12.4')", value: 12 },
+    { sql: "TO_NUMBER('12.345', 10, 2)", value: 12.35 },
+    // RANDOM() is a 64-bit integer.
+    { sql: '(SELECT CASE WHEN r = FLOOR(r) THEN 1 ELSE 0 END FROM (SELECT RANDOM() AS r) t)', value: 1 },
+    // The sample skewness: n / ((n - 1)(n - 2)) times the sum of cubed standardised deviations.
+    { sql: '(SELECT SKEW(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 10) t)', value: 1.652316740332991,
+      known: { postgres: NO_SKEW, sqlite: NO_SKEW, mariadb: NO_SKEW } },
+    { sql: "HEX_DECODE_BINARY('616263')", value: 'abc',
+      known: { postgres: NO_HEX_DECODE, sqlite: NO_HEX_DECODE, mariadb: NO_HEX_DECODE } },
   ],
   oracle: [
     { sql: 'ROUND(1250, -2)', value: 1300 },
     { sql: 'MOD(-7, 3)', value: -1 },
+    // STDDEV and VARIANCE are the sample's, but 0 of a single value.
+    { sql: '(SELECT STDDEV(x) FROM (SELECT 2 AS x FROM DUAL) t)', value: 0 },
+    { sql: '(SELECT VARIANCE(x) FROM (SELECT 2 AS x FROM DUAL) t)', value: 0 },
+    { sql: '(SELECT VARIANCE(x) FROM (SELECT 2 AS x FROM DUAL UNION ALL SELECT 4 FROM DUAL) t)', value: 2 },
+    { sql: '(SELECT STDDEV(x) FROM (SELECT 2 AS x FROM DUAL WHERE 1 = 0) t)', value: null },
+    { sql: '(SELECT VARIANCE(DISTINCT x) FROM (SELECT 2 AS x FROM DUAL UNION ALL SELECT 2 FROM DUAL) t)', value: 0,
+      known: { mariadb: NO_SAMPLE_DISTINCT } },
+    { sql: '(SELECT MIN(s) FROM (SELECT STDDEV(x) OVER (ORDER BY x) AS s FROM ' +
+      '(SELECT 2 AS x FROM DUAL UNION ALL SELECT 4 FROM DUAL) t) u)', value: 0,
+    known: { sqlite: 'the spread written for SQLite is no window function' } },
     { sql: 'TRUNC(1234.5, -2)', value: 1200,
       known: { sqlite: 'SQLite\'s TRUNC takes one argument', mariadb: 'TRUNC is kept as written' } },
   ],
@@ -624,6 +695,7 @@ const ROUNDING = {
 const NO_LEFT = 'SQLite has no LEFT or RIGHT';
 const NO_PAD = 'SQLite has no LPAD or RPAD';
 const NO_GREATEST = 'SQLite has no GREATEST, which the search from a start is written with';
+const NO_FUZZY = 'the test cluster has no fuzzystrmatch extension, which holds LEVENSHTEIN';
 const like = (text, pattern, op = 'LIKE') => `CASE WHEN '${text}' ${op} '${pattern}' THEN 1 ELSE 0 END`;
 const TEXT = {
   postgres: [
@@ -652,6 +724,17 @@ const TEXT = {
     { sql: "REPLACE('abc', '', NULL)", value: null },
     // 'g' replaces every match; without it the first alone.
     { sql: "REGEXP_REPLACE('aaa', 'a', 'b', 'g')", value: 'bbb', known: { sqlite: NO_REGEX } },
+    // A match tells case apart, as REGEXP_LIKE without flags does; with 'i' it ignores it.
+    { sql: "CASE WHEN 'ABC' ~ 'b' THEN 1 ELSE 0 END", value: 0, known: { sqlite: NO_REGEX } },
+    { sql: "(SELECT CASE WHEN x ~ 'é' THEN 1 ELSE 0 END FROM (SELECT 'É' AS x) t)", value: 0,
+      known: { sqlite: NO_REGEX } },
+    { sql: "CASE WHEN 'abc' ~ 'b' THEN 1 ELSE 0 END", value: 1, known: { sqlite: NO_REGEX } },
+    { sql: "CASE WHEN REGEXP_LIKE('ABC', 'b') THEN 1 ELSE 0 END", value: 0, known: { sqlite: NO_REGEX } },
+    { sql: "CASE WHEN REGEXP_LIKE('ABC', 'b', 'i') THEN 1 ELSE 0 END", value: 1,
+      known: { sqlite: NO_REGEX, mariadb: 'MariaDB has no REGEXP_LIKE' } },
+    // The edit distance of fuzzystrmatch, which the test cluster does not install.
+    { sql: "LEVENSHTEIN('kitten', 'sitting')", value: 3,
+      known: { postgres: NO_FUZZY, sqlite: 'SQLite has no EDITDIST3 without spellfix', mariadb: 'MariaDB has no LEVENSHTEIN' } },
   ],
   sqlite: [
     { sql: "UPPER('äb')", value: 'äB' },
@@ -664,6 +747,13 @@ const TEXT = {
     { sql: like('Ab', 'a%'), value: 1 },
     { sql: like('É', 'é'), value: 0 },
     { sql: "REPLACE('abc', '', NULL)", value: 'abc' },
+    // From before the first character the positions before it count, for columns as for constants.
+    { sql: "(SELECT SUBSTR(x, -2, 1) FROM (SELECT 'x' AS x) t)", value: '' },
+    { sql: "(SELECT SUBSTR(x, -3, 2) FROM (SELECT 'hi' AS x) t)", value: 'h' },
+    { sql: "(SELECT SUBSTR(x, -3, n) FROM (SELECT 'hi' AS x, 3 AS n) t)", value: 'hi' },
+    // A search for a space is not one for '', which MariaDB's `=` would not tell apart.
+    { sql: "(SELECT REPLACE(s, f, NULL) FROM (SELECT 'a b' AS s, ' ' AS f) t)", value: null },
+    { sql: "(SELECT REPLACE(s, f, NULL) FROM (SELECT 'a b' AS s, '' AS f) t)", value: 'a b' },
   ],
   mysql: [
     { sql: "UPPER('äb')", value: 'ÄB' },
@@ -679,6 +769,15 @@ const TEXT = {
     { sql: "LOCATE('l', 'hello', 0)", value: 0 },
     { sql: "LOCATE('l', 'hello', 4)", value: 4 },
     { sql: "REPLACE('abc', '', NULL)", value: 'abc' },
+    // LENGTH counts the bytes of UTF-8 text, CHAR_LENGTH its characters.
+    { sql: "LENGTH('äb')", value: 3 },
+    { sql: "(SELECT LENGTH(x) FROM (SELECT 'äb' AS x) t)", value: 3 },
+    { sql: "(SELECT CHAR_LENGTH(x) FROM (SELECT 'äb' AS x) t)", value: 2 },
+    // REGEXP ignores case under the default collation (accents still count).
+    { sql: "CASE WHEN 'ABC' REGEXP 'b' THEN 1 ELSE 0 END", value: 1, known: { sqlite: NO_REGEX } },
+    { sql: "(SELECT CASE WHEN x REGEXP 'é' THEN 1 ELSE 0 END FROM (SELECT 'É' AS x) t)", value: 1,
+      known: { sqlite: NO_REGEX } },
+    { sql: "CASE WHEN 'é' REGEXP 'e' THEN 1 ELSE 0 END", value: 0, known: { sqlite: NO_REGEX } },
     // HEX of a number gives the digits of the whole number (rounded; negatives in 64 bits), of a
     // text those of its bytes.
     { sql: 'HEX(255)', value: 'FF', known: { postgres: 'PostgreSQL has no HEX' } },
@@ -694,6 +793,8 @@ const TEXT = {
     { sql: "SUBSTRING('hi', -3, 2)", value: 'h' },
     { sql: "SUBSTRING('hello', 3, -2)", value: 'he' },
     { sql: "SUBSTRING('hello', 0, 2)", value: 'h' },
+    // Refused elsewhere: over a column a start before the text starts at the first character.
+    { sql: "(SELECT SUBSTRING(x, -3, 2) FROM (SELECT 'hi' AS x) t)", value: 'hi' },
     { sql: "LEFT('hello', -2)", value: 'hel', known: { sqlite: NO_LEFT } },
     { sql: "RIGHT('hello', -2)", value: 'llo', known: { sqlite: NO_LEFT } },
     { sql: "LPAD('hello', -1, 'x')", value: '', known: { sqlite: NO_PAD } },
@@ -760,6 +861,14 @@ const TEXT = {
   snowflake: [
     { sql: "UPPER('äb')", value: 'ÄB' },
     { sql: like('Ab', 'a%'), value: 0 },
+    // A start of 0 is 1, a negative one counts from the end; a negative length takes nothing.
+    { sql: "SUBSTRING('hello', 0, 2)", value: 'he' },
+    { sql: "(SELECT SUBSTRING(x, 0, 3) FROM (SELECT 'hello' AS x) t)", value: 'hel' },
+    { sql: "SUBSTRING('hello', -3, 2)", value: 'll' },
+    { sql: "SUBSTRING('hello', -3)", value: 'llo' },
+    { sql: "SUBSTRING('hello', 2, -1)", value: '' },
+    // Refused: what a text shorter than the start gives is not known here.
+    { sql: "(SELECT SUBSTRING(x, -3) FROM (SELECT 'hello' AS x) t)", value: 'llo' },
   ],
   bigquery: [
     { sql: "UPPER('äb')", value: 'ÄB' },
@@ -769,6 +878,8 @@ const TEXT = {
     { sql: "SUBSTR('hello', -6)", value: 'hello' },
     { sql: "SUBSTR('hello', -5, 2)", value: 'he' },
     { sql: "SUBSTR('hello', -2)", value: 'lo' },
+    { sql: "(SELECT SUBSTRING(x, -3) FROM (SELECT 'hi' AS x) t)", value: 'hi' },
+    { sql: "(SELECT SUBSTRING(x, -3) FROM (SELECT 'héllo' AS x) t)", value: 'llo' },
   ],
   clickhouse: [
     { sql: like('Ab', 'a%'), value: 0 },
@@ -776,6 +887,123 @@ const TEXT = {
     { sql: "length('äb')", value: 3 },
     { sql: "length('ab')", value: 2 },
     { sql: "(SELECT length(x) FROM (SELECT 'äb' AS x) t)", value: 3 },
+    // like(s, p) is `s LIKE p`; lower and upper fold ASCII letters, lowerUTF8 and upperUTF8 all.
+    { sql: "CASE WHEN like('Ab', 'A%') THEN 1 ELSE 0 END", value: 1 },
+    { sql: "CASE WHEN like('Ab', 'a%') THEN 1 ELSE 0 END", value: 0 },
+    { sql: "CASE WHEN notLike('Ab', 'a%') THEN 1 ELSE 0 END", value: 1 },
+    { sql: "CASE WHEN ilike('Ab', 'a%') THEN 1 ELSE 0 END", value: 1 },
+    { sql: "lowerUTF8('ÄB')", value: 'äb' },
+    { sql: "(SELECT upperUTF8(x) FROM (SELECT 'äb' AS x) t)", value: 'ÄB' },
+    { sql: "(SELECT lower(x) FROM (SELECT 'ÄB' AS x) t)", value: 'Äb' },
+    { sql: "(SELECT upper(x) FROM (SELECT 'äb' AS x) t)", value: 'äB' },
+  ],
+};
+
+// JSON, arrays and type names. A scalar extraction (Trino's and BigQuery's JSON_EXTRACT_SCALAR,
+// the standard JSON_VALUE) gives NULL for an object or an array, T-SQL's JSON_QUERY NULL for a
+// scalar; Snowflake's JSON_EXTRACT_PATH_TEXT follows one dotted path. ARRAY_CONTAINS of a value the
+// array lacks is NULL where the array holds a NULL in Spark and Trino (as `x = ANY(a)`), false in
+// DuckDB. Type names are each dialect's own. Arrays, maps, structs and objects are compared
+// through a scalar made of them: a length, an element, a field, a count or sum of a table
+// function's rows. `known` reasons name engines that cannot run a row as written.
+const NO_ARRAYS = 'no arrays on this engine';
+const NO_ROW_FIELDS = "a row value's fields are not named as written there";
+const PG_JSON_OBJECT = "PostgreSQL 15 reads no JSON_OBJECT('k': v)";
+const NO_OBJECTS = kept('postgres', 'sqlite', 'mariadb');
+const NO_BYTES = {
+  duckdb: "DuckDB's text-to-BLOB cast takes ASCII alone", postgres: 'VARBINARY is kept, which PostgreSQL lacks',
+  mariadb: 'VARBINARY without a length is kept, which a MariaDB cast lacks',
+};
+const SPLIT_TABLE = 'STRING_SPLIT is kept as a table function the engine lacks';
+// The sum of the first two elements of an aggregated array, whatever their order.
+const firstTwo = (call, values) => `(SELECT a[1] + a[2] FROM ${over(`${call} AS a`, values)} s)`;
+const state = (test) => `CASE WHEN ${test} IS NULL THEN 9 WHEN ${test} THEN 1 ELSE 0 END`;
+const COLLECTIONS = {
+  snowflake: [
+    { sql: 'ARRAY_SIZE(ARRAY_PREPEND(ARRAY_CONSTRUCT(1, 2), 0))', value: 3 },
+    { sql: 'GET(ARRAY_PREPEND(ARRAY_CONSTRUCT(1, 2), 0), 0)', value: 0, known: kept('postgres') },
+    { sql: '(SELECT COUNT(*) FROM TABLE(FLATTEN(ARRAY_CONSTRUCT(1, 2, 3))))', value: 3, known: NO_OBJECTS },
+    { sql: "GET_PATH(OBJECT_CONSTRUCT('a', 1, 'b', 2), 'b')", value: 2, known: NO_OBJECTS },
+    { sql: "GET_PATH(OBJECT_CONSTRUCT_KEEP_NULL('a', 1, 'b', 2), 'a')", value: 1, known: NO_OBJECTS },
+    { sql: `JSON_EXTRACT_PATH_TEXT('{"a": {"b": "x"}}', 'a.b')`, value: 'x' },
+    { sql: `JSON_EXTRACT_PATH_TEXT('{"a": [1, {"b": 2}]}', 'a[1].b')`, value: '2' },
+    { sql: `JSON_EXTRACT_PATH_TEXT('{"a": 1}', 'a.b')`, value: null },
+  ],
+  trino: [
+    { sql: `json_extract_scalar('{"a": {"b": 1}}', '$.a')`, value: null },
+    { sql: `json_extract_scalar('{"a": [1, 2]}', '$.a')`, value: null },
+    { sql: `json_extract_scalar('{"a": "{x"}', '$.a')`, value: '{x' },
+    { sql: `JSON_VALUE('{"a": [1]}', '$.a')`, value: null },
+    { sql: state('contains(ARRAY[1, NULL], 2)'), value: 9, known: { mariadb: NO_ARRAYS } },
+    { sql: state('contains(ARRAY[1, NULL], 1)'), value: 1, known: { mariadb: NO_ARRAYS } },
+    { sql: state('contains(ARRAY[1, 2], 3)'), value: 0, known: { mariadb: NO_ARRAYS } },
+  ],
+  bigquery: [
+    { sql: `JSON_VALUE(JSON_OBJECT('a', 1, 'b', 'x'), '$.b')`, value: 'x', known: { postgres: PG_JSON_OBJECT } },
+    { sql: "STRUCT(1 AS a, 'x' AS b).b", value: 'x',
+      known: { postgres: NO_ROW_FIELDS, sqlite: NO_ROW_FIELDS, mariadb: NO_ROW_FIELDS } },
+    // BYTES hold a text's UTF-8 bytes; LENGTH counts them.
+    { sql: "CAST(CAST('héllo' AS BYTES) AS STRING)", value: 'héllo', known: NO_BYTES },
+    { sql: "LENGTH(CAST('héllo' AS BYTES))", value: 6, known: NO_BYTES },
+    { sql: `JSON_EXTRACT_SCALAR('{"a": {"b": 1}}', '$.a')`, value: null },
+    { sql: `JSON_EXTRACT_SCALAR('{"a": "x"}', '$.a')`, value: 'x' },
+    { sql: `JSON_VALUE('{"a": [1]}', '$.a')`, value: null },
+    { sql: `JSON_VALUE('{"a": "x"}', '$.a')`, value: 'x' },
+  ],
+  tsql: [
+    { sql: "(SELECT COUNT(*) FROM STRING_SPLIT('a,b,,c', ','))", value: 4,
+      known: { duckdb: SPLIT_TABLE, postgres: SPLIT_TABLE, sqlite: SPLIT_TABLE, mariadb: SPLIT_TABLE } },
+    { sql: `JSON_QUERY('{"a": 1}', '$.a')`, value: null },
+    { sql: `JSON_QUERY('{"a": "x"}', '$.a')`, value: null },
+    { sql: `JSON_QUERY('{"a": {}}', '$.a')`, value: '{}' },
+    { sql: `JSON_VALUE('{"a": {"b": 1}}', '$.a')`, value: null },
+    { sql: `JSON_VALUE('{"a": "x"}', '$.a')`, value: 'x' },
+  ],
+  spark: [
+    { sql: state('array_contains(array(1, NULL), 2)'), value: 9 },
+    { sql: state('array_contains(array(1, NULL), 1)'), value: 1 },
+    { sql: state('array_contains(array(1, 2), NULL)'), value: 9 },
+    { sql: state('array_contains(array(1, 2), 3)'), value: 0 },
+    { sql: "array_join(array('a', NULL, 'b'), ',')", value: 'a,b', known: { mariadb: NO_ARRAYS } },
+    { sql: "array_join(array('a', NULL, 'b'), ',', '-')", value: 'a,-,b', known: { mariadb: NO_ARRAYS } },
+    { sql: '(SELECT SUM(x) FROM (SELECT explode(array(1, NULL, 3)) AS x) t)', value: 4 },
+    { sql: 'array_size(flatten(array(array(1, 2), array(3))))', value: 3 },
+    { sql: "element_at(map('a', 1, 'b', 2), 'b')", value: 2 },
+    { sql: "struct(1 AS a, 'x' AS b).b", value: 'x',
+      known: { postgres: NO_ROW_FIELDS, sqlite: NO_ROW_FIELDS, mariadb: NO_ROW_FIELDS } },
+  ],
+  duckdb: [
+    { sql: state('array_contains([1, NULL], 2)'), value: 0 },
+    { sql: state('array_contains([1, 2], NULL)'), value: 9 },
+    { sql: over('ARRAY_LENGTH(ARRAY_AGG(x))', [1, 'NULL', 2]), value: 3 },
+    { sql: "JSON_OBJECT('a', 1, 'b', 'x') ->> '$.b'", value: 'x', known: { ...NO_ARROW, postgres: PG_JSON_OBJECT } },
+    { sql: 'len(flatten([[1, 2], [3]]))', value: 3,
+      known: { postgres: 'PostgreSQL has no FLATTEN', mariadb: NO_ARRAYS } },
+    { sql: 'TYPEOF(1)', value: 'INTEGER' },
+  ],
+  clickhouse: [
+    { sql: 'toTypeName(1)', value: 'UInt8' },
+    // groupArray, which array_agg names, leaves NULLs out; arrayJoin makes a row per element.
+    { sql: firstTwo('array_agg(x)', [1, 'NULL', 2]), value: 3, known: { mariadb: NO_ARRAYS } },
+    { sql: '(SELECT sum(x) FROM (SELECT arrayJoin([1, 2, 3]) AS x) t)', value: 6 },
+    { sql: "map('a', 1, 'b', 2)['b']", value: 2 },
+  ],
+  oracle: [
+    { sql: `JSON_VALUE('{"a": {"b": 1}}', '$.a')`, value: null },
+    { sql: `JSON_VALUE('{"a": "x"}', '$.a')`, value: 'x' },
+    { sql: `JSON_QUERY('{"a": 1}', '$.a')`, value: null },
+  ],
+  mysql: [
+    { sql: `JSON_VALUE('{"a": "x"}', '$.a')`, value: 'x' },
+    { sql: `JSON_VALUE('{"a": [1]}', '$.a')`, value: null },
+    { sql: 'CASE WHEN SYSDATE() >= CURRENT_DATE THEN 1 ELSE 0 END', value: 1 },
+  ],
+  redshift: [
+    // SUPER arrays count from 0.
+    { sql: 'ARRAY_CONCAT(ARRAY(1, 2), ARRAY(3))[2]', value: 3, known: { mariadb: NO_ARRAYS } },
+    { sql: '(SELECT COUNT(*) FROM GENERATE_SERIES(1, 5))', value: 5,
+      known: { mariadb: 'MariaDB has no GENERATE_SERIES' } },
+    { sql: "ARRAY_JOIN(ARRAY('a', 'b'), ',')", value: 'a,b', known: { mariadb: NO_ARRAYS } },
   ],
 };
 
@@ -783,7 +1011,7 @@ const TEXT = {
 // after the dialect: every function its rewrites map, over boundary inputs).
 const ROWS = {};
 for (const group of [DATE_PATTERNS, FLOATS, WEEKDAYS, EXTRACTS, CONVERTS, TEXT_CASTS, CASTS, DATEDIFFS,
-  AXES, NUMBERS, ROUNDING, TEXT, DATES, DATE_TYPES]) {
+  AXES, NUMBERS, EXPONENTS, ROUNDING, TEXT, DATES, DATE_TYPES, COLLECTIONS]) {
   for (const [read, rows] of Object.entries(group)) (ROWS[read] ??= []).push(...rows);
 }
 const OWN = path.join(__dirname, 'meaning_rows');

@@ -29,6 +29,7 @@ int binding_level(Kind kind) {
     case Kind::IntDiv:   // written as DIV or // by some dialects
     case Kind::ModFunc:  // written as % by some dialects
     case Kind::Mod: return 5;
+    case Kind::Power: return 6;  // written as ** by Teradata
     case Kind::BitwiseOr:
     case Kind::BitwiseXor:
     case Kind::BitwiseAnd:
@@ -61,6 +62,8 @@ bool needs_parentheses(Kind parent, Kind operand, bool right) {
   if (inner == 0 || outer == 0) return false;
   // PostgreSQL reads no comparison as the operand of another (a < b = c is an error).
   if (inner == kComparison && outer == kComparison) return true;
+  // Dialects group a chain of powers from the left (PostgreSQL's ^) or from the right.
+  if (operand == Kind::Power && parent == Kind::Power) return true;
   if (operand == parent) return right && !associative(parent);
   if (inner == kUnordered || outer == kUnordered) return inner != kUnordered || outer > kComparison;
   return inner < outer || (inner == outer && right);

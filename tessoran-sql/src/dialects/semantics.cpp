@@ -68,6 +68,8 @@ bool fractional_extract_and_sign(DialectType dialect) {
   return false;
 }
 
+bool typed_by_value(DialectType dialect) { return dialect == D::Sqlite; }
+
 OneArgumentLog one_argument_log(DialectType dialect) {
   for (D d : kDecimalLogs)
     if (d == dialect) return OneArgumentLog::Decimal;

@@ -65,6 +65,11 @@ OneArgumentLog one_argument_log(DialectType dialect);
 // give integers: a quotient of them is exact, never truncated.
 bool fractional_extract_and_sign(DialectType dialect);
 
+// Whether a value's type is the value's own rather than its expression's (SQLite): a choice
+// between an integer and a fraction (COALESCE, CASE) gives either, where elsewhere it is a
+// fraction.
+bool typed_by_value(DialectType dialect);
+
 // Whether NULL sorts first in an item of this direction; nothing when the ordering is unknown.
 // A `nulls_first` flag equal to this value says no more than the item without the flag.
 inline std::optional<bool> default_nulls_first(NullOrdering ordering, bool desc) {

@@ -141,8 +141,11 @@ CustomForm custom_form(const Generator& g, std::string_view head, bool has_tail)
   // Oracle has no BIGINT.
   if (head == "INT64")
     return g.is(D::BigQuery) ? CustomForm{} : kw(g.is(D::Oracle) ? "NUMBER(19)" : "BIGINT");
-  if (head == "BYTES")
-    return g.is(D::BigQuery) ? CustomForm{} : kw(hive_like(g) ? "BINARY" : "VARBINARY");
+  // SQLite reads VARBINARY as a number (its affinity rules): its bytes are a BLOB.
+  if (head == "BYTES") {
+    if (g.is(D::BigQuery)) return CustomForm{};
+    return kw(hive_like(g) ? "BINARY" : g.is(D::Sqlite) ? "BLOB" : "VARBINARY");
+  }
   if (head == "NCHAR") {
     if (tsql_like(g)) return {};
     if (g.is(D::BigQuery)) return kw("STRING");  // BigQuery's one text type

@@ -291,9 +291,13 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
     case Kind::Power: {
       const auto& f = e.as<ast::BinaryFunc>();
       if (!is(D::Teradata)) return generate_binary_func(f, "POWER");
-      TESSORAN_GEN_TRY(generate_expression(f.this_));
+      // A negation binds looser than the power: -a ** 2 is -(a ** 2).
+      const bool negated = f.this_.is(Kind::Neg);
+      if (negated) write('(');
+      TESSORAN_GEN_TRY(write_bound_operand(*this, Kind::Power, f.this_, false));
+      if (negated) write(')');
       write(" ** ");
-      return generate_expression(f.expression);
+      return write_bound_operand(*this, Kind::Power, f.expression, true);
     }
     case Kind::RegexpLike: {
       // Each dialect's own spelling, the one its reader and rewrites keep: the operator where

@@ -665,7 +665,14 @@ Status Generator::generate_paren(const ast::Paren& p) {
 
 Status Generator::generate_subscript(const ast::Subscript& s) {
   TESSORAN_GEN_TRY(refuse_brackets("Subscript"));
+  // A call's result is subscripted in parentheses: PostgreSQL reads no bracket after a call, and
+  // DuckDB reads one after an aggregate's FILTER as part of the filter's condition.
+  const bool call = s.this_.is(Kind::Filter) || s.this_.is(Kind::AggregateFunction) ||
+                    s.this_.is(Kind::ArrayAgg) ||
+                    (s.this_.is(Kind::Function) && is_any(D::Postgres, D::Redshift));
+  if (call) write('(');
   TESSORAN_GEN_TRY(generate_expression(s.this_));
+  if (call) write(')');
   write('[');
   TESSORAN_GEN_TRY(generate_expression(s.index));
   write(']');

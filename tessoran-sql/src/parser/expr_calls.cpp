@@ -2,13 +2,13 @@
 // parameterised aggregate f(params)(args), and the argument shapes of POSITION, XMLELEMENT,
 // ODBC {fn ...} escapes and parenthesised assignment lists.
 #include <algorithm>
-#include <unordered_set>
 
 #include "ast/func2_a.h"
 #include "ast/func2_c.h"
 #include "ast/query.h"
 #include "parser/build.h"
 #include "parser/expressions.h"
+#include "parser/name_index.h"
 #include "parser/parser.h"
 #include "parser/query.h"
 #include "parser/text_case.h"
@@ -127,8 +127,7 @@ bool is_no_paren_function(std::string_view upper_name) {
 }
 
 bool is_generic_aggregate_name(std::string_view upper_name) {
-  static const auto& names = *new std::unordered_set<std::string_view>(
-      std::begin(kGenericAggregateNames), std::end(kGenericAggregateNames));
+  static const auto& names = *new NameIndex(kGenericAggregateNames);
   return names.contains(upper_name);
 }
 

@@ -79,6 +79,7 @@ Result<ast::Expression> array_prepend_form(Parser&, const FunctionCall&);
 // ELEMENT_AT(array or map, index or key); DuckDB's is its own call, a map's value in a list.
 Result<ast::Expression> element_at_form(Parser&, const FunctionCall&);
 Result<ast::Expression> array_contains_form(Parser&, const FunctionCall&);
+Result<ast::Expression> flatten_form(Parser&, const FunctionCall&);
 Result<ast::Expression> expression_list_call_form(Parser&, const FunctionCall&);
 Result<ast::Expression> generic_form(Parser&, const FunctionCall&);
 

@@ -2,11 +2,12 @@
 // call. Names without an entry (and entries whose dialect condition fails) are generic calls.
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "parser/functions_common.h"
 #include "parser/functions_generic.h"
+#include "parser/name_index.h"
 #include "parser/query.h"
 #include "parser/try.h"
 
@@ -223,7 +224,7 @@ constexpr NamedForm kForms[] = {
     {"PARSE_JSON", {f::json_unary_form, Kind::ParseJson}},
     {"MAP", {f::map_list_form, Kind::ToMap}},
     {"LIST", {f::map_list_form, Kind::List}},
-    {"FLATTEN", {f::generic_form, Kind::Function, V(G::A)}},
+    {"FLATTEN", {f::flatten_form, Kind::Function, V(G::A)}},
     {"TO_ARRAY", {f::generic_form, Kind::Function, V(G::L)}},
     {"MAP_PICK", {f::generic_form, Kind::Function, V(G::L)}},
     {"MAP_SIZE", {f::generic_form, Kind::Function, V(G::L)}},
@@ -277,15 +278,37 @@ constexpr NamedForm kForms[] = {
 };
 // clang-format on
 
-const std::unordered_map<std::string_view, FormEntry>& form_table() {
-  static const auto& table = *new std::unordered_map<std::string_view, FormEntry>([] {
-    std::unordered_map<std::string_view, FormEntry> t;
-    t.reserve(std::size(kForms) + functions::generic_names().size());
-    for (const NamedForm& nf : kForms) t.emplace(nf.name, nf.entry);
-    for (const auto& [name, form] : functions::generic_names())
-      t.emplace(name, FormEntry{f::generic_form, Kind::Function, V(form)});
-    return t;
-  }());
+// Every named form, then the generic names (a name with a form of its own keeps it).
+struct FormTable {
+  std::vector<std::string_view> names;
+  std::vector<FormEntry> entries;
+  NameIndex index;
+
+  FormTable() : FormTable(collect()) {}
+
+ private:
+  struct Collected {
+    std::vector<std::string_view> names;
+    std::vector<FormEntry> entries;
+  };
+  static Collected collect() {
+    Collected c;
+    for (const NamedForm& nf : kForms) {
+      c.names.push_back(nf.name);
+      c.entries.push_back(nf.entry);
+    }
+    for (const auto& [name, form] : functions::generic_names()) {
+      c.names.push_back(name);
+      c.entries.push_back(FormEntry{f::generic_form, Kind::Function, V(form)});
+    }
+    return c;
+  }
+  explicit FormTable(Collected c)
+      : names(std::move(c.names)), entries(std::move(c.entries)), index(names) {}
+};
+
+const FormTable& form_table() {
+  static const auto& table = *new FormTable();
   return table;
 }
 
@@ -293,16 +316,18 @@ const std::unordered_map<std::string_view, FormEntry>& form_table() {
 
 Result<ast::Expression> parse_function_call(Parser& p, std::string name,
                                             std::string_view upper_name, bool quoted) {
-  const auto& table = form_table();
-  auto it = table.find(upper_name);
-  if (it == table.end()) return p.parse_generic_function_call(std::move(name), upper_name, quoted);
+  const FormTable& table = form_table();
+  const std::uint32_t found = table.index.find(upper_name);
+  if (found == NameIndex::kMissing)
+    return p.parse_generic_function_call(std::move(name), upper_name, quoted);
+  const FormEntry& entry = table.entries[found];
   TESSORAN_TRY(auto depth, p.enter_nested());
   FunctionCall call{.name = std::move(name),
                     .upper = upper_name,
                     .quoted = quoted,
-                    .kind = it->second.kind,
-                    .variant = it->second.variant};
-  return it->second.form(p, call);
+                    .kind = entry.kind,
+                    .variant = entry.variant};
+  return entry.form(p, call);
 }
 
 }  // namespace tessoran

@@ -107,6 +107,19 @@ Result<Expression> array_contains_form(Parser& p, const FunctionCall& call) {
   return binary(call.kind, std::move(args.first), std::move(args.second));
 }
 
+// FLATTEN(arrays): one array of the elements of an array of arrays where the dialect's FLATTEN
+// is that call; Snowflake's is a table function, kept as the plain call with its named arguments.
+Result<Expression> flatten_form(Parser& p, const FunctionCall& call) {
+  TESSORAN_TRY(Expression read, generic_form(p, call));
+  using D = DialectType;
+  auto* f = read.try_get<Kind::Function>();
+  if (!f || f->args.size() != 1 || f->args[0].is(Kind::NamedArgument) ||
+      !p.is_dialect_any(
+          {D::DuckDb, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena, D::ClickHouse}))
+    return read;
+  return Expression::make<Kind::ArrayFlatten>(ast::UnaryFunc{.this_ = std::move(f->args[0])});
+}
+
 Result<Expression> expression_list_call_form(Parser& p, const FunctionCall& call) {
   TESSORAN_TRY(auto args, p.parse_expression_list());
   TESSORAN_TRY_VOID(p.expect(TT::RParen));

@@ -866,7 +866,8 @@ TEST(DdlRoundTrip, ClausesWrittenOrDroppedElsewhere) {
        "CREATE TABLE t (a TEXT COLLATE utf8mb4_bin)"},
       // MySQL and MariaDB both read the REGEXP operator; only MySQL has REGEXP_LIKE.
       {"CREATE TABLE t (c CHAR(2) CHECK (c ~ '^[A-Z]{2}$'))", D::Postgres, D::MySql,
-       "CREATE TABLE t (c CHAR(2) CHECK (c REGEXP '^[A-Z]{2}$'))"},
+       "CREATE TABLE t (c CHAR(2) CHECK (c REGEXP CAST('^[A-Z]{2}$' AS CHAR CHARACTER SET utf8mb4) "
+       "COLLATE utf8mb4_bin))"},
       // Athena's table definitions are Hive DDL: strings take backslash escapes there.
       {"CREATE EXTERNAL TABLE t (a INT) COMMENT 'it''s' LOCATION 's3://b/'", D::Athena, D::Athena,
        "CREATE EXTERNAL TABLE t (a INT) COMMENT 'it\\'s' LOCATION 's3://b/'"},

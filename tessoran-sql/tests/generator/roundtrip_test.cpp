@@ -278,7 +278,8 @@ TEST(RoundTrip, Table) {
        "SELECT REGEXP_MATCHES(a, '^(x)$', 'i') FROM t"},
       // A pattern joined in the target's own way: MySQL's || is OR, T-SQL has no ||.
       {"SELECT REGEXP_LIKE(a, p) FROM t", D::Snowflake, D::MySql,
-       "SELECT a REGEXP CONCAT('^(', p, ')$') FROM t"},
+       "SELECT a REGEXP CONCAT('^(', CAST(p AS CHAR CHARACTER SET utf8mb4) COLLATE utf8mb4_bin, "
+       "')$') FROM t"},
       {"SELECT REGEXP_LIKE(a, p) FROM t", D::Snowflake, D::TSql,
        "SELECT REGEXP_LIKE(a, CONCAT('^(', p, ')$')) FROM t"},
       {"SELECT a FROM t ORDER BY a OFFSET 2 ROWS", D::Postgres, D::Oracle,

@@ -40,7 +40,7 @@ TEST(ClickHouseRuleInventory, OperatorsCastsAndNodeCalls) {
       // EXPLODE_OUTER keeps a NULL row for an empty array.
       {"SELECT EXPLODE(arr), EXPLODE_OUTER(arr)", D::Spark, D::ClickHouse,
        "SELECT arrayJoin(arr), arrayJoin(CASE WHEN empty(arr) THEN [NULL] ELSE arr END)"},
-      {"SELECT typeof(x)", D::DuckDb, D::ClickHouse, "SELECT toTypeName(x)"},
+      {"SELECT typeof(x)", D::Generic, D::ClickHouse, "SELECT toTypeName(x)"},
   };
   check_all(cases);
 }
@@ -69,6 +69,9 @@ TEST(ClickHouseRuleInventory, TypedCallsInClickHouseTerms) {
   const Refusal refused[] = {
       {"SELECT MODE(i)", D::Generic, D::ClickHouse,
        "Unsupported: MODE is not supported in clickhouse"},
+      // Each dialect names its types in its own words.
+      {"SELECT typeof(x)", D::DuckDb, D::ClickHouse,
+       "Unsupported: TYPEOF of another dialect is not supported in clickhouse"},
   };
   check_all(refused);
 }

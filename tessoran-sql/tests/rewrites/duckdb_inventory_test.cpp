@@ -140,7 +140,7 @@ TEST(DuckdbRuleInventory, RenamesConditionalsJsonAndLists) {
       // One arrow per key: keeping only the first key would read another value.
       {"SELECT JSON_EXTRACT_PATH(j, 'a', 'b')", D::Generic, D::DuckDb, "SELECT j -> 'a' -> 'b'"},
       {"SELECT JSON_EXTRACT_STRING(j, '$.a')", D::Generic, D::DuckDb, "SELECT j ->> '$.a'"},
-      {"SELECT JSON_EXTRACT_PATH_TEXT(j, 'a')", D::Snowflake, D::DuckDb, "SELECT j ->> 'a'"},
+      {"SELECT JSON_EXTRACT_PATH_TEXT(j, 'a')", D::Snowflake, D::DuckDb, "SELECT j ->> '$.a'"},
       {"SELECT ARRAY(SELECT 1)", D::Generic, D::DuckDb, "SELECT ARRAY(SELECT 1)"},
       {"SELECT ARRAY(1, 2)", D::Generic, D::DuckDb, "SELECT [1, 2]"},
       {"SELECT LIST_VALUE(1, 2)", D::Generic, D::DuckDb, "SELECT [1, 2]"},
@@ -200,9 +200,9 @@ TEST(DuckdbRuleInventory, DatesNumbersBooleansAndBits) {
       {"SELECT CEILING(a + b, 2)", D::Snowflake, D::DuckDb,
        "SELECT ROUND(CEIL((a + b) * POWER(10, 2)) / POWER(10, 2), 2)"},
       {"SELECT TRY_TO_DOUBLE(x)", D::Snowflake, D::DuckDb, "SELECT TRY_CAST(x AS DOUBLE)"},
-      {"SELECT TRY_TO_NUMBER(x)", D::Snowflake, D::DuckDb, "SELECT TRY_CAST(x AS DOUBLE)"},
-      {"SELECT TRY_TO_NUMERIC(x)", D::Snowflake, D::DuckDb, "SELECT TRY_CAST(x AS DOUBLE)"},
-      {"SELECT TRY_TO_DECIMAL(x)", D::Snowflake, D::DuckDb, "SELECT TRY_CAST(x AS DOUBLE)"},
+      {"SELECT TRY_TO_NUMBER(x)", D::Snowflake, D::DuckDb, "SELECT TRY_CAST(x AS DECIMAL(38, 0))"},
+      {"SELECT TRY_TO_NUMERIC(x)", D::Snowflake, D::DuckDb, "SELECT TRY_CAST(x AS DECIMAL(38, 0))"},
+      {"SELECT TRY_TO_DECIMAL(x)", D::Snowflake, D::DuckDb, "SELECT TRY_CAST(x AS DECIMAL(38, 0))"},
       {"SELECT BITMAP_BIT_POSITION(x)", D::Snowflake, D::DuckDb,
        "SELECT (CASE WHEN x > 0 THEN x - 1 ELSE ABS(x) END) % 32768"},
       {"SELECT NORMAL(0, 1, RANDOM())", D::Snowflake, D::DuckDb,
@@ -651,7 +651,10 @@ TEST(DuckdbRuleInventory, NodeTransformExpressions) {
       {"SELECT NEXT_DAY(d, 'mo')", D::Snowflake, D::DuckDb,
        "SELECT CAST(d + INTERVAL ((((1 - ISODOW(d)) + 6) % 7) + 1) DAY AS DATE)"},
       {"SELECT JSON_EXTRACT(j, '$.a')", D::Generic, D::DuckDb, "SELECT j -> '$.a'"},
-      {"SELECT JSON_EXTRACT_SCALAR(j, '$.a')", D::BigQuery, D::DuckDb, "SELECT j ->> '$.a'"},
+      // An object or an array gives NULL.
+      {"SELECT JSON_EXTRACT_SCALAR(j, '$.a')", D::BigQuery, D::DuckDb,
+       "SELECT CASE WHEN NOT SUBSTRING(CAST(j -> '$.a' AS TEXT), 1, 1) IN ('{', '[') THEN j ->> "
+       "'$.a' END"},
       {"SELECT v:a.b FROM t", D::Snowflake, D::DuckDb, "SELECT v -> '$.a.b' FROM t"},
       {"SELECT v:a[0] FROM t", D::Snowflake, D::DuckDb, "SELECT v -> '$.a[0]' FROM t"},
       {"SELECT v:\"$x\" FROM t", D::Snowflake, D::DuckDb, "SELECT v -> '$x' FROM t"},

@@ -98,7 +98,7 @@ TEST(DuckdbRewrites, CallsOfOtherDialects) {
        "SELECT JSON_GROUP_ARRAY(i), TO_JSON(ARRAY_AGG(i) FILTER(WHERE i IS NOT NULL)), "
        "TO_JSON(ARRAY_AGG(i ORDER BY i))"},
       {"SELECT TO_NUMBER(s), TO_NUMBER(s, 10, 2), TRY_TO_DECIMAL(s, 5)", D::Snowflake, D::DuckDb,
-       "SELECT CAST(s AS DOUBLE), CAST(s AS DECIMAL(10, 2)), TRY_CAST(s AS DECIMAL(5, 0))"},
+       "SELECT CAST(s AS DECIMAL(38, 0)), CAST(s AS DECIMAL(10, 2)), TRY_CAST(s AS DECIMAL(5, 0))"},
       {"SELECT CHAR(77, 78 USING utf8mb4), CHAR(200 USING latin1)", D::MySql, D::DuckDb,
        "SELECT CHR(77) || CHR(78), CHR(200)"},
       {"SELECT DATEDIFF(ts, d)", D::MySql, D::DuckDb,

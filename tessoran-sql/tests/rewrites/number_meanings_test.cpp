@@ -145,6 +145,37 @@ TEST(NumberMeanings, QuotientsWithoutAForm) {
   });
 }
 
+TEST(NumberMeanings, BigQueryShifts) {
+  // BigQuery shifts 64 bits, zeros in from the left, 0 from 64 places on; the engines' values are
+  // in the meaning rows. A count the writer would read otherwise is refused.
+  check_all({
+      Refusal{"SELECT a >> b", D::BigQuery, D::DuckDb,
+              "Unsupported: a bit shift by a computed count is not supported in duckdb"},
+      Refusal{"SELECT a << b", D::BigQuery, D::Postgres,
+              "Unsupported: a bit shift by a computed count is not supported in postgres"},
+      Refusal{"SELECT a << -1", D::BigQuery, D::Sqlite,
+              "Unsupported: a bit shift by a negative count is not supported in sqlite"},
+  });
+  check_all({
+      Case{"SELECT a << b, a >> b", D::BigQuery, D::MySql,
+           "SELECT CAST((a << b) AS SIGNED), CAST((a >> b) AS SIGNED)"},
+      Case{"SELECT a << b", D::BigQuery, D::Sqlite, "SELECT a << b"},
+  });
+}
+
+TEST(NumberMeanings, ExponentLiterals) {
+  // A DOUBLE in MySQL, an exact NUMERIC of the digits written in PostgreSQL.
+  check_all({
+      Case{"SELECT 1e2, 1.50E+1, .5e-2, 0.0012e3, 12e-1", D::Postgres, D::DuckDb,
+           "SELECT CAST(100 AS DECIMAL(3, 0)), 15.0, 0.005, 1.2, 1.2"},
+      Case{"SELECT 1e2, 2", D::MySql, D::Postgres, "SELECT CAST(1e2 AS DOUBLE PRECISION), 2"},
+      Case{"SELECT 1e2", D::MySql, D::DuckDb, "SELECT 1e2"},
+  });
+  check_all({Refusal{"SELECT 1e40", D::Postgres, D::MySql,
+                     "Unsupported: an exact number of more than 38 digits written with an "
+                     "exponent is not supported in mysql"}});
+}
+
 TEST(NumberMeanings, PostgresFractionalParts) {
   // PostgreSQL's EXTRACT is a NUMERIC and its SIGN a DOUBLE PRECISION: their quotients are exact
   // where the writer computes them as integers, and never become integer divisions.

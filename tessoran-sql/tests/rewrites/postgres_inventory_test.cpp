@@ -86,7 +86,10 @@ TEST(PostgresRuleInventory, TransformNodes) {
       // Paths of the call form: keys, not one key.
       {"SELECT JSON_EXTRACT(j, '$.a'), JSON_EXTRACT(j, '$.a[0].\"x y\"'), JSON_EXTRACT(j, '$')",
        D::MySql, D::Postgres, "SELECT j #> '{\"a\"}', j #> '{\"a\",\"0\",\"x y\"}', j"},
-      {"SELECT JSON_EXTRACT_SCALAR(j, '$.a')", D::BigQuery, D::Postgres, "SELECT j #>> '{\"a\"}'"},
+      {"SELECT JSON_EXTRACT_SCALAR(j, '$.a')", D::BigQuery, D::Postgres,
+       "SELECT CASE WHEN SUBSTRING(CAST(j #> '{\"a\"}' AS TEXT), 1, 1) NOT IN ('{', '[') THEN j "
+       "#>> "
+       "'{\"a\"}' END"},
       {"SELECT j -> 'a', j ->> '$.a', j #>> '{a}' FROM t", D::Postgres, D::Postgres,
        "SELECT j -> 'a', j ->> '$.a', j #>> '{a}' FROM t"},
       {"SELECT v:a[0].b, v:\"x y\", GET_PATH(v, 'a.b') FROM t", D::Snowflake, D::Postgres,

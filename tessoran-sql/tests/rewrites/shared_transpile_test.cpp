@@ -239,7 +239,7 @@ TEST(SharedRoutines, DateCallsKeepTheReadersMeaning) {
 TEST(SharedRoutines, RegexpSearchCallsTakeTheTargetsMatch) {
   const Case cases[] = {
       {"SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'y', 'i')", D::MySql, D::Postgres,
-       "SELECT a ~ 'x', REGEXP_LIKE(a, 'y', 'i')"},
+       "SELECT a ~* 'x', REGEXP_LIKE(a, 'y', 'i')"},
       {"SELECT REGEXP_LIKE(a, 'x'), REGEXP_LIKE(a, 'y', 'i')", D::Oracle, D::Hive,
        "SELECT a RLIKE 'x', a RLIKE CONCAT('(?i)', 'y')"},
       {"SELECT REGEXP_LIKE(a, 'x'), RLIKE(a, 'y')", D::Trino, D::Snowflake,

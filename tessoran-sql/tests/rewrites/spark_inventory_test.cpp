@@ -321,7 +321,7 @@ TEST(DatabricksRuleInventory, Calls) {
       {"SELECT ROW(1, 2)", D::Trino, D::Databricks, "SELECT STRUCT(1, 2)"},
       {"SELECT ARRAY_AGG(x)", D::Generic, D::Databricks, "SELECT COLLECT_LIST(x)"},
       {"SELECT GENERATE_SERIES(1, 3)", D::Postgres, D::Databricks, "SELECT SEQUENCE(1, 3)"},
-      {"SELECT s REGEXP 'a'", D::MySql, D::Databricks, "SELECT s RLIKE 'a'"},
+      {"SELECT s REGEXP '[0-9]'", D::MySql, D::Databricks, "SELECT s RLIKE '[0-9]'"},
       {"SELECT REGEXP(s, 'a'), POSITION('a', s)", D::Generic, D::Databricks,
        "SELECT RLIKE(s, 'a'), LOCATE('a', s)"},
       {"SELECT POSITION('a' IN s)", D::Postgres, D::Databricks, "SELECT LOCATE('a', s)"},

@@ -38,6 +38,9 @@ TEST(TeradataRewrites, NodesAndCalls) {
       // Teradata's power operator is the power call everywhere else.
       {"SELECT a ** 2 ** b", D::Teradata, D::Postgres, "SELECT POWER(POWER(a, 2), b)"},
       {"SELECT a ^ 2", D::Postgres, D::Teradata, "SELECT a ** 2"},
+      // ** binds tighter than every other operator; a chain of them is grouped as the tree is.
+      {"SELECT POW(a - 1, b), POW(-a, 2), POW(a, POW(b, c)), 2 * POW(a, 2)", D::Snowflake,
+       D::Teradata, "SELECT (a - 1) ** b, (-a) ** 2, a ** (b ** c), 2 * a ** 2"},
       {"SELECT CAST(s AS VARCHAR(10)), CAST(s AS DATE)", D::Teradata, D::Teradata,
        "SELECT CAST(s AS VARCHAR(10)), CAST(s AS DATE)"},
       // A FORMAT phrase is read as a date conversion, which Teradata writes back as the cast.

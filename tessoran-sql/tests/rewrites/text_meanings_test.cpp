@@ -1,4 +1,5 @@
-// Text calls spelt alike and read otherwise: case folding, LIKE's case, LENGTH in characters,
+// Text calls spelt alike and read otherwise: case folding, LIKE's and regular expressions' case,
+// LENGTH in characters or bytes,
 // zero and negative positions and lengths, REPLACE of ''. Each keeps its reader's meaning, or is
 // refused where no form has it for every text; read and written in one dialect it stays as it is.
 #include "transpile_cases.h"
@@ -26,7 +27,18 @@ TEST(TextMeanings, CaseFoldingLengthAndConcatenation) {
       // MySQL's LENGTH counts bytes.
       {"SELECT LENGTH(s), CHAR_LENGTH(s) FROM t", D::Postgres, D::MySql,
        "SELECT CHAR_LENGTH(s), CHAR_LENGTH(s) FROM t"},
-      {"SELECT LENGTH(s) FROM t", D::MySql, D::MySql, "SELECT LENGTH(s) FROM t"},
+      {"SELECT LENGTH(s), CHAR_LENGTH(s) FROM t", D::MySql, D::MySql,
+       "SELECT LENGTH(s), CHAR_LENGTH(s) FROM t"},
+      {"SELECT LENGTH(s), CHAR_LENGTH(s), LENGTH('ab') FROM t", D::MySql, D::Postgres,
+       "SELECT OCTET_LENGTH(s), LENGTH(s), LENGTH('ab') FROM t"},
+      {"SELECT LENGTH(s) FROM t", D::MySql, D::Sqlite, "SELECT LENGTH(CAST(s AS BLOB)) FROM t"},
+      // ClickHouse's lower and upper fold ASCII letters, lowerUTF8 and upperUTF8 every one.
+      {"SELECT lower(s), upperUTF8(s), lowerUTF8(s) FROM t", D::ClickHouse, D::DuckDb,
+       "SELECT TRANSLATE(s, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz'), UPPER(s), "
+       "LOWER(s) FROM t"},
+      {"SELECT lower(s), lowerUTF8('ab') FROM t", D::ClickHouse, D::Sqlite,
+       "SELECT LOWER(s), LOWER('ab') FROM t"},
+      {"SELECT UPPER(s) FROM t", D::Postgres, D::ClickHouse, "SELECT upperUTF8(s) FROM t"},
   };
   check_all(cases);
   const Refusal refused[] = {
@@ -36,6 +48,8 @@ TEST(TextMeanings, CaseFoldingLengthAndConcatenation) {
        "Unsupported: LOWER of letters beyond ASCII is not supported in sqlite"},
       {"SELECT UPPER(s) FROM t", D::Sqlite, D::MySql,
        "Unsupported: UPPER of ASCII letters only is not supported in mysql"},
+      {"SELECT upperUTF8(s) FROM t", D::ClickHouse, D::Sqlite,
+       "Unsupported: UPPER of letters beyond ASCII is not supported in sqlite"},
   };
   check_all(refused);
 }
@@ -69,6 +83,15 @@ TEST(TextMeanings, LikeCase) {
       {"SELECT s ILIKE 'Ab%' FROM t", D::DuckDb, D::Sqlite, "SELECT s LIKE 'Ab%' FROM t"},
       {"SELECT s ILIKE 'Ab%' FROM t", D::Postgres, D::DuckDb, "SELECT s ILIKE 'Ab%' FROM t"},
       {"SELECT s LIKE 'Ab%' FROM t", D::MySql, D::MySql, "SELECT s LIKE 'Ab%' FROM t"},
+      // ClickHouse's like(s, p) is the operator, its text first.
+      {"SELECT like(s, 'a%'), notLike(s, 'a%'), ilike(s, '1%') FROM t", D::ClickHouse, D::Sqlite,
+       "SELECT s GLOB 'a*', NOT s GLOB 'a*', LOWER(s) LIKE LOWER('1%') FROM t"},
+      // A regular expression match tells case apart, but in MySQL's default collation.
+      {"SELECT s ~ 'a', s ~ '[0-9]', REGEXP_LIKE(s, p) FROM t", D::Postgres, D::MySql,
+       "SELECT s REGEXP CAST('a' AS CHAR CHARACTER SET utf8mb4) COLLATE utf8mb4_bin, s REGEXP "
+       "'[0-9]', s REGEXP CAST(p AS CHAR CHARACTER SET utf8mb4) COLLATE utf8mb4_bin FROM t"},
+      {"SELECT s REGEXP 'a', s REGEXP '[0-9]' FROM t", D::MySql, D::Postgres,
+       "SELECT s ~* 'a', s ~ '[0-9]' FROM t"},
   };
   check_all(cases);
   const Refusal refused[] = {
@@ -128,14 +151,29 @@ TEST(TextMeanings, PositionsAndLengths) {
       // put.
       {"SELECT REPLACE(s, f, r), REPLACE(s, 'a', r), REPLACE(s, f, 'b') FROM t", D::Sqlite,
        D::Postgres,
-       "SELECT CASE WHEN f = '' THEN s ELSE REPLACE(s, f, r) END, REPLACE(s, 'a', r), REPLACE(s, "
-       "f, 'b') FROM t"},
+       "SELECT CASE WHEN LENGTH(f) = 0 THEN s ELSE REPLACE(s, f, r) END, REPLACE(s, 'a', r), "
+       "REPLACE(s, f, 'b') FROM t"},
       {"SELECT REPLACE(s, f, r) FROM t", D::DuckDb, D::MySql,
        "SELECT CASE WHEN r IS NULL THEN NULL ELSE REPLACE(s, f, r) END FROM t"},
       {"SELECT REPLACE(s, 'b', r) FROM t", D::MySql, D::Postgres,
        "SELECT CASE WHEN STRPOS(s, 'b') = 0 THEN s ELSE REPLACE(s, 'b', r) END FROM t"},
       {"SELECT REPLACE(s, 'b', r) FROM t", D::Sqlite, D::MySql,
        "SELECT CASE WHEN r IS NULL THEN NULL ELSE REPLACE(s, 'b', r) END FROM t"},
+      // SQLite counts positions before the first character from a start before the text;
+      // DuckDB does so only for constants, and MySQL gives ''.
+      {"SELECT SUBSTR(s, -3, 2), SUBSTR('abc', -3, 2) FROM t", D::Sqlite, D::DuckDb,
+       "SELECT CASE WHEN LENGTH(s) < 3 THEN SUBSTRING(s, 1, CASE WHEN LENGTH(s) - 1 < 0 THEN 0 "
+       "ELSE "
+       "LENGTH(s) - 1 END) ELSE SUBSTRING(s, -3, 2) END, SUBSTRING('abc', -3, 2) FROM t"},
+      {"SELECT SUBSTR(s, -2, n) FROM t", D::Sqlite, D::MySql,
+       "SELECT CASE WHEN CHAR_LENGTH(s) < 2 THEN SUBSTRING(s, 1, CASE WHEN CHAR_LENGTH(s) + n - 2 "
+       "< "
+       "0 THEN 0 ELSE CHAR_LENGTH(s) + n - 2 END) ELSE SUBSTRING(s, -2, n) END FROM t"},
+      // Snowflake reads a start of 0 as 1 and a negative one from the end.
+      {"SELECT SUBSTRING(s, 0, 2), SUBSTRING('hello', -3), SUBSTRING(s, 2, -1) FROM t",
+       D::Snowflake, D::Postgres,
+       "SELECT SUBSTRING(s, 1, 2), SUBSTRING('hello', LENGTH('hello') - 2), SUBSTRING(s, 1, 0) "
+       "FROM t"},
   };
   check_all(cases);
   const Refusal refused[] = {
@@ -143,10 +181,14 @@ TEST(TextMeanings, PositionsAndLengths) {
        "Unsupported: LPAD or RPAD with an empty fill is not supported in postgres"},
       {"SELECT LPAD(s, 3, f) FROM t", D::Postgres, D::MySql,
        "Unsupported: LPAD or RPAD with a computed fill is not supported in mysql"},
-      {"SELECT SUBSTR(s, -2, 3) FROM t", D::Sqlite, D::MySql,
-       "Unsupported: SUBSTRING from the end is not supported in mysql"},
       {"SELECT INSTR(s, 'a', -1) FROM t", D::Oracle, D::DuckDb,
        "Unsupported: a search backwards from the end is not supported in duckdb"},
+      {"SELECT SUBSTRING(s, -3) FROM t", D::Snowflake, D::DuckDb,
+       "Unsupported: SUBSTRING from the end of a text that may be shorter is not supported in "
+       "duckdb"},
+      {"SELECT SUBSTRING(s, -3, 2) FROM t", D::DuckDb, D::Sqlite,
+       "Unsupported: SUBSTRING from the end of a text that may be shorter is not supported in "
+       "sqlite"},
   };
   check_all(refused);
 }

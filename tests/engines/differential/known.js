@@ -25,14 +25,17 @@ const KNOWN = [
   ...entries(TEXT, "MariaDB's REPLACE with a NULL replacement keeps the text where nothing matches for some " +
     'arguments and gives NULL for others (by whether they are constants): no one form gives both',
   [['mysql', '*']], ['replace']),
+  // MySQL's LENGTH counts the bytes of a text in its character set, a column's the schema's: the
+  // library writes the byte count of MySQL's default, UTF-8, where the fixture's MariaDB columns
+  // take its server default, latin1 (one byte for 'é').
+  ...entries(TEXT, "MySQL's LENGTH counts bytes in the column's character set, the schema's (MariaDB's default " +
+    "latin1 here, MySQL's utf8mb4 written)", [['mysql', '*']], ['length'], (n) => n.args.some(holdsColumn)),
   // Dates. A date the tree cannot tell from a number: the bare column, or sums and choices of such
   // (a cast, a DATE literal or a date call makes it plain).
   ...entries(DATES, "`d + n` and `d - e` of a column whose type the tree does not know: a date's days in " +
     'PostgreSQL and DuckDB, a number in MySQL and SQLite; refusing it would refuse all arithmetic of columns',
   [['postgres', 'mysql'], ['postgres', 'sqlite'], ['duckdb', 'mysql'], ['duckdb', 'sqlite']],
   ['add_days', 'add_days_op', 'day_diff'], (n) => n.args.some(untypedDate)),
-  ...entries(NUMBERS, "PostgreSQL's EXTRACT is a NUMERIC, known to a quotient only as its operand, here under " +
-    'COALESCE', [['postgres', 'duckdb']], ['week', 'day_of_week']),
   // Numbers.
   // DuckDB divides DOUBLEs: x / 0 is an infinity signed as its zero is (-0.0 comes out of its
   // arithmetic), NaN follows, and its ROUND of either to tens is 0; PostgreSQL's exact zero has
@@ -45,15 +48,11 @@ const KNOWN = [
   ...entries(NUMBERS, 'SQLite keeps a whole DECIMAL value as an integer, which its `/` truncates',
     [['sqlite', '*'], ['*', 'sqlite']], ['dec_div', 'floor', 'ceil']),
   ...entries(NUMBERS, "PostgreSQL's SIGN is a DOUBLE PRECISION (its casts round halves to even) and its EXTRACT a " +
-    'NUMERIC, known to a quotient only as its operand', [['postgres', '*'], ['*', 'postgres']],
+    'NUMERIC, known to a quotient only as its operand', [['postgres', '*']],
     ['sign', 'extract', 'weekday']),
-  ...entries(NUMBERS, "SQLite's MOD() gives a REAL (0.0 where the reader's MOD gives 0, which shows once it is " +
-    "text) and its `%` cuts fractions: neither is the reader's remainder of any number", [['*', 'sqlite']],
-    ['mod_call']),
-  ...entries(NUMBERS, 'a quotient is a DECIMAL in MySQL and PostgreSQL, whose casts round halves away from zero, ' +
-    'and a DOUBLE in DuckDB, whose casts round them to even', [['mysql', 'duckdb'], ['postgres', 'duckdb']],
-    ['dec_to_int']),
 ];
+
+const holdsColumn = (n) => Boolean(n.column || (n.call && n.args.some(holdsColumn)));
 
 function untypedDate(n) {
   if (n.column) return true;

@@ -3,7 +3,6 @@
 // the values Oracle's documentation gives them (a condition is read through a CASE giving 1 or 0;
 // the empty text is NULL).
 const { over } = require('../meaning_reasons');
-const NO_PARENS = 'SYSDATE and SYSTIMESTAMP are written without parentheses, which MariaDB reads as a column';
 const is = (condition) => `CASE WHEN ${condition} THEN 1 ELSE 0 END`;
 const pair = (a, b) => `(SELECT ${a} FROM (SELECT ${b}) t)`;
 
@@ -100,8 +99,8 @@ module.exports = [
   { sql: is("'ABC' LIKE 'a%'"), value: 0 },
 
   // The clock: SYSDATE and SYSTIMESTAMP are the database server's time.
-  { sql: is('EXTRACT(YEAR FROM SYSDATE) >= 2024'), value: 1, known: { mariadb: NO_PARENS } },
-  { sql: is('EXTRACT(YEAR FROM SYSTIMESTAMP) >= 2024'), value: 1, known: { mariadb: NO_PARENS } },
+  { sql: is('EXTRACT(YEAR FROM SYSDATE) >= 2024'), value: 1 },
+  { sql: is('EXTRACT(YEAR FROM SYSTIMESTAMP) >= 2024'), value: 1 },
   { sql: is('EXTRACT(YEAR FROM LOCALTIMESTAMP) >= 2024'), value: 1 },
   { sql: over('STDDEV(x)', [1, 2, 3, 4]), value: 1.2909944487358056 },
   { sql: over('VARIANCE(x)', [1, 2, 3, 4]), value: 1.6666666666666667 },

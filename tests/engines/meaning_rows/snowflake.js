@@ -120,8 +120,7 @@ module.exports = [
   { sql: 'BITAND(NULL, 1)', value: null, known: kept('postgres', 'sqlite', 'mariadb') },
   { sql: "BASE64_ENCODE('abc')", value: 'YWJj', known: kept('postgres', 'sqlite', 'mariadb') },
   { sql: "EDITDISTANCE('kitten', 'sitting')", value: 3, known: kept('postgres', 'sqlite', 'mariadb') },
-  { sql: "SHA2('abc')", value: 'ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad',
-    known: { ...kept('postgres'), mariadb: "MariaDB's SHA2 needs the bit length, kept as written" } },
+  { sql: "SHA2('abc')", value: 'ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad' },
   { sql: 'CEIL(1.234, 2)', value: 1.24, known: kept('postgres', 'sqlite', 'mariadb') },
   { sql: 'CEIL(-1.234, 1)', value: -1.2, known: kept('postgres', 'sqlite', 'mariadb') },
   { sql: 'CEIL(15, -1)', value: 20, known: kept('postgres', 'sqlite', 'mariadb') },
@@ -135,7 +134,7 @@ module.exports = [
   { sql: 'LENGTH(CAST(UUID_STRING() AS VARCHAR))', value: 36, known: kept('sqlite') },
   // JSON paths are dotted.
   { sql: `GET_PATH(PARSE_JSON('{"a": {"b": 1}}'), 'a.b')`, value: 1, known: kept('sqlite') },
-  { sql: `JSON_EXTRACT_PATH_TEXT('{"a": "x"}', 'a')`, value: 'x', known: kept('sqlite') },
+  { sql: `JSON_EXTRACT_PATH_TEXT('{"a": "x"}', 'a')`, value: 'x' },
   // Dates and times from parts carry a month or a day past its end into the next.
   { sql: 'DATE_FROM_PARTS(2024, 2, 29)', value: '2024-02-29', known: kept('postgres', 'sqlite', 'mariadb') },
   { sql: 'DATE_FROM_PARTS(2024, 13, 1)', value: '2025-01-01', known: kept('postgres', 'sqlite', 'mariadb') },

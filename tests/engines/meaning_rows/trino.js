@@ -69,7 +69,7 @@ module.exports = [
   { sql: '(SELECT count_if(x > 2) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 2 },
   { sql: '(SELECT approx_distinct(x) FROM (SELECT 1 AS x UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) AS t)', value: 4 },
   { sql: "(SELECT array_join(array_agg(s ORDER BY k), ',') FROM (SELECT 'b' AS s, 2 AS k UNION ALL SELECT 'a', 1 UNION ALL SELECT NULL, 3) AS t)", value: 'a,b',
-    known: kept('sqlite', 'mariadb', 'postgres', 'duckdb') },
+    known: kept('sqlite', 'mariadb') },
 
   // Arrays: positions from 1 (0 when absent), element_at from the end for a negative index.
   { sql: 'array_position(ARRAY[3, 2, 1], 1)', value: 3 },

@@ -109,9 +109,9 @@ module.exports = [
   { sql: '5 | 2', value: 7 },
   { sql: 'CAST(-8 AS INT) | 1', value: -7 },
   // JSON_QUERY gives an object or an array as text.
-  { sql: `JSON_QUERY('{"a":{"b":1}}', '$.a')`, value: '{"b":1}', known: kept('postgres') },
+  { sql: `JSON_QUERY('{"a":{"b":1}}', '$.a')`, value: '{"b":1}' },
   { sql: 'LEN(CAST(NEWID() AS VARCHAR(36)))', value: 36, known: kept('duckdb', 'sqlite', 'mariadb') },
-  { sql: 'IIF(YEAR(GETDATE()) >= 2024, 1, 0)', value: 1, known: kept('mariadb') },
+  { sql: 'IIF(YEAR(GETDATE()) >= 2024, 1, 0)', value: 1 },
   { sql: '1 << 4', value: 16 },
   { sql: '64 >> 2', value: 16 },
   // A random draw is a fraction from 0 below 1.

@@ -12,6 +12,7 @@
 #include "dialects/semantics.h"
 #include "rewrites/common/number_types.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/visit_nodes.h"
 #include "transforms/predicates.h"
 
 namespace tessoran::rewrites {
@@ -57,6 +58,12 @@ struct Rounding {
   TextToWhole text_to_whole = TextToWhole::Unknown;
   bool div_call = false;  // DIV(a, b) is a / b with its fraction dropped, for any numbers
   bool digits_take_decimals_only = false;  // ROUND(x, d) takes no floating-point x
+  // TO_NUMBER(x) without a precision is a NUMBER(38, 0): it rounds x to a whole number.
+  bool to_number_whole = false;
+  // A quotient of fractions is an exact DECIMAL, whose casts take halves away from zero.
+  bool exact_quotients = false;
+  // A quotient is a DOUBLE, whose casts to whole numbers take halves to the even neighbour.
+  bool quotient_casts_to_even = false;
 };
 
 constexpr Rounding rounding_of(D dialect) {
@@ -71,19 +78,26 @@ constexpr Rounding rounding_of(D dialect) {
               .exact_cast = ExactCast::Decimal,
               .text_to_whole = kError,
               .div_call = true,
-              .digits_take_decimals_only = true};
+              .digits_take_decimals_only = true,
+              .exact_quotients = true};
     // The leading number of the text, its fraction dropped.
     case D::MySql:
-      return {
-          .double_halves = kEven, .exact_cast = ExactCast::Decimal65, .text_to_whole = kTruncates};
+      return {.double_halves = kEven,
+              .exact_cast = ExactCast::Decimal65,
+              .text_to_whole = kTruncates,
+              .exact_quotients = true};
     // Oracle's halves to even are those of BINARY_DOUBLE; its INTEGER is a NUMBER, which rounds.
     case D::Oracle: return {.double_halves = kEven, .text_to_whole = TextToWhole::Rounds};
     // ClickHouse's banker's rounding of floats.
     case D::ClickHouse: return {.double_halves = kEven, .text_to_whole = kError};
     case D::DuckDb:
+      return {.double_halves = kAway,
+              .round_even_call = true,
+              .text_to_whole = TextToWhole::Rounds,
+              .quotient_casts_to_even = true};
+    case D::Snowflake:
       return {
-          .double_halves = kAway, .round_even_call = true, .text_to_whole = TextToWhole::Rounds};
-    case D::Snowflake: return {.double_halves = kAway, .text_to_whole = TextToWhole::Rounds};
+          .double_halves = kAway, .text_to_whole = TextToWhole::Rounds, .to_number_whole = true};
     // With ANSI mode off, Spark's default.
     case D::Sqlite:
     case D::Spark:
@@ -104,6 +118,18 @@ constexpr bool booleans_are_numbers(D dialect) {
   return dialect == D::MySql || dialect == D::SingleStore || dialect == D::TiDb ||
          dialect == D::Sqlite;
 }
+
+// SIGN(x) is an integer whatever x is, where PostgreSQL's is a DOUBLE PRECISION or a NUMERIC.
+constexpr bool whole_sign(D dialect) {
+  return dialect == D::MySql || dialect == D::DuckDb || dialect == D::Sqlite;
+}
+
+// MOD(a, b) is a floating-point number even of integers (0.0), and `%` the remainder of the
+// operands cut to integers.
+constexpr bool real_mod_call(D dialect) { return dialect == D::Sqlite; }
+
+// STDDEV and VARIANCE of a single value are 0, where a sample's spread is NULL elsewhere.
+constexpr bool spread_of_one_is_zero(D dialect) { return dialect == D::Oracle; }
 
 // How each dialect computes these numbers; Unknown where its engines differ or it has no such
 // form, which leaves the form as it is.
@@ -153,6 +179,47 @@ constexpr NumberMeanings meanings_of(D dialect) {
   }
 }
 
+// What `x << n` and `x >> n` compute: in the width of x's type with the sign copied in from the
+// left (PostgreSQL, DuckDB), in 64 bits so (SQLite), in 64 bits with zeros shifted in from the
+// left and 0 from 64 places on (BigQuery), or on the unsigned 64-bit value (MySQL).
+enum class Shifts : std::uint8_t { Unknown, OperandWidth, Wide, Logical, Unsigned };
+
+constexpr Shifts shifts_of(D dialect) {
+  switch (dialect) {
+    case D::Postgres:
+    case D::DuckDb: return Shifts::OperandWidth;
+    case D::Sqlite: return Shifts::Wide;
+    case D::BigQuery: return Shifts::Logical;
+    case D::MySql: return Shifts::Unsigned;
+    default: return Shifts::Unknown;
+  }
+}
+
+// What a number written with an exponent (`1e2`) is: a floating-point number, or an exact decimal
+// of the digits written (PostgreSQL's NUMERIC, Oracle's NUMBER).
+enum class Exponent : std::uint8_t { Unknown, Double, Decimal };
+
+constexpr Exponent exponent_of(D dialect) {
+  switch (dialect) {
+    case D::Postgres:
+    case D::Materialize:
+    case D::Oracle: return Exponent::Decimal;
+    case D::MySql:
+    case D::Sqlite:
+    case D::DuckDb:
+    case D::BigQuery:
+    case D::Spark:
+    case D::Databricks:
+    case D::TSql:
+    case D::Fabric:
+    case D::Trino:
+    case D::Presto:
+    case D::Athena:
+    case D::ClickHouse: return Exponent::Double;
+    default: return Exponent::Unknown;
+  }
+}
+
 std::unexpected<SqlError> unsupported(std::string_view feature, D write) {
   return std::unexpected(
       SqlError::unsupported(std::string(feature), std::string(dialect_name(write))));
@@ -187,18 +254,21 @@ Precision cast_precision(const DataType& type) {
   return data_type_number(type) == NumberType::Unknown ? Precision::Unknown : Precision::Exact;
 }
 
-// A literal, a cast and arithmetic over them tell. A number written with an exponent is a
-// DOUBLE in some dialects and a DECIMAL in others (PostgreSQL's), and quotients are DOUBLEs in
-// DuckDB and SQLite: unknown.
+// A literal, a cast and arithmetic over them tell: a number written with an exponent as the
+// reader types it. Quotients are DOUBLEs in DuckDB and SQLite: unknown.
 Precision precision_of(const Expression& e, D read) {
   if (number_type(e, read) == NumberType::Integer) return Precision::Exact;
   switch (e.kind()) {
     case Kind::Literal: {
       const auto& literal = e.as<ast::Literal>();
-      return literal.kind == ast::LiteralKind::Number &&
-                     literal.text.find_first_of("eE") == std::string::npos
-                 ? Precision::Exact
-                 : Precision::Unknown;
+      if (literal.kind != ast::LiteralKind::Number) return Precision::Unknown;
+      if (literal.text.find_first_of("eE") == std::string::npos) return Precision::Exact;
+      switch (exponent_of(read)) {
+        case Exponent::Double: return Precision::Approximate;
+        case Exponent::Decimal: return Precision::Exact;
+        case Exponent::Unknown: return Precision::Unknown;
+      }
+      return Precision::Unknown;
     }
     case Kind::Cast: return cast_precision(e.as<ast::Cast>().to);
     case Kind::Paren: return precision_of(e.get<Kind::Paren>().this_, read);
@@ -223,6 +293,57 @@ Precision precision_of(const Expression& e, D read) {
     }
     default: return Precision::Unknown;
   }
+}
+
+// The exact value of a number written with an exponent (`1.50e1`, `.5E-2`): its digits without
+// leading zeros and how many of them follow the point (15 and 0, 5 and 3), the scale an exact
+// reader gives it. Null for any other text.
+struct ExactDigits {
+  std::string digits;
+  long long scale = 0;
+};
+
+std::optional<ExactDigits> exact_digits(std::string_view text) {
+  const std::size_t e = text.find_first_of("eE");
+  if (e == std::string_view::npos) return {};
+  std::string_view mantissa = text.substr(0, e);
+  std::string_view exponent = text.substr(e + 1);
+  bool negative_exponent = false;
+  if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-')) {
+    negative_exponent = exponent.front() == '-';
+    exponent.remove_prefix(1);
+  }
+  if (exponent.empty() || exponent.size() > 4 ||
+      exponent.find_first_not_of("0123456789") != std::string_view::npos)
+    return {};
+  const long long power = std::stoll(std::string(exponent));
+  const std::size_t point = mantissa.find('.');
+  ExactDigits out;
+  out.digits = std::string(mantissa.substr(0, point));
+  if (point != std::string_view::npos) {
+    const std::string_view fraction = mantissa.substr(point + 1);
+    out.digits += fraction;
+    out.scale = static_cast<long long>(fraction.size());
+  }
+  if (out.digits.empty() || out.digits.find_first_not_of("0123456789") != std::string::npos)
+    return {};
+  out.scale += negative_exponent ? power : -power;
+  if (out.scale < 0) {
+    out.digits.append(static_cast<std::size_t>(-out.scale), '0');
+    out.scale = 0;
+  }
+  // One digit before the point, no more leading zeros.
+  out.digits.erase(0, std::min(out.digits.find_first_not_of('0'), out.digits.size()));
+  const auto scale = static_cast<std::size_t>(out.scale);
+  if (out.digits.size() <= scale) out.digits.insert(0, scale + 1 - out.digits.size(), '0');
+  return out;
+}
+
+// The digits as a decimal number written out: `15.0`, `0.005`, `100`.
+std::string written_out(const ExactDigits& exact) {
+  if (exact.scale == 0) return exact.digits;
+  const std::size_t whole = exact.digits.size() - static_cast<std::size_t>(exact.scale);
+  return exact.digits.substr(0, whole) + '.' + exact.digits.substr(whole);
 }
 
 bool is_text_type(const DataType& type) {
@@ -344,8 +465,18 @@ class PairRules final : public NumberRules {
         f && f->args.size() == 2 && upper_name(f->name) == "DIV")
       return div_call(node);
     if (is_bitwise(node.kind())) return bitwise(node);
+    if (const auto* f = node.try_get<Kind::Function>(); f && upper_name(f->name) == "SIGN")
+      whole_sign_kept(node);
     switch (node.kind()) {
-      case Kind::Cast: return text_to_whole(node.get<Kind::Cast>());
+      case Kind::Literal: return exponent_literal(node);
+      case Kind::Sign: whole_sign_kept(node); return {};
+      case Kind::ToNumber: whole_to_number(node.get<Kind::ToNumber>()); return {};
+      case Kind::Stddev:
+      case Kind::Variance: spread_of_one(node); return {};
+      case Kind::WindowFunction: spread_of_one_in_window(node); return {};
+      case Kind::Cast:
+        quotient_to_whole(node.get<Kind::Cast>());
+        return text_to_whole(node.get<Kind::Cast>());
       case Kind::Sum:
       case Kind::Avg: return truth_values_counted(node.as<ast::AggFunc>().this_);
       case Kind::Div: {
@@ -363,7 +494,11 @@ class PairRules final : public NumberRules {
         [[fallthrough]];
       case Kind::ModFunc: {
         auto& f = node.as<ast::BinaryFunc>();
-        return by_zero(node, f.this_, f.expression, from_.remainder_by_zero, to_.remainder_by_zero);
+        const bool call = node.is(Kind::ModFunc);
+        Result<void> kept =
+            by_zero(node, f.this_, f.expression, from_.remainder_by_zero, to_.remainder_by_zero);
+        if (kept && call && node.is(Kind::ModFunc)) integer_remainder(node);
+        return kept;
       }
       default: return {};
     }
@@ -429,6 +564,125 @@ class PairRules final : public NumberRules {
                            ? "ROUND of a value that may be a floating-point number"
                            : "ROUND of a floating-point number's halves",
                        write_);
+  }
+
+  // The reader's SIGN, an integer, for a writer whose SIGN has its argument's fractional type
+  // (which takes halves and divides otherwise downstream).
+  void whole_sign_kept(Expression& node) {
+    if (whole_sign(read_) && dialects::fractional_extract_and_sign(write_))
+      node = make_cast(std::move(node), DataType::Int{});
+  }
+
+  // TO_NUMBER(x) of a reader whose bare call is a NUMBER(38, 0), with that precision and scale
+  // written out for a writer whose bare call keeps the fraction. A number in the format's place
+  // is the precision.
+  void whole_to_number(ast::ToNumber& n) {
+    if (!rounds_.to_number_whole || writer_rounds_.to_number_whole || n.precision) return;
+    if (n.format && whole_number_literal(*n.format)) return;
+    n.precision = make_number("38");
+    n.scale = make_number("0");
+  }
+
+  // STDDEV(x) or VARIANCE(x) of a reader that gives 0 for a single value: 0 where x counts one
+  // value (with the call's DISTINCT and FILTER), the writer's sample spread otherwise.
+  void spread_of_one(Expression& node) {
+    if (!spread_of_one_is_zero(read_) || spread_of_one_is_zero(write_)) return;
+    const auto& spread = node.as<ast::AggFunc>();
+    ast::CountFunc count{.this_ = spread.this_.clone(), .distinct = spread.distinct};
+    if (spread.filter) count.filter = spread.filter->clone();
+    ast::Case c;
+    c.whens.emplace_back(
+        make_binary(Kind::Eq, Expression::make<Kind::Count>(std::move(count)), make_number("1")),
+        make_number("0"));
+    c.else_ = std::move(node);
+    node = Expression::make<Kind::Case>(std::move(c));
+    spreads_.push_back(&node.get<Kind::Case>());
+  }
+
+  // The form above under OVER: its count and its spread each over the window.
+  void spread_of_one_in_window(Expression& node) {
+    auto& window = node.get<Kind::WindowFunction>();
+    auto* c = window.this_.try_get<Kind::Case>();
+    if (!c || std::find(spreads_.begin(), spreads_.end(), c) == spreads_.end()) return;
+    const auto over = [&](Expression& call) {
+      Expression windowed = node.clone();
+      windowed.get<Kind::WindowFunction>().this_ = std::move(call);
+      call = std::move(windowed);
+    };
+    over(c->whens.front().first.get<Kind::Eq>().left);
+    over(*c->else_);
+    Expression spread = std::move(window.this_);
+    node = std::move(spread);
+  }
+
+  // A number written with an exponent, of the type the reader gives it: a floating-point reader's
+  // cast to the writer's DOUBLE; an exact reader's written out, a whole one as a DECIMAL of its
+  // digits, which divides as a fraction does.
+  Result<void> exponent_literal(Expression& node) {
+    const Exponent from = exponent_of(read_);
+    const Exponent to = exponent_of(write_);
+    if (from == to || from == Exponent::Unknown || to == Exponent::Unknown) return {};
+    auto& literal = node.get<Kind::Literal>();
+    if (literal.kind != ast::LiteralKind::Number) return {};
+    if (from == Exponent::Double) {
+      if (literal.text.find_first_of("eE") != std::string::npos)
+        node = make_cast(std::move(node), DataType::Double{});
+      return {};
+    }
+    const std::optional<ExactDigits> exact = exact_digits(literal.text);
+    if (!exact) return {};
+    if (exact->digits.size() > 38)
+      return unsupported("an exact number of more than 38 digits written with an exponent", write_);
+    if (exact->scale > 0) {
+      literal.text = written_out(*exact);
+      return {};
+    }
+    const auto digits = static_cast<std::uint32_t>(exact->digits.size());
+    node =
+        make_cast(make_number(exact->digits), DataType::Decimal{.precision = digits, .scale = 0});
+    return {};
+  }
+
+  // MOD(a, b) of the reader, an integer of integers, for a writer whose MOD() is a floating-point
+  // number: `%` of integers, chosen by the values' own types where the tree does not know them.
+  void integer_remainder(Expression& node) {
+    if (real_mod_call(read_) || !real_mod_call(write_)) return;
+    auto& f = node.get<Kind::ModFunc>();
+    const NumberType a = number_type(f.this_, read_);
+    const NumberType b = number_type(f.expression, read_);
+    if (a == NumberType::NonInteger || b == NumberType::NonInteger) return;
+    Expression remainder = make_binary(Kind::Mod, f.this_.clone(), f.expression.clone());
+    if (a == NumberType::Integer && b == NumberType::Integer) {
+      node = std::move(remainder);
+      return;
+    }
+    const auto integer = [](const Expression& e) {
+      return make_binary(Kind::Eq, make_call("TYPEOF", e.clone()), make_string("integer"));
+    };
+    Expression test = a == NumberType::Integer ? integer(f.expression)
+                      : b == NumberType::Integer
+                          ? integer(f.this_)
+                          : make_binary(Kind::And, integer(f.this_), integer(f.expression));
+    ast::Case c;
+    c.whens.emplace_back(std::move(test), std::move(remainder));
+    c.else_ = std::move(node);
+    node = Expression::make<Kind::Case>(std::move(c));
+  }
+
+  // A cast to a whole number of a value computed with a quotient, whose half the reader's exact
+  // quotient takes away from zero, for a writer whose DOUBLE quotient's cast takes it to the even
+  // neighbour: rounded first. A floating-point value's halves go to even in both.
+  void quotient_to_whole(ast::Cast& cast) {
+    if (!rounds_.exact_quotients || !writer_rounds_.quotient_casts_to_even ||
+        data_type_number(cast.to) != NumberType::Integer ||
+        precision_of(cast.this_, read_) == Precision::Approximate)
+      return;
+    bool quotient = false;
+    visit_nodes(cast.this_, [&](Expression& e) {
+      quotient = quotient || e.is(Kind::Div);
+      return !quotient;
+    });
+    if (quotient) cast.this_ = make_call("ROUND", std::move(cast.this_));
   }
 
   // A cast of a text to a whole number as the reader casts it: a text written out as the whole
@@ -562,11 +816,45 @@ class PairRules final : public NumberRules {
   }
 
   Result<void> bitwise(Expression& node) {
+    if ((node.is(Kind::BitwiseLeftShift) || node.is(Kind::BitwiseRightShift)) &&
+        shifts_of(read_) == Shifts::Logical)
+      return logical_shift(node);
     const Bitwise from = from_.bitwise;
     const Bitwise to = to_.bitwise;
     if (from == to || from == Bitwise::Unknown || to == Bitwise::Unknown || never_negative(node))
       return {};
     return from == Bitwise::Unsigned ? as_unsigned(node) : as_signed(node);
+  }
+
+  // A shift of the reader's 64 bits, zeros shifted in from the left, 0 from 64 places on: the
+  // operand made 64 bits wide where the writer shifts in its type's width, a right shift of a
+  // value that may be negative masked to the bits that stay. A computed count is refused where
+  // the writer takes counts past the width otherwise or the mask depends on it.
+  Result<void> logical_shift(Expression& node) {
+    const Shifts to = shifts_of(write_);
+    if (to == Shifts::Unknown || to == Shifts::Logical) return {};
+    const bool right = node.is(Kind::BitwiseRightShift);
+    auto& op = node.as<ast::BinaryOp>();
+    const std::optional<long long> count = signed_whole(op.right);
+    if (count && *count < 0) return unsupported("a bit shift by a negative count", write_);
+    if (to == Shifts::Unsigned) {  // the writer's own shifts, read back as signed
+      node = make_cast(make_paren(std::move(node)), DataType::BigInt{});
+      return {};
+    }
+    if (!count && (right || to == Shifts::OperandWidth))
+      return unsupported("a bit shift by a computed count", write_);
+    if (!count) return {};  // a 64-bit left shift as the reader's
+    const bool masked = right && *count > 0 && !non_negative_literal(op.left);
+    if (to == Shifts::OperandWidth) op.left = make_cast(std::move(op.left), DataType::BigInt{});
+    if (*count >= 64) {
+      node = make_paren(make_binary(Kind::BitwiseAnd, std::move(op.left), make_number("0")));
+      return {};
+    }
+    if (!masked) return {};
+    const std::uint64_t mask = 0x7FFFFFFFFFFFFFFFULL >> (*count - 1);
+    node = make_paren(make_binary(Kind::BitwiseAnd, make_paren(std::move(node)),
+                                  make_number(std::to_string(mask))));
+    return {};
   }
 
   // A signed reader's result for a writer whose results are unsigned: the bits read back as a
@@ -635,6 +923,7 @@ class PairRules final : public NumberRules {
   Rounding rounds_;
   Rounding writer_rounds_;
   std::vector<const ast::Case*> unsigned_;  // records, whose addresses survive moves
+  std::vector<const ast::Case*> spreads_;
 };
 
 }  // namespace number_meanings

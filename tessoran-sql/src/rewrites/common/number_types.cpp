@@ -22,6 +22,7 @@ constexpr int kMaxDepth = 64;
 struct Reading {
   Division division;
   bool fractional_extract_and_sign;
+  bool typed_by_value;
 };
 
 NumberType literal_type(const ast::Literal& literal) {
@@ -79,9 +80,16 @@ NumberType common_type(const std::vector<const Expression*>& values, const Readi
                        int depth) {
   if (values.empty()) return NumberType::Unknown;
   const NumberType out = type_of(*values.front(), reading, depth + 1);
-  for (const Expression* value : values)
-    if (type_of(*value, reading, depth + 1) != out) return NumberType::Unknown;
-  return out;
+  bool same = true;
+  bool fraction = out == NumberType::NonInteger;
+  for (const Expression* value : values) {
+    const NumberType type = type_of(*value, reading, depth + 1);
+    same = same && type == out;
+    fraction = fraction || type == NumberType::NonInteger;
+  }
+  // A typed reader's choice of an integer and a fraction is of the fraction's type.
+  if (fraction && !reading.typed_by_value) return NumberType::NonInteger;
+  return same ? out : NumberType::Unknown;
 }
 
 NumberType case_type(const ast::Case& c, const Reading& reading, int depth) {
@@ -90,6 +98,18 @@ NumberType case_type(const ast::Case& c, const Reading& reading, int depth) {
   for (const auto& [when, then] : c.whens) results.push_back(&then);
   results.push_back(&*c.else_);
   return common_type(results, reading, depth);
+}
+
+// A call by name: SIGN, and the choices among the arguments.
+NumberType call_type(const ast::Function& call, const Reading& reading, int depth) {
+  const std::string name = upper_name(call.name);
+  if (name == "SIGN")
+    return reading.fractional_extract_and_sign ? NumberType::NonInteger : NumberType::Unknown;
+  if (name == "NULLIF" && call.args.size() == 2) return type_of(call.args[0], reading, depth + 1);
+  if (name != "COALESCE" && name != "GREATEST" && name != "LEAST") return NumberType::Unknown;
+  std::vector<const Expression*> values;
+  for (const Expression& value : call.args) values.push_back(&value);
+  return common_type(values, reading, depth);
 }
 
 NumberType type_of(const Expression& node, const Reading& reading, int depth) {
@@ -122,11 +142,7 @@ NumberType type_of(const Expression& node, const Reading& reading, int depth) {
     case Kind::Extract:
     case Kind::Sign:
       return reading.fractional_extract_and_sign ? NumberType::NonInteger : NumberType::Unknown;
-    case Kind::Function:
-      return reading.fractional_extract_and_sign &&
-                     upper_name(node.get<Kind::Function>().name) == "SIGN"
-                 ? NumberType::NonInteger
-                 : NumberType::Unknown;
+    case Kind::Function: return call_type(node.get<Kind::Function>(), reading, depth);
     case Kind::Sum:
     case Kind::Min:
     case Kind::Max: return type_of(node.as<ast::AggFunc>().this_, reading, depth + 1);
@@ -155,6 +171,14 @@ NumberType type_of(const Expression& node, const Reading& reading, int depth) {
       return common_type(values, reading, depth);
     }
     case Kind::Case: return case_type(node.get<Kind::Case>(), reading, depth);
+    case Kind::Greatest:
+    case Kind::Least: {
+      std::vector<const Expression*> values;
+      for (const Expression& value : node.as<ast::VarArgFunc>().expressions)
+        values.push_back(&value);
+      return common_type(values, reading, depth);
+    }
+    case Kind::NullIf: return type_of(node.get<Kind::NullIf>().this_, reading, depth + 1);
     default: return NumberType::Unknown;
   }
 }
@@ -163,7 +187,8 @@ NumberType type_of(const Expression& node, const Reading& reading, int depth) {
 
 NumberType number_type(const Expression& node, DialectType dialect) {
   const Reading reading{dialects::dialect_semantics(dialect).division,
-                        dialects::fractional_extract_and_sign(dialect)};
+                        dialects::fractional_extract_and_sign(dialect),
+                        dialects::typed_by_value(dialect)};
   return type_of(node, reading, 0);
 }
 

@@ -95,10 +95,6 @@ const Call kCalls[] = {
        return Expression::make<Kind::Substring>(ast::SubstringFunc{
            .this_ = std::move(a[0]), .start = std::move(a[1]), .length = std::move(a[2])});
      }},
-    {"LOWERUTF8", 1, {D::ClickHouse},
-     [](std::vector<Expression>& a, D) { return unary<Kind::Lower>(std::move(a[0])); }},
-    {"UPPERUTF8", 1, {D::ClickHouse},
-     [](std::vector<Expression>& a, D) { return unary<Kind::Upper>(std::move(a[0])); }},
     {"TOYEAR", 1, {D::ClickHouse},
      [](std::vector<Expression>& a, D) { return unary<Kind::Year>(std::move(a[0])); }},
     {"UNIQEXACT", 1, {D::ClickHouse}, [](std::vector<Expression>& a, D) {

@@ -12,6 +12,7 @@
 #include "rewrites/clickhouse/limit_by.h"
 #include "rewrites/common/back_references.h"
 #include "rewrites/common/calendar_meanings.h"
+#include "rewrites/common/collection_meanings.h"
 #include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/number_types.h"
@@ -96,7 +97,8 @@ struct Meanings {
   DayName month_name = DayName::Unknown;
   FirstIndex first_index = FirstIndex::Unknown;
   PositionAbsent position_absent = PositionAbsent::Unknown;
-  // ARRAY_AGG leaves NULLs out (Snowflake), or keeps them and takes a FILTER (else Unknown).
+  // ARRAY_AGG leaves NULLs out (Snowflake, ClickHouse's groupArray), or keeps them and takes a
+  // FILTER (else Unknown).
   bool array_agg_skips_nulls = false;
   bool array_agg_keeps_nulls = false;
   bool hash_temporary_tables = false;           // `#t` names a temporary table
@@ -105,12 +107,10 @@ struct Meanings {
   ExtractGroup extract_group = ExtractGroup::Unknown;
   NoMatch extract_no_match = NoMatch::Unknown;
   TextCast text_cast = TextCast::Unknown;
-  bool json_key_list_paths = false;    // `#>>` takes its path as a text array of keys
-  bool json_extract_unquotes = false;  // JSON_EXTRACT gives a JSON text as the text it holds
-  bool convert_styles = false;         // CONVERT(type, x, style) of T-SQL
-  bool no_single_float = false;        // no four-byte floating-point type
-  bool date_add_gives_date = false;    // DATE_ADD and DATE_SUB take and give a DATE
-  bool date_diff_elapsed = false;      // DATE_DIFF counts whole units elapsed, not boundaries
+  bool convert_styles = false;       // CONVERT(type, x, style) of T-SQL
+  bool no_single_float = false;      // no four-byte floating-point type
+  bool date_add_gives_date = false;  // DATE_ADD and DATE_SUB take and give a DATE
+  bool date_diff_elapsed = false;    // DATE_DIFF counts whole units elapsed, not boundaries
   bool round_third_argument_truncates = false;  // ROUND(x, d, f) truncates when f is not 0
   bool to_date_without_format_casts = false;    // TO_DATE(s) reads s as CAST(s AS DATE) does
   bool avg_keeps_integers = false;              // AVG of whole numbers is a whole number, truncated
@@ -143,8 +143,7 @@ constexpr Meanings meanings_of(D dialect) {
               .position_absent = PositionAbsent::Null,
               .array_agg_keeps_nulls = true,
               .bare_float = FloatWidth::Double,
-              .text_cast = TextCast::Cuts,
-              .json_key_list_paths = true};
+              .text_cast = TextCast::Cuts};
     case D::DuckDb:
       return {.to_date_format = kModel,
               .concat = kIgnored,
@@ -272,7 +271,8 @@ constexpr Meanings meanings_of(D dialect) {
               .group_reference = kBackslash,
               .contains = ContainsTest::Text,
               .first_index = FirstIndex::One,
-              .position_absent = PositionAbsent::Zero};
+              .position_absent = PositionAbsent::Zero,
+              .array_agg_skips_nulls = true};
     case D::TSql:
     case D::Fabric:
       return {.like_bracket_classes = true,
@@ -300,7 +300,6 @@ constexpr Meanings meanings_of(D dialect) {
               .random = RandomValue::Integer,
               .bare_float = FloatWidth::Double,
               .text_cast = TextCast::Keeps,
-              .json_extract_unquotes = true,
               .no_single_float = true,
               .hex = HexOfNumber::Text};
     case D::Redshift:
@@ -389,49 +388,6 @@ bool may_hold_fraction(const Expression& e) {
   }
 }
 
-// A PostgreSQL text array of keys (`{a,"b c"}`) as a `$` path (`$.a."b c"`); null for a key of
-// digits, which names an array position or an object key as the value holds, or a malformed one.
-std::optional<std::string> key_list_as_json_path(std::string_view keys) {
-  if (keys.size() < 2 || keys.front() != '{' || keys.back() != '}') return std::nullopt;
-  keys = keys.substr(1, keys.size() - 2);
-  std::string path = "$";
-  std::size_t i = 0;
-  while (i <= keys.size() && !keys.empty()) {
-    std::string key;
-    bool quoted = i < keys.size() && keys[i] == '"';
-    if (quoted) {
-      for (++i; i < keys.size() && keys[i] != '"'; ++i) {
-        if (keys[i] == '\\' && i + 1 < keys.size()) ++i;
-        key += keys[i];
-      }
-      if (i >= keys.size()) return std::nullopt;
-      ++i;
-    } else {
-      for (; i < keys.size() && keys[i] != ','; ++i) key += keys[i];
-    }
-    if (i < keys.size() && keys[i] != ',') return std::nullopt;
-    if (key.empty() || key.find_first_not_of("-0123456789") == std::string::npos)
-      return std::nullopt;
-    const bool plain =
-        key.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") ==
-            std::string::npos &&
-        !(key[0] >= '0' && key[0] <= '9');
-    if (plain) {
-      path += "." + key;
-    } else {
-      path += ".\"";
-      for (char c : key) {
-        if (c == '"' || c == '\\') path += '\\';
-        path += c;
-      }
-      path += '"';
-    }
-    if (i == keys.size()) break;
-    ++i;
-  }
-  return path;
-}
-
 constexpr std::string_view kDayNames[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                           "Friday", "Saturday", "Sunday"};
 constexpr std::string_view kMonthNames[] = {"January",   "February", "March",    "April",
@@ -447,6 +403,7 @@ class SourceMeaning final : public CallMeanings {
         from_clickhouse_(read == D::ClickHouse),
         calendar_(read, write),
         text_(read, write),
+        collections_(read, write),
         read_(read) {}
 
   Result<void> rewrite(Expression& node) override {
@@ -464,10 +421,14 @@ class SourceMeaning final : public CallMeanings {
       case Kind::Greatest:
       case Kind::Least: greatest(node.as<ast::VarArgFunc>().expressions, node); return {};
       case Kind::Function:
+        if (text_.call_as_operator(node))
+          return rewrite_node(node.is(Kind::Not) ? node.get<Kind::Not>().this_ : node);
         if (Result<void> numbered = calendar_.rewrite(node); !numbered) return numbered;
         if (!node.is(Kind::Function)) return {};
         // LEFT, RIGHT, LPAD and RPAD are calls by name; one the text rules replace is done.
         if (Result<void> text = text_.rewrite(node); !text || !node.is(Kind::Function)) return text;
+        if (Result<void> json = collections_.rewrite(node); !json || !node.is(Kind::Function))
+          return json;
         return call(node);
       case Kind::Cast:
       case Kind::TryCast:
@@ -487,9 +448,9 @@ class SourceMeaning final : public CallMeanings {
       case Kind::AddMonths: add_months(node); return calendar_.rewrite(node);
       case Kind::Length: length(node.as<ast::UnaryFunc>()); return text_.rewrite(node);
       case Kind::Contains:
-        if (from_.contains == ContainsTest::ArrayMember && to_.contains == ContainsTest::Text)
-          node.retag(Kind::ArrayContains);
-        return {};
+        if (from_.contains != ContainsTest::ArrayMember) return {};
+        if (to_.contains == ContainsTest::Text) node.retag(Kind::ArrayContains);
+        return collections_.rewrite(node);
       case Kind::Random:
       case Kind::Rand: return random(node);
       case Kind::Subscript: return subscript(node.get<Kind::Subscript>());
@@ -514,7 +475,11 @@ class SourceMeaning final : public CallMeanings {
         return {};
       }
       case Kind::JsonExtract:
-      case Kind::JsonExtractScalar: return json_extract(node);
+      case Kind::JsonExtractScalar:
+      case Kind::JsonValue:
+      case Kind::JsonQuery:
+      case Kind::ArrayContains:
+      case Kind::Typeof: return collections_.rewrite(node);
       case Kind::RegexpReplace: {
         auto& f = node.as<ast::RegexpReplaceFunc>();
         Result<void> scoped = replace_scope(
@@ -1136,34 +1101,6 @@ class SourceMeaning final : public CallMeanings {
     return {};
   }
 
-  // JSON_EXTRACT read as the text a JSON text holds where the source unquotes and the writer does
-  // not, as the writer's `->` the other way round; a `#>>` path of keys as the `$` path the
-  // writer's extraction takes (a key of digits may name an array position: refused).
-  Result<void> json_extract(Expression& node) {
-    auto& f = node.as<ast::JsonExtractFunc>();
-    if (node.is(Kind::JsonExtract) && !f.arrow_syntax && !f.hash_arrow_syntax &&
-        from_.json_extract_unquotes != to_.json_extract_unquotes) {
-      if (from_.json_extract_unquotes)
-        node.retag(Kind::JsonExtractScalar);
-      else
-        f.arrow_syntax = true;  // the writer's `->` keeps the JSON text
-    }
-    // `->` and `->>` read a text from '$' as a JSON path where `#>>` takes none (MySQL, SQLite,
-    // DuckDB), as a key where it does: the writer then makes the path its own.
-    if (f.arrow_syntax && !from_.json_key_list_paths && to_.json_key_list_paths) {
-      const std::string* text = string_literal_text(f.path);
-      if (text && text->starts_with('$')) f.arrow_syntax = false;
-    }
-    if (!f.hash_arrow_syntax || !from_.json_key_list_paths || to_.json_key_list_paths) return {};
-    const std::string* keys = string_literal_text(f.path);
-    std::optional<std::string> path = keys ? key_list_as_json_path(*keys) : std::nullopt;
-    if (!path) return unsupported("#>> with this path", write_);
-    f.path = make_string(std::move(*path));
-    f.hash_arrow_syntax = false;
-    f.arrow_syntax = true;
-    return {};
-  }
-
   // A quotient over a decimal, for a writer whose decimal casts hold whole numbers as integers
   // (which `/` truncates): the dividend as a fraction, as the reader divides decimals.
   void decimal_quotient(ast::BinaryOp& op) {
@@ -1192,7 +1129,8 @@ class SourceMeaning final : public CallMeanings {
   Meanings to_;
   bool from_clickhouse_;
   CalendarMeanings calendar_;
-  TextMeaning text_;  // the text calls and operators of `text_meanings.h`
+  TextMeaning text_;               // the text calls and operators of `text_meanings.h`
+  CollectionMeaning collections_;  // JSON, arrays and type names, `collection_meanings.h`
   D read_;
   std::vector<const ast::Cast*> whole_decimals_;    // records, whose addresses survive moves
   std::vector<const Expression*> integer_randoms_;  // nodes not yet moved: their parents follow

@@ -1,6 +1,7 @@
 #include "rewrites/common/text_meanings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +14,30 @@ namespace tessoran::rewrites {
 
 using ast::Expression;
 using ast::Kind;
+
+namespace {
+
+// The MySQL family's text: LIKE under the default collation, which ignores case and accents, and
+// LENGTH in the bytes of the default character set, UTF-8.
+TextSemantics mysql_text(LikeCase regex) {
+  return {.folding = CaseFolding::Full,
+          .like = LikeCase::InsensitiveNoAccents,
+          .regex = regex,
+          .negative_start = NegativeStart::FromEndElseEmpty,
+          .zero_start = ZeroStart::Empty,
+          .negative_length = NegativeLength::Empty,
+          .negative_cut = NegativeCut::Empty,
+          .negative_pad = NegativePad::Null,
+          .empty_fill = EmptyFill::Null,
+          .replace_null = ReplaceNull::UnfoundKeeps,
+          .search_start = SearchStart::Nowhere,
+          .char_length = "CHAR_LENGTH",
+          .length_utf8_bytes = true,
+          .exact_collation = "utf8mb4_bin",
+          .collation_charset = "utf8mb4"};
+}
+
+}  // namespace
 
 TextSemantics text_semantics(DialectType dialect) {
   using D = DialectType;
@@ -27,6 +52,7 @@ TextSemantics text_semantics(DialectType dialect) {
     case D::Materialize:
       return {.folding = kFull,
               .like = kSensitive,
+              .regex = kSensitive,
               .negative_start = NegativeStart::Position,
               .zero_start = ZeroStart::Position,
               .negative_cut = NegativeCut::AllBut,
@@ -39,13 +65,16 @@ TextSemantics text_semantics(DialectType dialect) {
     case D::Redshift:
       return {.folding = kFull,
               .like = kSensitive,
+              .regex = kSensitive,
               .negative_start = NegativeStart::Position,
               .zero_start = ZeroStart::Position,
               .translate = true};
     case D::DuckDb:
       return {.folding = kFull,
               .like = kSensitive,
+              .regex = kSensitive,
               .negative_start = NegativeStart::FromEndClamped,
+              .shorter_with_length_unsteady = true,
               .zero_start = ZeroStart::Position,
               .negative_length = NegativeLength::Before,
               .negative_cut = NegativeCut::AllBut,
@@ -54,23 +83,11 @@ TextSemantics text_semantics(DialectType dialect) {
               .search_start = kFromFirst,
               .translate = true,
               .utf8_byte_length = "STRLEN"};
-    // LIKE under the default collation, which ignores case and accents.
-    case D::MySql:
+    // A regular expression under MySQL's default collation ignores case; under the other two's
+    // the case rule is not known here.
+    case D::MySql: return mysql_text(LikeCase::Insensitive);
     case D::SingleStore:
-    case D::TiDb:
-      return {.folding = kFull,
-              .like = LikeCase::InsensitiveNoAccents,
-              .negative_start = NegativeStart::FromEndElseEmpty,
-              .zero_start = ZeroStart::Empty,
-              .negative_length = NegativeLength::Empty,
-              .negative_cut = NegativeCut::Empty,
-              .negative_pad = NegativePad::Null,
-              .empty_fill = EmptyFill::Null,
-              .replace_null = ReplaceNull::UnfoundKeeps,
-              .search_start = SearchStart::Nowhere,
-              .char_length = "CHAR_LENGTH",
-              .exact_collation = "utf8mb4_bin",
-              .collation_charset = "utf8mb4"};
+    case D::TiDb: return mysql_text(LikeCase::Unknown);
     case D::Sqlite:
       return {.folding = CaseFolding::Ascii,
               .like = LikeCase::AsciiInsensitive,
@@ -79,7 +96,8 @@ TextSemantics text_semantics(DialectType dialect) {
               .negative_length = NegativeLength::Before,
               .replace_null = ReplaceNull::EmptyKeeps,
               .search_start = kFromFirst,
-              .glob = true};
+              .glob = true,
+              .blob_length = true};
     // LIKE under the default collation (case-insensitive, accent-sensitive).
     case D::TSql:
       return {.folding = kFull,
@@ -92,6 +110,7 @@ TextSemantics text_semantics(DialectType dialect) {
     case D::Oracle:
       return {.folding = kFull,
               .like = kSensitive,
+              .regex = kSensitive,
               .negative_start = NegativeStart::FromEndElseNull,
               .zero_start = ZeroStart::First,
               .replace_null = ReplaceNull::Removes,
@@ -103,6 +122,7 @@ TextSemantics text_semantics(DialectType dialect) {
     case D::Athena:
       return {.folding = kFull,
               .like = kSensitive,
+              .regex = kSensitive,
               .negative_start = NegativeStart::FromEndElseEmpty,
               .zero_start = ZeroStart::Empty,
               .translate = true};
@@ -110,6 +130,7 @@ TextSemantics text_semantics(DialectType dialect) {
     case D::Databricks:
       return {.folding = kFull,
               .like = kSensitive,
+              .regex = kSensitive,
               .negative_start = NegativeStart::FromEndClamped,
               .zero_start = ZeroStart::First,
               .negative_cut = NegativeCut::Empty,
@@ -117,14 +138,31 @@ TextSemantics text_semantics(DialectType dialect) {
     case D::BigQuery:
       return {.folding = kFull,
               .like = kSensitive,
+              .regex = kSensitive,
               .negative_start = NegativeStart::FromEndElseFirst,
               .zero_start = ZeroStart::First,
               .translate = true};
+    // SUBSTRING reads a start of 0 as 1 and a negative one from the end; a negative length
+    // takes nothing.
     case D::Snowflake:
+      return {.folding = kFull,
+              .like = kSensitive,
+              .regex = kSensitive,
+              .negative_start = NegativeStart::FromEnd,
+              .zero_start = ZeroStart::First,
+              .negative_length = NegativeLength::Empty,
+              .translate = true};
     case D::Hive: return {.folding = kFull, .like = kSensitive, .translate = true};
-    // Its lower and lowerUTF8 read as one LOWER: the letters folded are not known.
+    // lower and upper fold ASCII letters, lowerUTF8 and upperUTF8 every one.
     case D::ClickHouse:
-      return {.like = kSensitive, .char_length = "lengthUTF8", .length_utf8_bytes = true};
+      return {.folding = CaseFolding::Ascii,
+              .like = kSensitive,
+              .regex = kSensitive,
+              .like_calls = true,
+              .full_upper = "upperUTF8",
+              .full_lower = "lowerUTF8",
+              .char_length = "lengthUTF8",
+              .length_utf8_bytes = true};
     default: return {};
   }
 }
@@ -149,6 +187,14 @@ std::optional<long long> literal_number(const Expression& e) {
   return whole_number_literal(e);
 }
 
+// Whether two ASCII names are one name, whatever the case of their letters.
+bool same_name(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_ascii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
@@ -163,6 +209,15 @@ bool ascii_literal(const Expression& e, bool letters) {
 }
 
 Expression number(long long value) { return make_number(std::to_string(value)); }
+
+// Whether `e` is text written out that holds at least `count` characters.
+bool holds_characters(const Expression& e, long long count) {
+  const std::string* text = string_literal_text(e);
+  if (!text) return false;
+  const auto characters = std::ranges::count_if(
+      *text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  return characters >= count;
+}
 
 Expression when_else(Expression condition, Expression then, Expression otherwise) {
   ast::Case c;
@@ -299,8 +354,10 @@ Result<void> TextMeaning::rewrite(Expression& node) const {
   }
   switch (node.kind()) {
     case Kind::Upper:
-    case Kind::Lower: return fold_case(node);
+    case Kind::Lower: return fold_case(node, from_.folding);
     case Kind::Length: return length(node);
+    case Kind::RegexpLike:
+    case Kind::RegexpFullMatch: return regex_case(node);
     case Kind::Concat: pipe(node); return {};
     case Kind::Like:
     case Kind::ILike: return like(node);
@@ -326,6 +383,16 @@ Result<void> TextMeaning::rewrite(Expression& node) const {
     }
     case Kind::Function: {
       auto& f = node.get<Kind::Function>();
+      if (f.args.size() == 1 && !from_.full_upper.empty() &&
+          (same_name(f.name, from_.full_upper) || same_name(f.name, from_.full_lower)))
+        return full_case_call(node);
+      // REGEXP_LIKE without flags as the match the writer writes with its case rule.
+      if (upper_name_is(f.name, "REGEXP_LIKE") && f.args.size() == 2 && from_.regex != to_.regex &&
+          from_.regex != LikeCase::Unknown && to_.regex != LikeCase::Unknown) {
+        node = Expression::make<Kind::RegexpLike>(
+            ast::RegexpFunc{.this_ = std::move(f.args[0]), .pattern = std::move(f.args[1])});
+        return regex_case(node);
+      }
       if (upper_name_is(f.name, "LEFT") || upper_name_is(f.name, "RIGHT"))
         return f.args.size() == 2 ? cut(f.args[0], f.args[1]) : Result<void>{};
       if (upper_name_is(f.name, "LPAD") || upper_name_is(f.name, "RPAD")) {
@@ -344,11 +411,11 @@ Result<void> TextMeaning::rewrite(Expression& node) const {
   }
 }
 
-// UPPER and LOWER of every letter have no form where they change ASCII letters only; those of
-// ASCII letters only are a TRANSLATE of the 26 letters. Text written out in ASCII reads alike.
-Result<void> TextMeaning::fold_case(Expression& node) const {
+// UPPER and LOWER of every letter are the writer's calls that fold every letter, and have no form
+// where it has none; those of ASCII letters only are a TRANSLATE of the 26 letters. Text written
+// out in ASCII reads alike.
+Result<void> TextMeaning::fold_case(Expression& node, CaseFolding from) const {
   using namespace text_meanings;
-  const CaseFolding from = from_.folding;
   const CaseFolding to = to_.folding;
   if (from == to || from == CaseFolding::Unknown || to == CaseFolding::Unknown) return {};
   auto& f = node.as<ast::UnaryFunc>();
@@ -357,6 +424,10 @@ Result<void> TextMeaning::fold_case(Expression& node) const {
       !upper_name_is(*f.original_name, upper ? "UCASE" : "LCASE"))
     return {};
   if (ascii_literal(f.this_, true)) return {};
+  if (from == CaseFolding::Full && !to_.full_upper.empty()) {
+    f.original_name = std::string(upper ? to_.full_upper : to_.full_lower);
+    return {};
+  }
   if (from == CaseFolding::Full)
     return unsupported(upper ? "UPPER of letters beyond ASCII" : "LOWER of letters beyond ASCII",
                        write_);
@@ -368,16 +439,73 @@ Result<void> TextMeaning::fold_case(Expression& node) const {
   return {};
 }
 
-// LENGTH counting characters, for a writer whose LENGTH counts bytes. A reader's byte count is
-// left as read where how many bytes a character takes is the column's character set; a count of
-// UTF-8 bytes is the writer's call counting them, other than of text written out in ASCII.
+// The reader's call folding every letter (where its UPPER and LOWER fold ASCII ones only) as the
+// UPPER or LOWER that does.
+Result<void> TextMeaning::full_case_call(Expression& node) const {
+  auto& f = node.get<Kind::Function>();
+  const bool upper = text_meanings::same_name(f.name, from_.full_upper);
+  node = upper ? Expression::make<Kind::Upper>(ast::UnaryFunc{.this_ = std::move(f.args[0])})
+               : Expression::make<Kind::Lower>(ast::UnaryFunc{.this_ = std::move(f.args[0])});
+  if (to_.folding == CaseFolding::Unknown) return {};
+  return fold_case(node, CaseFolding::Full);
+}
+
+bool TextMeaning::call_as_operator(Expression& node) const {
+  auto* f = node.try_get<Kind::Function>();
+  if (!from_.like_calls || !f || f->args.size() != 2) return false;
+  const bool negated = upper_name_is(f->name, "NOTLIKE");
+  const bool ilike = upper_name_is(f->name, "ILIKE");
+  if (!negated && !ilike && !upper_name_is(f->name, "LIKE")) return false;
+  Expression op = Expression::make<Kind::Like>(
+      ast::LikeOp{.left = std::move(f->args[0]), .right = std::move(f->args[1])});
+  if (ilike) op.retag(Kind::ILike);
+  node =
+      negated ? Expression::make<Kind::Not>(ast::UnaryOp{.this_ = std::move(op)}) : std::move(op);
+  return true;
+}
+
+// A regular expression match with the reader's case rule, where the writer's differs: the pattern
+// under the writer's collation that tells case apart, or the writer's match that ignores case. A
+// match with flags, or over a pattern without letters, is left as written.
+Result<void> TextMeaning::regex_case(Expression& node) const {
+  using namespace text_meanings;
+  auto* search = node.try_get<Kind::RegexpLike>();
+  auto* whole = node.try_get<Kind::RegexpFullMatch>();
+  Expression& pattern = search ? search->pattern : whole->expression;
+  const LikeCase from = from_.regex;
+  const LikeCase to = to_.regex;
+  if (from == to || from == LikeCase::Unknown || to == LikeCase::Unknown ||
+      (search ? search->flags.has_value() : !whole->options.empty()) ||
+      ascii_literal(pattern, false))
+    return {};
+  if (from == LikeCase::Sensitive) {
+    if (to_.exact_collation.empty())
+      return unsupported("a regular expression match that tells case apart", write_);
+    pattern = collated(std::move(pattern), to_);
+    return {};
+  }
+  if (!search) return unsupported("a whole-text match ignoring case", write_);
+  node = Expression::make<Kind::RegexpILike>(
+      ast::RegexpILike{.this_ = std::move(search->this_), .expression = std::move(pattern)});
+  return {};
+}
+
+// LENGTH counting characters, for a writer whose LENGTH counts bytes. The reader's LENGTH counting
+// UTF-8 bytes (read under that name) is the writer's call counting them, or its LENGTH of the
+// text as a BLOB, other than of text written out in ASCII.
 Result<void> TextMeaning::length(Expression& node) const {
   using namespace text_meanings;
   auto& f = node.as<ast::UnaryFunc>();
-  if (from_.length_utf8_bytes && !to_.length_utf8_bytes) {
-    if (string_literal_text(f.this_) && ascii_literal(f.this_, true)) return {};
-    if (to_.utf8_byte_length.empty()) return unsupported("LENGTH in bytes", write_);
-    f.original_name = std::string(to_.utf8_byte_length);
+  if (from_.length_utf8_bytes && f.original_name && upper_name_is(*f.original_name, "LENGTH")) {
+    if (to_.length_utf8_bytes || (string_literal_text(f.this_) && ascii_literal(f.this_, true)))
+      return {};
+    if (!to_.utf8_byte_length.empty()) {
+      f.original_name = std::string(to_.utf8_byte_length);
+    } else if (to_.blob_length) {
+      f.this_ = make_cast(std::move(f.this_), ast::DataType::Blob{});
+    } else {
+      return unsupported("LENGTH in bytes", write_);
+    }
     return {};
   }
   if (to_.char_length.empty() || !from_.char_length.empty()) return {};
@@ -542,20 +670,38 @@ Result<void> TextMeaning::substring(Expression& node) const {
   }
   const NegativeStart from = from_.negative_start;
   const NegativeStart to = to_.negative_start;
-  if (from == to || from == NegativeStart::Unknown) return {};
+  if (from == NegativeStart::Unknown || (from == to && from == NegativeStart::Position)) return {};
   if (from == NegativeStart::Position) return from_first(1 - *k);
   if (to == NegativeStart::Unknown) return {};
+  // A reading known only for a text that holds k characters.
+  if ((from == NegativeStart::FromEnd || (from_.shorter_with_length_unsteady && f.length)) &&
+      !holds_characters(f.this_, -*k))
+    return unsupported("SUBSTRING from the end of a text that may be shorter", write_);
+  // A writer whose reading of a shorter text with a length is not steady is never left to it.
+  if (from == to && (!to_.shorter_with_length_unsteady || !f.length)) return {};
   if (n && *n < 0) return unsupported("SUBSTRING from the end with a negative length", write_);
   // Counted from the end. Where the writer counts positions, the start becomes LENGTH(s) - k + 1,
   // which counts the positions before the first character as the clamped reading does. Where s
-  // is shorter than k and the two readings differ: CASE WHEN LENGTH(s) < k THEN '' (NULL, s, or
-  // its first n characters) ELSE ... END, which leaves a NULL text to the substring.
+  // is shorter than k: CASE WHEN LENGTH(s) < k THEN '' (NULL, s, or its first characters) ELSE
+  // ... END, which leaves a NULL text to the substring.
   const bool clamped = from == NegativeStart::FromEndClamped;
-  if (clamped && to != NegativeStart::Position && f.length)
-    return unsupported("SUBSTRING from the end", write_);
+  // The clamped reading's n characters from position LENGTH(s) - k + 1 < 1: the first
+  // LENGTH(s) + n - k of them, none where that is negative.
+  auto clamped_first = [&]() -> Expression {
+    Expression left =
+        n ? (*n + *k < 0 ? make_binary(Kind::Sub, char_length(f.this_, to_), number(-(*n + *k)))
+                         : make_binary(Kind::Add, char_length(f.this_, to_), number(*n + *k)))
+          : make_binary(Kind::Sub,
+                        make_binary(Kind::Add, char_length(f.this_, to_), f.length->clone()),
+                        number(-*k));
+    Expression none_left = is_negative(left);
+    Expression count = when_else(std::move(none_left), make_number("0"), std::move(left));
+    return Expression::make<Kind::Substring>(ast::SubstringFunc{
+        .this_ = f.this_.clone(), .start = make_number("1"), .length = std::move(count)});
+  };
   auto shorter_value = [&]() -> Expression {
     switch (from) {
-      case NegativeStart::FromEndClamped: return f.this_.clone();
+      case NegativeStart::FromEndClamped: return f.length ? clamped_first() : f.this_.clone();
       case NegativeStart::FromEndElseEmpty: return make_string("");
       case NegativeStart::FromEndElseFirst:
         return Expression::make<Kind::Substring>(ast::SubstringFunc{
@@ -571,6 +717,7 @@ Result<void> TextMeaning::substring(Expression& node) const {
                        : make_binary(Kind::Sub, char_length(f.this_, to_), number(-*k - 1));
     if (clamped) return {};
   }
+  if (holds_characters(f.this_, -*k)) return {};
   Expression shorter_test = make_binary(Kind::Lt, char_length(f.this_, to_), number(-*k));
   node = when_else(std::move(shorter_test), std::move(shorter), std::move(node));
   return {};
@@ -606,7 +753,9 @@ void TextMeaning::replace(Expression& node, const Expression& text, Expression& 
   if (from != ReplaceNull::Null) {
     const std::string* old_text = string_literal_text(old);
     ast::OptExpr kept;
-    if (!old_text || old_text->empty()) kept = make_binary(Kind::Eq, old.clone(), make_string(""));
+    // Counted, not compared: a comparison with '' may ignore trailing spaces.
+    if (!old_text || old_text->empty())
+      kept = make_binary(Kind::Eq, char_length(old, to_), make_number("0"));
     if (from == ReplaceNull::UnfoundKeeps) {
       Expression found = Expression::make<Kind::StrPosition>(
           ast::StrPosition{.this_ = text.clone(), .substr = old.clone()});

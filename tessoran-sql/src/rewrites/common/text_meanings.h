@@ -1,10 +1,9 @@
 // How each dialect reads text, in one row per dialect: which letters UPPER and LOWER fold, what
-// LIKE makes of case, whether LENGTH counts characters or bytes, where SUBSTRING starts for a zero
-// or negative position and what it takes for a negative length, what LEFT, RIGHT, LPAD and RPAD
-// make of a negative length or an empty fill, what REPLACE and `||` make of NULL, and whether a
-// text of no characters is NULL.
-// `TextMeaning` writes the reader's meaning in the writer's form, or gives the unsupported error
-// where no form has it for every text.
+// LIKE and a regular expression match make of case, whether LENGTH counts characters or bytes,
+// where SUBSTRING starts for a zero or negative position and what it takes for a negative length,
+// what LEFT, RIGHT, LPAD and RPAD make of a negative length or an empty fill, what REPLACE and `||`
+// make of NULL, and whether a text of no characters is NULL. `TextMeaning` writes the reader's
+// meaning in the writer's form, or gives the unsupported error where no form has it for every text.
 #pragma once
 
 #include <cstdint>
@@ -35,9 +34,11 @@ enum class LikeCase : std::uint8_t {
 
 // What SUBSTRING(s, -k ...) starts at: k characters from the end, giving '' or NULL when s is
 // shorter than k, counting the positions before the first character then (Clamped) or starting
-// at the first character (First), or the position -k before the first character.
+// at the first character (First), or the position -k before the first character. `FromEnd`
+// counts from the end where s holds k characters; what a shorter s gives is not known.
 enum class NegativeStart : std::uint8_t {
   Unknown,
+  FromEnd,
   FromEndElseEmpty,
   FromEndElseNull,
   FromEndClamped,
@@ -72,7 +73,12 @@ enum class ReplaceNull : std::uint8_t { Unknown, Null, EmptyKeeps, UnfoundKeeps,
 struct TextSemantics {
   CaseFolding folding = CaseFolding::Unknown;
   LikeCase like = LikeCase::Unknown;
+  LikeCase regex = LikeCase::Unknown;  // what `s REGEXP p` (`~`, REGEXP_LIKE) makes of case
   NegativeStart negative_start = NegativeStart::Unknown;
+  // Where s is shorter than k, what SUBSTRING(s, -k, n) gives depends on the plan: DuckDB counts
+  // the positions before the first character for a constant, and starts at the first one
+  // otherwise.
+  bool shorter_with_length_unsteady = false;
   ZeroStart zero_start = ZeroStart::Unknown;
   NegativeLength negative_length = NegativeLength::Unknown;
   NegativeCut negative_cut = NegativeCut::Unknown;
@@ -85,12 +91,18 @@ struct TextSemantics {
   // (Oracle); elsewhere '' is a text and `a || NULL` NULL.
   bool pipe_skips_null = false;
   bool glob = false;  // `s GLOB pattern` matches with case told apart
+  // like(s, p), ilike(s, p) and notLike(s, p) are the operators as calls (ClickHouse).
+  bool like_calls = false;
+  // Where UPPER and LOWER fold ASCII letters only, the calls that fold every letter.
+  std::string_view full_upper;
+  std::string_view full_lower;
   // The call counting characters where LENGTH counts bytes; empty where LENGTH counts characters.
   std::string_view char_length;
   // LENGTH counts the bytes of a text's UTF-8 form, whatever the column (ClickHouse), and the call
   // that counts them where LENGTH counts characters.
   bool length_utf8_bytes = false;
   std::string_view utf8_byte_length;
+  bool blob_length = false;  // LENGTH of a BLOB counts its bytes (SQLite)
   // A collation under which LIKE tells case and accents apart, and whether the pattern is first
   // cast to the character set the collation belongs to (MySQL: utf8mb4).
   std::string_view exact_collation;
@@ -117,6 +129,10 @@ class TextMeaning {
   bool may_make_empty_text(const ast::Expression& node) const;
   void empty_as_null(ast::Expression& node) const;
 
+  // The reader's like(s, p) and its kin as the operators they are, read as such from then on;
+  // false where the node is not one.
+  bool call_as_operator(ast::Expression& node) const;
+
   // Whether the reader's LIKE ignores the case of every letter under its default collation.
   bool reader_like_ignores_case() const {
     return from_.like == LikeCase::Insensitive || from_.like == LikeCase::InsensitiveNoAccents;
@@ -124,7 +140,9 @@ class TextMeaning {
 
  private:
   bool reads_empty_as_null() const;
-  Result<void> fold_case(ast::Expression& node) const;
+  Result<void> fold_case(ast::Expression& node, CaseFolding from) const;
+  Result<void> full_case_call(ast::Expression& node) const;
+  Result<void> regex_case(ast::Expression& node) const;
   Result<void> length(ast::Expression& node) const;
   void pipe(ast::Expression& node) const;
   Result<void> like(ast::Expression& node) const;

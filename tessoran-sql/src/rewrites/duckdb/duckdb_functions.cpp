@@ -180,6 +180,15 @@ Result<OptExpr> str_to_map(std::string_view, ast::Function& call) {
       SqlError::unsupported("STR_TO_MAP with these delimiters", std::string("duckdb")));
 }
 
+// Spark's and Trino's ARRAY_JOIN(a, sep) leaves NULL elements out, as ARRAY_TO_STRING does, which
+// takes no text to write in their place.
+Result<OptExpr> array_join(std::string_view, ast::Function& call) {
+  if (call.args.size() == 3)
+    return std::unexpected(
+        SqlError::unsupported("ARRAY_JOIN with a text for NULL elements", std::string("duckdb")));
+  return rename_call(std::move(call), "ARRAY_TO_STRING");
+}
+
 // arraySum(arr) and arraySum(f, arr): the sum of the elements, or of f over them.
 Result<OptExpr> array_sum(std::string_view, ast::Function& call) {
   auto& a = call.args;
@@ -270,6 +279,7 @@ constexpr CallRow kRules[] = {
     {"CARDINALITY", 0, N, "ARRAY_LENGTH"},
     {"LIST_CONTAINS", 0, N, "ARRAY_CONTAINS"},
     {"ARRAY_CONTAINS", 0, N, "ARRAY_CONTAINS"},
+    {"ARRAY_JOIN", 2, 3, {}, {}, array_join},
     {"ARRAY_AGG", 0, N, "list"},
     {"ARRAY_CONSTRUCT", 0, N, "list_value"},
     {"STRING_AGG", 1, N, "LISTAGG"},

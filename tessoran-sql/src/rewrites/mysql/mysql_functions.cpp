@@ -196,7 +196,8 @@ Out datediff(std::string_view, ast::Function& c) {
     Expression sundays =
         make_binary(Kind::Sub, make_binary(Kind::Add, std::move(days), std::move(start_day)),
                     std::move(end_day));
-    return make_paren(make_binary(Kind::IntDiv, make_paren(std::move(sundays)), make_number("7")));
+    return make_paren(Expression::make<Kind::IntDiv>(
+        ast::BinaryFunc{.this_ = make_paren(std::move(sundays)), .expression = make_number("7")}));
   }
   std::string_view cut;
   if (unit == ast::IntervalUnit::Hour) cut = "%Y-%m-%d %H:00:00";
@@ -240,6 +241,19 @@ Out trunc_call(std::string_view, ast::Function& c) {
   if (a.size() == 1) a.push_back(make_number("0"));
   return make_call("TRUNCATE", std::move(a));
 }
+// SHA2(x) of one argument is the 256-bit digest, whose length MySQL's SHA2 needs written.
+Out sha2_call(std::string_view, ast::Function& c) {
+  c.args.push_back(make_number("256"));
+  return Expression::make<Kind::Function>(std::move(c));
+}
+// Oracle's bare SYSDATE and SYSTIMESTAMP are the statement's time (a DATE to the second, a
+// TIMESTAMP to the microsecond); MySQL's own SYSDATE() is the time each row is read.
+Out bare_clock(std::string_view name, ast::Function& c) {
+  if (!c.no_parens) return std::nullopt;
+  ast::CurrentTimestamp now;
+  if (name == "SYSTIMESTAMP") now.precision = 6;
+  return Expression::make<Kind::CurrentTimestamp>(std::move(now));
+}
 Out time_str_to_time(std::string_view, ast::Function& c) {
   auto& a = c.args;
   return a.size() == 1 ? time_string_to_datetime(std::move(a[0]))
@@ -252,6 +266,10 @@ constexpr CallRow kCalls[] = {
     {"PARSE_JSON", 1, 1, {}, {}, parse_json},
     {"RANDOM", 0, N, {}, {}, random_call},
     {"CURRENT_TIMESTAMP", 0, N, {}, {}, current_timestamp},
+    {"GETDATE", 0, 0, {}, {}, current_timestamp},
+    {"SYSDATE", 0, 0, {}, {}, bare_clock},
+    {"SYSTIMESTAMP", 0, 0, {}, {}, bare_clock},
+    {"SHA2", 1, 1, {}, {}, sha2_call},
     {"JSON_EXTRACT_PATH_TEXT", 2, N, {}, {}, json_extract_path_text},
     {"GET_PATH", 2, 2, {}, {}, get_path},
     {"DATE_FORMAT", 2, N, {}, {}, date_format},

@@ -64,7 +64,7 @@ constexpr Kind kSwitchKindList[] = {
     Kind::JsonExtractScalar, Kind::JsonArrayLength, Kind::Nvl, Kind::DateDiff, Kind::TimestampDiff,
     Kind::SessionUser, Kind::Unnest, Kind::TimeFromParts, Kind::StrPosition, Kind::Stuff,
     Kind::Random, Kind::Substring, Kind::AtTimeZone, Kind::JSONExtract, Kind::Show, Kind::Extract,
-    Kind::Mul, Kind::Trim,
+    Kind::Mul, Kind::Trim, Kind::Length,
     // Queries and their orders.
     Kind::Subquery, Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::WindowFunction};
 
@@ -435,6 +435,12 @@ Result<Expression> mysql_transform_expr(Expression node) {
     case Kind::JsonArrayLength:
       return make_call("JSON_LENGTH", std::move(node.as<ast::UnaryFunc>().this_));
     case Kind::Nvl: node.retag(Kind::IfNull); return node;
+    // LENGTH counts bytes: a count of characters (read under another name) is CHAR_LENGTH.
+    case Kind::Length: {
+      auto& f = node.as<ast::UnaryFunc>();
+      if (!f.original_name) f.original_name = "CHAR_LENGTH";
+      return node;
+    }
     // EXTRACT has no weekday, day-of-year or ISO fields here; DAYOFWEEK counts from Sunday 1
     // where the field counts from Sunday 0, WEEKDAY from Monday 0.
     case Kind::Extract: {

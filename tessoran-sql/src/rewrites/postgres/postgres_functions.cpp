@@ -52,13 +52,13 @@ constexpr std::array<AggTarget, 6> kAggregates{{
     {"VARP", Kind::VarPop},
 }};
 
-// SHA2(text, bits) is the hex text of the digest of that many bits (0 means 256), as in the
-// dialects that have it; PostgreSQL's digests take and give bytes. Null for another length,
+// SHA2(text, bits) is the hex text of the digest of that many bits (0 or none means 256), as in
+// the dialects that have it; PostgreSQL's digests take and give bytes. Null for another length,
 // which stays the call as written.
 ast::OptExpr sha2_as_hex(std::vector<Expression>& a) {
   static constexpr std::pair<long long, std::string_view> kDigests[] = {
       {0, "SHA256"}, {224, "SHA224"}, {256, "SHA256"}, {384, "SHA384"}, {512, "SHA512"}};
-  const std::optional<long long> bits = whole_number_literal(a[1]);
+  const std::optional<long long> bits = a.size() == 1 ? 256 : whole_number_literal(a[1]);
   for (const auto& [length, digest] : kDigests) {
     if (bits != length) continue;
     Expression bytes = make_call("CONVERT_TO", std::move(a[0]), make_string("UTF8"));
@@ -178,6 +178,8 @@ constexpr CallRow kRules[] = {
     {"ARRAY_CONCAT", 2, kAny, {}, {}, array_cat_call},
     // An array's element count; PostgreSQL's ARRAY_LENGTH names the dimension too.
     {"ARRAY_LENGTH", 1, 1, "CARDINALITY"},
+    // Spark's and Trino's: NULL elements left out, or replaced by the third argument.
+    {"ARRAY_JOIN", 2, 3, "ARRAY_TO_STRING"},
     {"ATAN", 2, 2, "ATAN2"},
     {"CEILING", 1, 1, {}, {}, ceil_node},
     {"CHARACTER_LENGTH", 1, 1, {}, {}, length_node},
@@ -198,7 +200,7 @@ constexpr CallRow kRules[] = {
     {"RAND", 0, kAny, {}, {}, random_node},
     {"REGEXP_REPLACE", 6, 6, {}, {}, replace_every_match},
     {"SESSION_USER", 0, 0, {}, {}, user_keyword},
-    {"SHA2", 2, 2, {}, {}, sha2_call},
+    {"SHA2", 1, 2, {}, {}, sha2_call},
     {"SHA256", 1, 1, "SHA256"},
     {"STDEV", 1, 1, {}, {}, aggregate_node},
     {"STDEVP", 1, 1, {}, {}, aggregate_node},

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "rewrites/common/collection_meanings.h"
 #include "rewrites/common/visit_nodes.h"
 #include "rewrites/tsql/tsql_transform.h"
 
@@ -12,15 +13,11 @@ using D = DialectType;
 
 bool writes_tsql_json_query(D dialect) { return dialect == D::TSql || dialect == D::Fabric; }
 
-// Dialects whose JSON_QUERY, like T-SQL's, gives NULL where the path finds a scalar.
-bool json_query_drops_scalars(D dialect) {
-  return writes_tsql_json_query(dialect) || dialect == D::Oracle;
-}
-
 }  // namespace
 
 void keep_json_query_scalars(ast::Expression& statement, DialectType read, DialectType write) {
-  if (!writes_tsql_json_query(write) || json_query_drops_scalars(read)) return;
+  // A reader whose JSON_QUERY, like T-SQL's, gives NULL where the path finds a scalar.
+  if (!writes_tsql_json_query(write) || collection_semantics(read).json_query_drops_scalars) return;
   visit_nodes(statement, [](ast::Expression& node) {
     if (node.kind() != ast::Kind::JsonQuery) return true;
     auto j = std::move(node).take<ast::JsonExtractFunc>();

@@ -1,0 +1,65 @@
+// How each dialect reads JSON extraction, array membership and type names, in one row per
+// dialect: whether an extraction gives JSON text or the text a JSON value holds, whether a scalar
+// extraction gives NULL for an object or an array and JSON_QUERY NULL for a scalar, how paths are
+// written, whether ARRAY_CONTAINS knows a NULL element, and that type names are a dialect's own.
+// `CollectionMeaning` writes the reader's meaning in the writer's form, or gives the unsupported
+// error where no form has it.
+#pragma once
+
+#include <cstdint>
+
+#include "ast/expression.h"
+#include "tessoran/dialect_type.h"
+#include "tessoran/error.h"
+
+namespace tessoran::rewrites {
+
+// What an extraction that gives a scalar's text makes of an object or an array: NULL, or its
+// JSON text.
+enum class ContainerText : std::uint8_t { Unknown, Null, Json };
+
+// What JSON_VALUE gives for a string: its text, or the JSON text with its quotes (DuckDB). Unknown
+// where the dialect has none.
+enum class ValueText : std::uint8_t { Unknown, Unquoted, Quoted };
+
+// What ARRAY_CONTAINS(a, x) gives where a lacks x and holds a NULL: NULL (as `x = ANY(a)`), or
+// false.
+enum class NullMember : std::uint8_t { Unknown, Null, False };
+
+struct CollectionSemantics {
+  bool json_key_list_paths = false;    // `#>>` takes its path as a text array of keys
+  bool json_extract_unquotes = false;  // JSON_EXTRACT gives a JSON text as the text it holds
+  // JSON_EXTRACT_PATH_TEXT(j, 'a.b[0]') reads its one path argument as a dotted path.
+  bool dotted_path_text = false;
+  ContainerText scalar_extract = ContainerText::Unknown;  // JSON_EXTRACT_SCALAR, ->>
+  ValueText json_value = ValueText::Unknown;
+  bool json_query_drops_scalars = false;  // JSON_QUERY of a scalar is NULL
+  // An extraction writes an object's or an array's JSON text anew, with a blank after each ':'
+  // and ',' (MySQL), not as the JSON text holds it.
+  bool spaced_json_text = false;
+  NullMember null_member = NullMember::Unknown;
+};
+
+CollectionSemantics collection_semantics(DialectType dialect);
+
+class CollectionMeaning {
+ public:
+  CollectionMeaning(DialectType read, DialectType write)
+      : from_(collection_semantics(read)), to_(collection_semantics(write)), write_(write) {}
+
+  // The node, after the nodes below it, with the reader's meaning in the writer's form.
+  Result<void> rewrite(ast::Expression& node) const;
+
+ private:
+  Result<void> extraction(ast::Expression& node) const;
+  Result<void> path_text(ast::Expression& node) const;
+  Result<void> scalar_of_container(ast::Expression& node) const;
+  Result<void> query_of_scalar(ast::Expression& node) const;
+  void membership(ast::Expression& node) const;
+
+  CollectionSemantics from_;
+  CollectionSemantics to_;
+  DialectType write_;
+};
+
+}  // namespace tessoran::rewrites
