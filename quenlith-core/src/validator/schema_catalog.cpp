@@ -89,12 +89,12 @@ std::string SchemaOnlySchemaProvider::debug_form() const {
 std::vector<std::string> SchemaOnlySchemaProvider::table_names() const { return keys_of(tables_); }
 
 planner::TableProviderRef SchemaOnlySchemaProvider::table(std::string_view name) const {
-  auto it = tables_.find(std::string(name));
+  auto it = tables_.find(name);
   return it == tables_.end() ? nullptr : it->second;
 }
 
 bool SchemaOnlySchemaProvider::table_exist(std::string_view name) const {
-  return tables_.contains(std::string(name));
+  return tables_.contains(name);
 }
 
 std::string SchemaOnlyCatalog::debug_form() const {
@@ -106,7 +106,7 @@ std::string SchemaOnlyCatalog::debug_form() const {
 std::vector<std::string> SchemaOnlyCatalog::schema_names() const { return keys_of(schemas_); }
 
 planner::SchemaProviderRef SchemaOnlyCatalog::schema(std::string_view name) const {
-  auto it = schemas_.find(std::string(name));
+  auto it = schemas_.find(name);
   return it == schemas_.end() ? nullptr : it->second;
 }
 

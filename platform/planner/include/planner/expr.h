@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "planner/data_type.h"
+#include "planner/local_ref.h"
 #include "planner/pool.h"
 #include "planner/schema.h"
 
 namespace planner {
 
 class LogicalPlan;
-using PlanRef = std::shared_ptr<const LogicalPlan>;
+using PlanRef = LocalRef<const LogicalPlan>;
+void release_shared(const LogicalPlan* plan) noexcept;
 
 enum class ExprKind : std::uint8_t {
   Column,                // qualifier, name
@@ -52,7 +54,7 @@ enum class ExprKind : std::uint8_t {
 };
 
 struct Expr;
-using ExprRef = std::shared_ptr<const Expr>;
+using ExprRef = LocalRef<const Expr>;
 // Argument lists live in pooled blocks, as their expressions do: most calls and operators have one
 // to three arguments, and a plan holds dozens of such lists.
 using ExprList = std::vector<ExprRef, PoolAllocator<ExprRef>>;
@@ -89,6 +91,7 @@ struct Expr {
   bool has_else = false;                       // CASE ELSE
   std::shared_ptr<const CallClauses> clauses;  // null when the call has none
   PlanRef subquery;                            // InSubquery, Exists, ScalarSubquery
+  LocalCount refs;                             // the references that share it
 
   const CallClauses& call_clauses() const { return clauses ? *clauses : kNoCallClauses; }
   const ExprRef& filter() const { return call_clauses().filter; }
@@ -112,12 +115,14 @@ std::string output_name(const Expr& e);
 // True when the expression, outside nested subqueries, holds a call of the given kind.
 bool contains_kind(const Expr& e, ExprKind kind);
 
-// Shared builders. Every expression is made by `make_expr`: such expressions are released without
-// recursion, so dropping a plan with a very long chain cannot exhaust the stack.
+// Shared builders. Every expression is made by `make_expr` or `new_expr`, and released without
+// recursion when its last reference goes, so dropping a plan with a very long chain cannot
+// exhaust the stack.
 ExprRef make_expr(Expr&& e);
 // A new expression of `kind`, to be filled in place before it is shared: cheaper than building
 // one and moving it.
-std::shared_ptr<Expr> new_expr(ExprKind kind, DataType type);
+LocalRef<Expr> new_expr(ExprKind kind, DataType type);
+void release_shared(const Expr* e) noexcept;
 ExprRef make_column(QualifierRef qualifier, std::string name, DataType type);
 // A column (or outer reference) naming a field of an input.
 ExprRef make_column_of(const QualifiedField& field, ExprKind kind = ExprKind::Column);

@@ -72,6 +72,8 @@ class LogicalPlan {
   LogicalPlan(Key, PlanKind kind, std::vector<PlanRef> inputs)
       : kind_(kind), inputs_(std::move(inputs)) {}
 
+  LocalCount refs;  // the references that share the node
+
   PlanKind kind() const { return kind_; }
   // The node's inputs in order; subquery plans inside expressions are not inputs.
   const std::vector<PlanRef>& inputs() const { return inputs_; }
@@ -159,7 +161,7 @@ class LogicalPlan {
                                  bool distinct);
 
  private:
-  static std::shared_ptr<LogicalPlan> make(PlanKind kind, std::vector<PlanRef> inputs);
+  static LocalRef<LogicalPlan> make(PlanKind kind, std::vector<PlanRef> inputs);
 
   PlanKind kind_;
   std::vector<PlanRef> inputs_;

@@ -65,13 +65,16 @@ TableReference PlanningContext::resolve(const TableReference& ref) const {
 }
 
 PlanResult<TableProviderRef> PlanningContext::table(const TableReference& ref) const {
-  const TableReference full = resolve(ref);
-  if (CatalogProviderRef cat = catalog(*full.catalog)) {
-    if (SchemaProviderRef sch = cat->schema(*full.schema)) {
-      if (TableProviderRef t = sch->table(full.table)) return t;
+  // Looked up by the parts as written, the defaults in place of missing ones: the full name is
+  // only written out for the error.
+  auto cat = catalogs_.find(ref.catalog ? std::string_view(*ref.catalog) : config_.default_catalog);
+  if (cat != catalogs_.end()) {
+    if (SchemaProviderRef sch =
+            cat->second->schema(ref.schema ? *ref.schema : config_.default_schema)) {
+      if (TableProviderRef t = sch->table(ref.table)) return t;
     }
   }
-  return fail(PlanError::plan("table '" + full.to_string() + "' not found"));
+  return fail(PlanError::plan("table '" + resolve(ref).to_string() + "' not found"));
 }
 
 }  // namespace planner

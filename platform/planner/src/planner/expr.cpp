@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "planner/plan.h"  // an expression releases its subquery plan
 #include "planner/pool.h"
 
 namespace planner {
@@ -315,34 +316,6 @@ bool has_children(const Expr& e) { return !e.args.empty() || e.clauses; }
   }
 }
 
-// Allocates an expression and its reference counts in one pooled block. Destroying an
-// expression releases, with a work list instead of recursion, every descendant it owns alone.
-template <class T>
-struct ExprAllocator : PoolAllocator<T> {
-  ExprAllocator() = default;
-  template <class U>
-  ExprAllocator(const ExprAllocator<U>&) noexcept {}
-
-  template <class U>
-  void destroy(U* p) noexcept {
-    p->~U();
-  }
-  void destroy(Expr* root) noexcept {
-    // The root's argument list becomes the work list, so most releases allocate nothing.
-    ExprList pending = std::move(root->args);
-    move_children(*root, pending);
-    root->~Expr();
-    while (!pending.empty()) {
-      ExprRef next = std::move(pending.back());
-      pending.pop_back();
-      // Sole owner: take its children first, so that releasing it below does not recurse. Every
-      // expression is built non-const by `make_expr`, so they may be moved out.
-      if (next.use_count() == 1 && has_children(*next))
-        move_children(const_cast<Expr&>(*next), pending);
-    }
-  }
-};
-
 }  // namespace
 
 constinit const CallClauses kNoCallClauses{};
@@ -355,15 +328,34 @@ void Expr::set_clauses(CallClauses c) {
   clauses = make_pooled<CallClauses>(std::move(c));
 }
 
+// Expressions take their blocks from the pool that plans use.
 ExprRef make_expr(Expr&& e) {
-  return std::allocate_shared<Expr>(ExprAllocator<Expr>{}, std::move(e));
+  return ExprRef(new (PoolAllocator<Expr>{}.allocate(1)) Expr(std::move(e)));
 }
 
-std::shared_ptr<Expr> new_expr(ExprKind kind, DataType type) {
-  auto e = std::allocate_shared<Expr>(ExprAllocator<Expr>{});
+LocalRef<Expr> new_expr(ExprKind kind, DataType type) {
+  auto e = LocalRef<Expr>(new (PoolAllocator<Expr>{}.allocate(1)) Expr());
   e->kind = kind;
   e->type = std::move(type);
   return e;
+}
+
+// Releases, with a work list instead of recursion, every descendant the expression owns alone.
+void release_shared(const Expr* root) noexcept {
+  // Every expression is built non-const by `make_expr` or `new_expr`, so its children may be
+  // moved out. The root's argument list becomes the work list, so most releases allocate nothing.
+  Expr& e = const_cast<Expr&>(*root);
+  ExprList pending = std::move(e.args);
+  move_children(e, pending);
+  e.~Expr();
+  PoolAllocator<Expr>{}.deallocate(&e, 1);
+  while (!pending.empty()) {
+    ExprRef next = std::move(pending.back());
+    pending.pop_back();
+    // Sole owner: take its children first, so that releasing it below does not recurse.
+    if (next.use_count() == 1 && has_children(*next))
+      move_children(const_cast<Expr&>(*next), pending);
+  }
 }
 
 ExprRef make_column(QualifierRef qualifier, std::string name, DataType type) {

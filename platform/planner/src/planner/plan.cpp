@@ -1,6 +1,7 @@
 #include "planner/plan.h"
 
 #include <array>
+#include <new>
 
 #include "planner/pool.h"
 
@@ -23,8 +24,16 @@ QualifiedField field_of(const Expr& e, const std::string& printed) {
 
 }  // namespace
 
-std::shared_ptr<LogicalPlan> LogicalPlan::make(PlanKind kind, std::vector<PlanRef> inputs) {
-  return make_pooled<LogicalPlan>(Key(), kind, std::move(inputs));
+// Plan nodes take their blocks from the pool that their expressions use.
+LocalRef<LogicalPlan> LogicalPlan::make(PlanKind kind, std::vector<PlanRef> inputs) {
+  return LocalRef<LogicalPlan>(new (PoolAllocator<LogicalPlan>{}.allocate(1))
+                                   LogicalPlan(Key(), kind, std::move(inputs)));
+}
+
+void release_shared(const LogicalPlan* plan) noexcept {
+  auto* node = const_cast<LogicalPlan*>(plan);
+  node->~LogicalPlan();
+  PoolAllocator<LogicalPlan>{}.deallocate(node, 1);
 }
 
 std::string_view to_string(PlanKind kind) {

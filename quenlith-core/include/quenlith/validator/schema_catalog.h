@@ -13,6 +13,16 @@
 
 namespace quenlith {
 
+// Maps by name, looked up by a view of the name without copying it.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const noexcept {
+    return std::hash<std::string_view>{}(name);
+  }
+};
+template <class Value>
+using NameMap = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
+
 class SchemaOnlyTableProvider final : public planner::TableProvider {
  public:
   SchemaOnlyTableProvider(std::string table_name, planner::SchemaRef schema)
@@ -30,7 +40,7 @@ class SchemaOnlyTableProvider final : public planner::TableProvider {
 
 class SchemaOnlySchemaProvider final : public planner::SchemaProvider {
  public:
-  using TableMap = std::unordered_map<std::string, std::shared_ptr<const SchemaOnlyTableProvider>>;
+  using TableMap = NameMap<std::shared_ptr<const SchemaOnlyTableProvider>>;
   explicit SchemaOnlySchemaProvider(TableMap tables) : tables_(std::move(tables)) {}
   std::string debug_form() const override;
   std::vector<std::string> table_names() const override;
@@ -43,8 +53,7 @@ class SchemaOnlySchemaProvider final : public planner::SchemaProvider {
 
 class SchemaOnlyCatalog final : public planner::CatalogProvider {
  public:
-  using SchemaMap =
-      std::unordered_map<std::string, std::shared_ptr<const SchemaOnlySchemaProvider>>;
+  using SchemaMap = NameMap<std::shared_ptr<const SchemaOnlySchemaProvider>>;
   explicit SchemaOnlyCatalog(SchemaMap schemas) : schemas_(std::move(schemas)) {}
   std::string debug_form() const override;
   std::vector<std::string> schema_names() const override;
