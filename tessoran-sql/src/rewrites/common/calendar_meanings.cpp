@@ -231,7 +231,7 @@ bool is_date(const Expression& e) {
 
 // A value the tree shows to be a timestamp without a time zone: a cast or CONVERT to one, or a
 // TIMESTAMP or DATETIME literal.
-bool is_timestamp_type(const DataType& type) {
+bool is_zoneless_timestamp_type(const DataType& type) {
   if (const auto* ts = type.if_<DataType::Timestamp>()) return !ts->timezone;
   const auto* custom = type.if_<DataType::Custom>();
   return custom &&
@@ -241,7 +241,7 @@ bool is_timestamp_type(const DataType& type) {
 
 bool is_timestamp(const Expression& e) {
   if (const auto* paren = e.try_get<Kind::Paren>()) return is_timestamp(paren->this_);
-  if (const DataType* type = converted_type(e)) return is_timestamp_type(*type);
+  if (const DataType* type = converted_type(e)) return is_zoneless_timestamp_type(*type);
   const auto* literal = e.try_get<Kind::Literal>();
   return literal && (literal->kind == ast::LiteralKind::Timestamp ||
                      literal->kind == ast::LiteralKind::Datetime);
