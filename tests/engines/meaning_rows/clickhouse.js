@@ -62,4 +62,7 @@ module.exports = [
   { sql: `EXTRACT(DAY FROM ${day('2024-02-29')})`, value: 29 },
   { sql: `DAY(${day('2024-02-29')})`, value: 29 },
   { sql: "editDistance('kitten', 'sitting')", value: 3, known: kept('postgres', 'sqlite', 'mariadb') },
+  // MOD takes the dividend's sign; REGEXP_REPLACE replaces every match.
+  { sql: 'MOD(-7, 3)', value: -1 },
+  { sql: "REGEXP_REPLACE('aaa', 'a', 'b')", value: 'bbb', known: { sqlite: 'SQLite has no REGEXP_REPLACE' } },
 ];

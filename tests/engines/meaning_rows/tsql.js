@@ -116,4 +116,6 @@ module.exports = [
   { sql: '64 >> 2', value: 16 },
   // A random draw is a fraction from 0 below 1.
   { sql: 'IIF(RAND() >= 0 AND RAND() < 1, 1, 0)', value: 1 },
+  // REGEXP_REPLACE replaces every match unless told which.
+  { sql: "REGEXP_REPLACE('aaa', 'a', 'b')", value: 'bbb', known: { sqlite: 'SQLite has no REGEXP_REPLACE' } },
 ];
