@@ -23,14 +23,6 @@ Expression is_null(Expression x, bool negated) {
   return Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(x), .not_ = negated});
 }
 
-// CASE WHEN condition THEN then ELSE otherwise END.
-Expression case_when(Expression condition, Expression then, Expression otherwise) {
-  ast::Case c;
-  c.whens.emplace_back(std::move(condition), std::move(then));
-  c.else_ = std::move(otherwise);
-  return Expression::make<Kind::Case>(std::move(c));
-}
-
 // JSON_EXTRACT: the JSON text at the path, NULL where there is none (JSONExtractRaw gives '').
 Out json_extract(ast::JsonExtractFunc& f) {
   const std::string* path = string_literal_text(f.path);
@@ -69,7 +61,7 @@ Expression add_months(ast::BinaryFunc& f) {
   Expression month_end = make_binary(Kind::Eq, make_call("toLastDayOfMonth", f.this_.clone()),
                                      make_call("toDate", f.this_.clone()));
   Expression last_day = make_call("toLastDayOfMonth", shifted.clone());
-  return case_when(std::move(month_end), std::move(last_day), std::move(shifted));
+  return make_case(std::move(month_end), std::move(last_day), std::move(shifted));
 }
 
 // NORMALIZE's forms, each a ClickHouse function of its own.
@@ -143,7 +135,7 @@ Out clickhouse_typed_call(Expression& node) {
           ast::ArrayConstructor{.expressions = std::move(null_only), .bracket_notation = true});
       Expression empty = make_call("empty", array.clone());
       return make_call("arrayJoin",
-                       case_when(std::move(empty), std::move(one_null), std::move(array)));
+                       make_case(std::move(empty), std::move(one_null), std::move(array)));
     }
     case Kind::Contains: {
       auto& f = node.as<ast::BinaryFunc>();
@@ -155,7 +147,7 @@ Out clickhouse_typed_call(Expression& node) {
       auto& f = node.get<Kind::Nvl2>();
       TESSORAN_TRY(Expression present,
                    clickhouse_transform_expr(is_null(std::move(f.this_), true)));
-      return case_when(std::move(present), std::move(f.true_value), std::move(f.false_value));
+      return make_case(std::move(present), std::move(f.true_value), std::move(f.false_value));
     }
     // Characters, as OVERLAY counts them.
     case Kind::Overlay: {

@@ -531,11 +531,6 @@ ast::OptExpr apply_modifier(Expression value, std::string_view text) {
   return make_binary(Kind::Add, std::move(value), std::move(*step));
 }
 
-std::unexpected<SqlError> unsupported(std::string_view feature, D write) {
-  return std::unexpected(
-      SqlError::unsupported(std::string(feature), std::string(dialect_name(write))));
-}
-
 }  // namespace
 
 CalendarMeanings::CalendarMeanings(D read, D write)

@@ -54,11 +54,6 @@ CollectionSemantics collection_semantics(DialectType dialect) {
 
 namespace collection_meanings {
 
-std::unexpected<SqlError> unsupported(std::string_view feature, DialectType write) {
-  return std::unexpected(
-      SqlError::unsupported(std::string(feature), std::string(dialect_name(write))));
-}
-
 // A PostgreSQL text array of keys (`{a,"b c"}`) as a `$` path (`$.a."b c"`); null for a key of
 // digits, which names an array position or an object key as the value holds, or a malformed one.
 std::optional<std::string> key_list_as_json_path(std::string_view keys) {
@@ -122,16 +117,6 @@ Expression is_container(Expression json, bool not_) {
   return Expression::make<Kind::In>(std::move(in));
 }
 
-Expression case_when(Expression condition, Expression value) {
-  ast::Case c;
-  c.whens.emplace_back(std::move(condition), std::move(value));
-  return Expression::make<Kind::Case>(std::move(c));
-}
-
-Expression boolean(bool value) {
-  return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = value});
-}
-
 }  // namespace collection_meanings
 
 Result<void> CollectionMeaning::rewrite(Expression& node) const {
@@ -146,7 +131,7 @@ Result<void> CollectionMeaning::rewrite(Expression& node) const {
     case Kind::ArrayContains:
     case Kind::Contains: membership(node); return {};
     // TYPEOF, toTypeName: each dialect names its types in its own words.
-    case Kind::Typeof: return collection_meanings::unsupported("TYPEOF of another dialect", write_);
+    case Kind::Typeof: return unsupported("TYPEOF of another dialect", write_);
     default: return {};
   }
 }
@@ -173,7 +158,7 @@ Result<void> CollectionMeaning::extraction(Expression& node) const {
   const std::string* keys = string_literal_text(f.path);
   std::optional<std::string> path =
       keys ? collection_meanings::key_list_as_json_path(*keys) : std::nullopt;
-  if (!path) return collection_meanings::unsupported("#>> with this path", write_);
+  if (!path) return unsupported("#>> with this path", write_);
   f.path = make_string(std::move(*path));
   f.hash_arrow_syntax = false;
   f.arrow_syntax = true;
@@ -188,8 +173,7 @@ Result<void> CollectionMeaning::path_text(Expression& node) const {
       !upper_name_is(f.name, "JSON_EXTRACT_PATH_TEXT"))
     return {};
   const std::string* path = string_literal_text(f.args[1]);
-  if (!path)
-    return collection_meanings::unsupported("JSON_EXTRACT_PATH_TEXT of a computed path", write_);
+  if (!path) return unsupported("JSON_EXTRACT_PATH_TEXT of a computed path", write_);
   Expression dollar = make_string(json_path_with_root(json_path_bracket_keys_to_dots(*path)));
   node = collection_meanings::extraction_of(Kind::JsonExtractScalar, std::move(f.args[0]),
                                             std::move(dollar));
@@ -209,15 +193,14 @@ Result<void> CollectionMeaning::scalar_of_container(Expression& node) const {
   auto& f = node.as<ast::JsonExtractFunc>();
   if (value && to_.scalar_extract != ContainerText::Json) return {};
   if (f.returning || f.on_error || f.wrapper_option || f.quotes_option)
-    return collection_meanings::unsupported("JSON_VALUE with RETURNING or ON ERROR", write_);
+    return unsupported("JSON_VALUE with RETURNING or ON ERROR", write_);
   Expression json =
       collection_meanings::extraction_of(Kind::JsonExtract, f.this_.clone(), f.path.clone());
   if (Result<void> done = extraction(json); !done) return done;
   Expression text = collection_meanings::extraction_of(Kind::JsonExtractScalar, std::move(f.this_),
                                                        std::move(f.path));
   if (Result<void> done = extraction(text); !done) return done;
-  node = collection_meanings::case_when(collection_meanings::is_container(std::move(json), true),
-                                        std::move(text));
+  node = make_case(collection_meanings::is_container(std::move(json), true), std::move(text));
   return {};
 }
 
@@ -229,14 +212,12 @@ Result<void> CollectionMeaning::query_of_scalar(Expression& node) const {
     return {};
   auto& f = node.as<ast::JsonExtractFunc>();
   if (f.returning || f.on_error || f.wrapper_option || f.quotes_option || f.on_scalar_string)
-    return collection_meanings::unsupported(
-        "JSON_QUERY with WRAPPER, QUOTES, ON ERROR or RETURNING", write_);
+    return unsupported("JSON_QUERY with WRAPPER, QUOTES, ON ERROR or RETURNING", write_);
   Expression json =
       collection_meanings::extraction_of(Kind::JsonExtract, std::move(f.this_), std::move(f.path));
   if (Result<void> done = extraction(json); !done) return done;
   Expression tested = json.clone();
-  node = collection_meanings::case_when(collection_meanings::is_container(std::move(tested), false),
-                                        std::move(json));
+  node = make_case(collection_meanings::is_container(std::move(tested), false), std::move(json));
   return {};
 }
 
@@ -244,14 +225,13 @@ Result<void> CollectionMeaning::query_of_scalar(Expression& node) const {
 // and holds a NULL: NULL in the reader and false in the writer, or the other way round. Both give
 // NULL for a NULL array or value.
 void CollectionMeaning::membership(Expression& node) const {
-  using collection_meanings::boolean;
   if (from_.null_member == to_.null_member || from_.null_member == NullMember::Unknown ||
       to_.null_member == NullMember::Unknown)
     return;
   auto& f = node.as<ast::BinaryFunc>();
   Expression array = f.this_.clone();
   ast::Case c;
-  c.whens.emplace_back(node.clone(), boolean(true));
+  c.whens.emplace_back(node.clone(), make_boolean(true));
   if (from_.null_member == NullMember::Null) {
     // Not found, and no NULL element: false.
     Expression null_position = Expression::make<Kind::ArrayPosition>(
@@ -264,7 +244,7 @@ void CollectionMeaning::membership(Expression& node) const {
     Expression absent =
         Expression::make<Kind::Not>(ast::UnaryOp{.this_ = make_paren(std::move(node))});
     c.whens.emplace_back(make_binary(Kind::And, std::move(absent), std::move(no_null)),
-                         boolean(false));
+                         make_boolean(false));
   } else {
     // Not found in an array that is there, of a value that is there: false.
     auto present = [](Expression e) {
@@ -272,7 +252,7 @@ void CollectionMeaning::membership(Expression& node) const {
     };
     c.whens.emplace_back(
         make_binary(Kind::And, present(std::move(array)), present(f.expression.clone())),
-        boolean(false));
+        make_boolean(false));
   }
   node = Expression::make<Kind::Case>(std::move(c));
 }

@@ -33,16 +33,10 @@ Expression array_argument(Expression arg) {
   return arg;
 }
 
-Expression searched_case(Expression condition, Expression then, ast::OptExpr otherwise) {
-  ast::Case c{.else_ = std::move(otherwise)};
-  c.whens.emplace_back(std::move(condition), std::move(then));
-  return Expression::make<Kind::Case>(std::move(c));
-}
-
 Expression nvl2_as_case(Expression value, Expression present, Expression absent) {
   Expression test =
       Expression::make<Kind::IsNull>(ast::IsNull{.this_ = std::move(value), .not_ = true});
-  return searched_case(std::move(test), std::move(present), std::move(absent));
+  return make_case(std::move(test), std::move(present), std::move(absent));
 }
 
 Result<ast::OptExpr> call_in_standard_form(Expression& node, ForeignIdiomTarget target) {
@@ -59,7 +53,7 @@ Result<ast::OptExpr> call_in_standard_form(Expression& node, ForeignIdiomTarget 
   if ((name == "IF" || name == "IIF") && (a.size() == 2 || a.size() == 3) && target.if_call) {
     ast::OptExpr otherwise;
     if (a.size() == 3) otherwise = std::move(a[2]);
-    return searched_case(std::move(a[0]), std::move(a[1]), std::move(otherwise));
+    return make_case(std::move(a[0]), std::move(a[1]), std::move(otherwise));
   }
   if (name == "TODATE" && a.size() == 1) return make_cast(std::move(a[0]), DataType::Date{});
   if (name == "TODATETIME" && a.size() == 1)
@@ -152,8 +146,7 @@ Result<ast::OptExpr> foreign_idiom_in_standard_form(Expression& node, ForeignIdi
     case Kind::IfFunc: {
       if (!target.if_call) return std::nullopt;
       auto f = std::move(node).take<ast::IfFunc>();
-      return foreign_idioms::searched_case(std::move(f.condition), std::move(f.true_value),
-                                           std::move(f.false_value));
+      return make_case(std::move(f.condition), std::move(f.true_value), std::move(f.false_value));
     }
     case Kind::Add:
     case Kind::Sub: return clock_day_arithmetic_as_interval(node);

@@ -220,11 +220,6 @@ constexpr Exponent exponent_of(D dialect) {
   }
 }
 
-std::unexpected<SqlError> unsupported(std::string_view feature, D write) {
-  return std::unexpected(
-      SqlError::unsupported(std::string(feature), std::string(dialect_name(write))));
-}
-
 // A whole number written as a literal, signed (`-3` is read as a negation of 3).
 std::optional<long long> signed_whole(const Expression& e) {
   if (const auto* neg = e.try_get<Kind::Neg>()) {

@@ -165,6 +165,21 @@ Expression make_identifier(std::string name) {
   return Expression::make<Kind::Identifier>(ast::Identifier{.name = std::move(name)});
 }
 
+std::unexpected<SqlError> unsupported(std::string_view feature, DialectType write) {
+  return std::unexpected(
+      SqlError::unsupported(std::string(feature), std::string(dialect_name(write))));
+}
+
+Expression make_boolean(bool value) {
+  return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = value});
+}
+
+Expression make_case(Expression condition, Expression then, ast::OptExpr otherwise) {
+  ast::Case c{.else_ = std::move(otherwise)};
+  c.whens.emplace_back(std::move(condition), std::move(then));
+  return Expression::make<Kind::Case>(std::move(c));
+}
+
 const std::string* string_literal_text(const Expression& node) {
   const auto* literal = node.empty() ? nullptr : node.try_get<Kind::Literal>();
   return literal && literal->kind == ast::LiteralKind::String ? &literal->text : nullptr;

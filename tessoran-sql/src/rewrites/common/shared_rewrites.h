@@ -2,6 +2,7 @@
 // small node builders they all use.
 #pragma once
 
+#include <expected>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "ast/all.h"
 #include "rewrites/common/changed_kinds.h"
+#include "tessoran/dialect_type.h"
 #include "tessoran/error.h"
 
 namespace tessoran::rewrites {
@@ -41,6 +43,12 @@ ast::Expression make_string(std::string text);
 ast::Expression make_number(std::string text);
 ast::Expression make_paren(ast::Expression inner);
 ast::Expression make_identifier(std::string name);
+ast::Expression make_boolean(bool value);
+// The library's unsupported error: `feature` has no form in `write` that keeps its meaning.
+std::unexpected<SqlError> unsupported(std::string_view feature, DialectType write);
+// `CASE WHEN condition THEN then [ELSE otherwise] END`.
+ast::Expression make_case(ast::Expression condition, ast::Expression then,
+                          ast::OptExpr otherwise = std::nullopt);
 // `left OP right` for any kind of the two-operand operator family (Add, Div, Eq, Glob ...).
 ast::Expression make_binary(ast::Kind kind, ast::Expression left, ast::Expression right);
 // CONVERT(type, value [, 0]) as T-SQL and Redshift read it: the cast it is, for dialects whose

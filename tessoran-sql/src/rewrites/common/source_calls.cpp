@@ -29,13 +29,6 @@ Expression real_quotient(Expression a, Expression b, D write) {
   return make_binary(Kind::Div, std::move(a), std::move(b));
 }
 
-Expression case_when(Expression condition, Expression then, Expression otherwise) {
-  ast::Case c;
-  c.whens.emplace_back(std::move(condition), std::move(then));
-  c.else_ = std::move(otherwise);
-  return Expression::make<Kind::Case>(std::move(c));
-}
-
 Expression is_zero(Expression e) { return make_binary(Kind::Eq, std::move(e), make_number("0")); }
 
 template <Kind K>
@@ -62,7 +55,7 @@ const Call kCalls[] = {
            Kind::And, is_zero(a[1].clone()),
            Expression::make<Kind::Not>(ast::UnaryOp{
                .this_ = Expression::make<Kind::IsNull>(ast::IsNull{.this_ = a[0].clone()})}));
-       return case_when(std::move(zero), make_number("0"),
+       return make_case(std::move(zero), make_number("0"),
                         real_quotient(std::move(a[0]), make_paren(std::move(a[1])), write));
      }},
     // NULL where the divisor is 0.
@@ -81,7 +74,7 @@ const Call kCalls[] = {
            make_paren(a[1].clone()));
        Expression signs_differ = make_binary(
            Kind::Lt, make_binary(Kind::Mul, remainder(), make_paren(a[1].clone())), make_number("0"));
-       return case_when(std::move(signs_differ), std::move(shifted), remainder());
+       return make_case(std::move(signs_differ), std::move(shifted), remainder());
      }},
     {"TO_VARCHAR", 1, {D::Snowflake}, [](std::vector<Expression>& a, D) {
        return make_cast(std::move(a[0]), ast::DataType::VarChar{});

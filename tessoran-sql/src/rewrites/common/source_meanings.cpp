@@ -318,11 +318,6 @@ constexpr Meanings meanings_of(D dialect) {
   }
 }
 
-std::unexpected<SqlError> unsupported(std::string_view feature, D write) {
-  return std::unexpected(
-      SqlError::unsupported(std::string(feature), std::string(dialect_name(write))));
-}
-
 bool is_literal_value(const Expression& e) { return e.is(Kind::Literal) || e.is(Kind::Boolean); }
 
 Expression is_null(Expression e) {

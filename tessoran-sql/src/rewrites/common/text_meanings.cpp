@@ -172,11 +172,6 @@ namespace text_meanings {
 constexpr std::string_view kUpperLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::string_view kLowerLetters = "abcdefghijklmnopqrstuvwxyz";
 
-std::unexpected<SqlError> unsupported(std::string_view feature, DialectType write) {
-  return std::unexpected(
-      SqlError::unsupported(std::string(feature), std::string(dialect_name(write))));
-}
-
 // A whole number written as a literal, signed and perhaps parenthesized (`(-3)`).
 std::optional<long long> literal_number(const Expression& e) {
   if (const auto* paren = e.try_get<Kind::Paren>()) return literal_number(paren->this_);
@@ -217,13 +212,6 @@ bool holds_characters(const Expression& e, long long count) {
   const auto characters = std::ranges::count_if(
       *text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
   return characters >= count;
-}
-
-Expression when_else(Expression condition, Expression then, Expression otherwise) {
-  ast::Case c;
-  c.whens.emplace_back(std::move(condition), std::move(then));
-  c.else_ = std::move(otherwise);
-  return Expression::make<Kind::Case>(std::move(c));
 }
 
 Expression is_negative(const Expression& e) {
@@ -695,7 +683,7 @@ Result<void> TextMeaning::substring(Expression& node) const {
                         make_binary(Kind::Add, char_length(f.this_, to_), f.length->clone()),
                         number(-*k));
     Expression none_left = is_negative(left);
-    Expression count = when_else(std::move(none_left), make_number("0"), std::move(left));
+    Expression count = make_case(std::move(none_left), make_number("0"), std::move(left));
     return Expression::make<Kind::Substring>(ast::SubstringFunc{
         .this_ = f.this_.clone(), .start = make_number("1"), .length = std::move(count)});
   };
@@ -719,7 +707,7 @@ Result<void> TextMeaning::substring(Expression& node) const {
   }
   if (holds_characters(f.this_, -*k)) return {};
   Expression shorter_test = make_binary(Kind::Lt, char_length(f.this_, to_), number(-*k));
-  node = when_else(std::move(shorter_test), std::move(shorter), std::move(node));
+  node = make_case(std::move(shorter_test), std::move(shorter), std::move(node));
   return {};
 }
 
@@ -741,7 +729,7 @@ void TextMeaning::replace(Expression& node, const Expression& text, Expression& 
     if (string_literal_text(old)) return;
     Expression no_old = Expression::make<Kind::IsNull>(ast::IsNull{.this_ = old.clone()});
     Expression kept = text.clone();
-    node = when_else(std::move(no_old), std::move(kept), std::move(node));
+    node = make_case(std::move(no_old), std::move(kept), std::move(node));
     return;
   }
   if (string_literal_text(replacement)) return;
@@ -792,7 +780,7 @@ Result<void> TextMeaning::search_start(Expression& node) const {
       start = make_number("1");
     } else {
       Expression below = make_binary(Kind::Lt, start.clone(), make_number("1"));
-      start = when_else(std::move(below), make_number("1"), std::move(start));
+      start = make_case(std::move(below), make_number("1"), std::move(start));
     }
     return {};
   }
@@ -806,14 +794,14 @@ Result<void> TextMeaning::search_start(Expression& node) const {
     absent = absent ? make_binary(Kind::Or, std::move(*absent), std::move(test)) : std::move(test);
   }
   Expression nowhere =
-      absent ? when_else(std::move(*absent), Expression::make<Kind::Null>({}), make_number("0"))
+      absent ? make_case(std::move(*absent), Expression::make<Kind::Null>({}), make_number("0"))
              : make_number("0");
   if (k) {
     node = std::move(nowhere);
     return {};
   }
   Expression below = make_binary(Kind::Lt, start.clone(), make_number("1"));
-  node = when_else(std::move(below), std::move(nowhere), std::move(node));
+  node = make_case(std::move(below), std::move(nowhere), std::move(node));
   return {};
 }
 
@@ -836,12 +824,12 @@ void TextMeaning::computed_start(ast::SubstringFunc& f) const {
                          make_number("1"));
     };
     Expression none_left = is_negative(left());
-    Expression clamped = when_else(std::move(none_left), make_number("0"), left());
+    Expression clamped = make_case(std::move(none_left), make_number("0"), left());
     Expression test = below_first();
-    *f.length = when_else(std::move(test), std::move(clamped), std::move(*f.length));
+    *f.length = make_case(std::move(test), std::move(clamped), std::move(*f.length));
   }
   Expression test = below_first();
-  f.start = when_else(std::move(test), make_number("1"), std::move(f.start));
+  f.start = make_case(std::move(test), make_number("1"), std::move(f.start));
 }
 
 // LEFT(s, n) and RIGHT(s, n) with the reader's reading of a negative n: all but -n characters
@@ -861,7 +849,7 @@ Result<void> TextMeaning::cut(Expression& text, Expression& length) const {
   Expression negative =
       all_but ? make_binary(Kind::Add, char_length(text, to_), length.clone()) : make_number("0");
   Expression test = is_negative(length);
-  length = when_else(std::move(test), std::move(negative), std::move(length));
+  length = make_case(std::move(test), std::move(negative), std::move(length));
   return {};
 }
 
@@ -874,7 +862,7 @@ Result<void> TextMeaning::pad(Expression& node, Expression& text, Expression& le
   auto length_from_zero = [&] {
     if (n) return number(std::max(*n, 0LL));
     Expression test = is_negative(length);
-    return when_else(std::move(test), make_number("0"), std::move(length));
+    return make_case(std::move(test), make_number("0"), std::move(length));
   };
   const EmptyFill fill_from = from_.empty_fill;
   if (fill && fill_from != to_.empty_fill && fill_from != EmptyFill::Unknown) {
@@ -903,7 +891,7 @@ Result<void> TextMeaning::pad(Expression& node, Expression& text, Expression& le
     return {};
   }
   Expression test = is_negative(length);
-  node = when_else(std::move(test), Expression::make<Kind::Null>({}), std::move(node));
+  node = make_case(std::move(test), Expression::make<Kind::Null>({}), std::move(node));
   return {};
 }
 

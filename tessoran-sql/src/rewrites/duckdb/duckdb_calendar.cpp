@@ -67,8 +67,7 @@ Expression add_months(Expression date, Expression months) {
   Expression month_end = make_call("LAST_DAY", date.clone());
   Expression at_month_end = make_binary(Kind::Eq, std::move(month_end), std::move(date));
   Expression sum_month_end = make_call("LAST_DAY", sum.clone());
-  Expression result =
-      duckdb_case(std::move(at_month_end), std::move(sum_month_end), std::move(sum));
+  Expression result = make_case(std::move(at_month_end), std::move(sum_month_end), std::move(sum));
   return cast_type ? make_cast(std::move(result), std::move(*cast_type)) : std::move(result);
 }
 

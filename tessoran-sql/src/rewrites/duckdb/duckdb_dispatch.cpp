@@ -17,13 +17,6 @@ using ast::Kind;
 
 }  // namespace
 
-Expression duckdb_case(Expression when, Expression then, ast::OptExpr otherwise) {
-  ast::Case c;
-  c.whens.emplace_back(std::move(when), std::move(then));
-  c.else_ = std::move(otherwise);
-  return Expression::make<Kind::Case>(std::move(c));
-}
-
 const ast::Literal* number_literal(const Expression& e) {
   const auto* literal = e.try_get<Kind::Literal>();
   return literal && literal->kind == ast::LiteralKind::Number ? literal : nullptr;
@@ -54,9 +47,9 @@ Expression duckdb_is_null(Expression e) {
 Expression duckdb_regr_val(bool valx, Expression y, Expression x) {
   Expression tested = std::move(valx ? y : x);
   Expression result = std::move(valx ? x : y);
-  return duckdb_case(duckdb_is_null(std::move(tested)),
-                     duckdb_cast(Expression::make<Kind::Null>({}), DataType(DataType::Double{})),
-                     std::move(result));
+  return make_case(duckdb_is_null(std::move(tested)),
+                   duckdb_cast(Expression::make<Kind::Null>({}), DataType(DataType::Double{})),
+                   std::move(result));
 }
 
 Expression duckdb_json_path_arrow(Expression object, Expression path) {

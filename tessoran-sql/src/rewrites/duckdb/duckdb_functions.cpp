@@ -26,14 +26,14 @@ Result<OptExpr> coalesce(std::string_view, ast::Function& call) {
 
 Result<OptExpr> iff(std::string_view, ast::Function& call) {
   auto& a = call.args;
-  return duckdb_case(std::move(a[0]), std::move(a[1]), std::move(a[2]));
+  return make_case(std::move(a[0]), std::move(a[1]), std::move(a[2]));
 }
 
 Result<OptExpr> nvl2(std::string_view, ast::Function& call) {
   auto& a = call.args;
   Expression not_null =
       Expression::make<Kind::Not>(ast::UnaryOp{.this_ = duckdb_is_null(std::move(a[0]))});
-  return duckdb_case(std::move(not_null), std::move(a[1]), std::move(a[2]));
+  return make_case(std::move(not_null), std::move(a[1]), std::move(a[2]));
 }
 
 Result<OptExpr> equal_null(std::string_view, ast::Function& call) {
@@ -242,7 +242,7 @@ Result<OptExpr> bitmap_bit_position(std::string_view, ast::Function& call) {
   Expression magnitude = Expression::make<Kind::Abs>(ast::UnaryFunc{.this_ = std::move(x)});
   return make_binary(
       Kind::Mod,
-      make_paren(duckdb_case(std::move(positive), std::move(less_one), std::move(magnitude))),
+      make_paren(make_case(std::move(positive), std::move(less_one), std::move(magnitude))),
       make_number("32768"));
 }
 

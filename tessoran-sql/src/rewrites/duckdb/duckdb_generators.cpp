@@ -47,7 +47,7 @@ Result<OptExpr> seq(std::string_view name, ast::Function& call) {
   if (!is_signed) return m;
   Expression wrapped = make_binary(Kind::Sub, m.clone(), std::move(modulus));
   Expression high = make_binary(Kind::Gte, m.clone(), make_number(std::string(width->half)));
-  return make_paren(duckdb_case(std::move(high), std::move(wrapped), std::move(m)));
+  return make_paren(make_case(std::move(high), std::move(wrapped), std::move(m)));
 }
 
 // GENERATOR(ROWCOUNT => n) is RANGE(n); rows for as long as a TIMELIMIT allows have no

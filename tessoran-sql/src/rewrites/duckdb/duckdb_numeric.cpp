@@ -24,8 +24,8 @@ Result<OptExpr> div0(std::string_view, ast::Function& call) {
   Expression zero_divisor = make_binary(Kind::Eq, a[1].clone(), zero());
   Expression dividend_known =
       Expression::make<Kind::Not>(ast::UnaryOp{.this_ = duckdb_is_null(a[0].clone())});
-  return duckdb_case(make_binary(Kind::And, std::move(zero_divisor), std::move(dividend_known)),
-                     zero(), make_binary(Kind::Div, std::move(a[0]), std::move(a[1])));
+  return make_case(make_binary(Kind::And, std::move(zero_divisor), std::move(dividend_known)),
+                   zero(), make_binary(Kind::Div, std::move(a[0]), std::move(a[1])));
 }
 
 // DIV0NULL(a, b): 0 for a zero or NULL divisor.
@@ -33,27 +33,27 @@ Result<OptExpr> div0null(std::string_view, ast::Function& call) {
   auto& a = call.args;
   Expression no_divisor = make_binary(Kind::Or, make_binary(Kind::Eq, a[1].clone(), zero()),
                                       duckdb_is_null(a[1].clone()));
-  return duckdb_case(std::move(no_divisor), zero(),
-                     make_binary(Kind::Div, std::move(a[0]), std::move(a[1])));
+  return make_case(std::move(no_divisor), zero(),
+                   make_binary(Kind::Div, std::move(a[0]), std::move(a[1])));
 }
 
 Result<OptExpr> safe_divide(std::string_view, ast::Function& call) {
   auto& a = call.args;
   Expression nonzero = make_binary(Kind::Neq, a[1].clone(), zero());
-  return duckdb_case(std::move(nonzero), make_binary(Kind::Div, std::move(a[0]), std::move(a[1])),
-                     Expression::make<Kind::Null>({}));
+  return make_case(std::move(nonzero), make_binary(Kind::Div, std::move(a[0]), std::move(a[1])),
+                   Expression::make<Kind::Null>({}));
 }
 
 Result<OptExpr> zeroifnull(std::string_view, ast::Function& call) {
   Expression& x = call.args[0];
   Expression missing = duckdb_is_null(x.clone());
-  return duckdb_case(std::move(missing), zero(), std::move(x));
+  return make_case(std::move(missing), zero(), std::move(x));
 }
 
 Result<OptExpr> nullifzero(std::string_view, ast::Function& call) {
   Expression& x = call.args[0];
   Expression is_zero = make_binary(Kind::Eq, x.clone(), zero());
-  return duckdb_case(std::move(is_zero), Expression::make<Kind::Null>({}), std::move(x));
+  return make_case(std::move(is_zero), Expression::make<Kind::Null>({}), std::move(x));
 }
 
 Result<OptExpr> to_double(std::string_view, ast::Function& call) {
@@ -71,10 +71,6 @@ Result<OptExpr> ignore_nulls(std::string_view name, ast::Function& call) {
   return Expression::make<Kind::Least>(std::move(f));
 }
 
-Expression boolean(bool value) {
-  return Expression::make<Kind::Boolean>(ast::BooleanLiteral{.value = value});
-}
-
 // TO_BOOLEAN and TRY_TO_BOOLEAN also take the words ON and OFF; TO_BOOLEAN fails on NaN and
 // infinity, which a cast would take as true.
 Result<OptExpr> to_boolean(std::string_view name, ast::Function& call) {
@@ -83,8 +79,9 @@ Result<OptExpr> to_boolean(std::string_view name, ast::Function& call) {
   Expression upper = Expression::make<Kind::Upper>(
       ast::UnaryFunc{.this_ = duckdb_cast(x.clone(), DataType(DataType::Text{}))});
   ast::Case c;
-  c.whens.emplace_back(make_binary(Kind::Eq, upper.clone(), make_string("ON")), boolean(true));
-  c.whens.emplace_back(make_binary(Kind::Eq, std::move(upper), make_string("OFF")), boolean(false));
+  c.whens.emplace_back(make_binary(Kind::Eq, upper.clone(), make_string("ON")), make_boolean(true));
+  c.whens.emplace_back(make_binary(Kind::Eq, std::move(upper), make_string("OFF")),
+                       make_boolean(false));
   if (strict) {
     auto as_real = [&] {
       return duckdb_try_cast(x.clone(), DataType(DataType::Custom{.name = "REAL"}));

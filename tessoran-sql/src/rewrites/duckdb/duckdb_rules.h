@@ -39,7 +39,6 @@ inline constexpr KindSet kDuckDbForeignTypedCallKinds = kind_set(kDuckDbForeignT
 Result<ast::Expression> duckdb_collect(bool distinct, ast::AggregateFunction agg);
 
 // Builders shared by the rule files.
-ast::Expression duckdb_case(ast::Expression when, ast::Expression then, ast::OptExpr otherwise);
 const ast::Literal* number_literal(const ast::Expression& e);
 // A number literal written with a decimal point (2.0, 1.5).
 bool is_fractional_number(const ast::Expression& e);

@@ -365,7 +365,7 @@ Result<Expression> duckdb_transform_expr(Expression node) {
     }
     case Kind::IfFunc: {
       auto f = std::move(node).take<ast::IfFunc>();
-      return duckdb_case(std::move(f.condition), std::move(f.true_value), std::move(f.false_value));
+      return make_case(std::move(f.condition), std::move(f.true_value), std::move(f.false_value));
     }
     case Kind::Literal:
       if (ast::OptExpr out = binary_literal(node.get<Kind::Literal>())) return std::move(*out);
