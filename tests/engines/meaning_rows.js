@@ -431,6 +431,7 @@ const DATE_CALLS = {
     { sql: "TIMESTAMP('2024-03-05 14:07:09')", value: '2024-03-05 14:07:09' },
     { sql: 'FROM_UNIXTIME(1709647629)', value: '2024-03-05 14:07:09', known: kept('sqlite') },
     { sql: "UNIX_TIMESTAMP('2024-02-29 00:00:00')", value: 1709164800, known: kept('sqlite') },
+    { sql: "FROM_UNIXTIME(86400 * 59 + 3723, '%d/%c/%y %H:%i:%s')", value: '01/3/70 01:02:03', known: kept('sqlite') },
   ],
   duckdb: [
     { sql: `DATE_SUB('day', ${date('2024-02-28')}, ${date('2024-03-01')})`, value: 2, known: kept('sqlite') },
@@ -443,6 +444,11 @@ const DATE_CALLS = {
     { sql: 'from_unixtime(1709647629)', value: '2024-03-05 14:07:09', known: kept('sqlite') },
     { sql: "unix_timestamp('2024-02-29 00:00:00')", value: 1709164800, known: kept('sqlite') },
     { sql: `unix_timestamp(${date('2024-02-29')})`, value: 1709164800, known: kept('sqlite') },
+    // With a pattern, the text of that time; 59 days after 1970-01-01 is 1970-03-01. A quarter has
+    // no field in the engines' formatting calls.
+    { sql: "from_unixtime(0, 'yyyy-MM-dd HH:mm:ss')", value: '1970-01-01 00:00:00', known: kept('sqlite') },
+    { sql: "from_unixtime(86400 * 59 + 3723, 'd/M/yy H:mm')", value: '1/3/70 1:02', known: kept('sqlite') },
+    { sql: "from_unixtime(0, 'QQQ')", value: 'Q1' },
     { sql: "to_timestamp('2024-03-05 14:07', 'yyyy-MM-dd HH:mm')", value: '2024-03-05 14:07:00', known: kept('sqlite') },
     { sql: `to_char(${date('2024-03-05')}, 'yyyy-MM-dd')`, value: '2024-03-05', known: kept('sqlite') },
   ],
@@ -479,6 +485,8 @@ const DATE_CALLS = {
       known: kept('postgres', 'sqlite', 'mariadb') },
     { sql: "CONVERT_TIMEZONE('UTC', 'America/New_York', TIMESTAMP '2024-03-05 14:07:09')", value: '2024-03-05 09:07:09',
       known: kept('postgres', 'sqlite'), skip: NO_ZONES },
+    // SYSDATE() is the UTC time without a zone, CURRENT_TIMESTAMP the session's.
+    { sql: now('YEAR(SYSDATE()) >= 2024'), value: 1 },
   ],
   bigquery: [
     { sql: 'DATE(2024, 2, 29)', value: '2024-02-29', known: kept('postgres', 'mariadb') },
@@ -1001,6 +1009,12 @@ const COLLECTIONS = {
     { sql: 'ARRAY_SIZE(ARRAY_PREPEND(ARRAY_CONSTRUCT(1, 2), 0))', value: 3 },
     { sql: 'GET(ARRAY_PREPEND(ARRAY_CONSTRUCT(1, 2), 0), 0)', value: 0, known: kept('postgres') },
     { sql: '(SELECT COUNT(*) FROM TABLE(FLATTEN(ARRAY_CONSTRUCT(1, 2, 3))))', value: 3, known: NO_OBJECTS },
+    // FLATTEN's rows hold each element in `value` and its position from 0 in `index`.
+    { sql: '(SELECT SUM(f.value * f.index) FROM TABLE(FLATTEN(INPUT => ARRAY_CONSTRUCT(10, 20, 30))) f)', value: 80,
+      known: NO_OBJECTS },
+    // A VARIANT path cast to text gives a string's characters, without the JSON quotes.
+    { sql: `PARSE_JSON('{"a": "x"}'):a::STRING`, value: 'x' },
+    { sql: `PARSE_JSON('{"a": {"b": "y"}}'):a.b::VARCHAR`, value: 'y' },
     { sql: "GET_PATH(OBJECT_CONSTRUCT('a', 1, 'b', 2), 'b')", value: 2, known: NO_OBJECTS },
     { sql: "GET_PATH(OBJECT_CONSTRUCT_KEEP_NULL('a', 1, 'b', 2), 'a')", value: 1, known: NO_OBJECTS },
     { sql: `JSON_EXTRACT_PATH_TEXT('{"a": {"b": "x"}}', 'a.b')`, value: 'x' },
@@ -1030,7 +1044,14 @@ const COLLECTIONS = {
   ],
   tsql: [
     { sql: "(SELECT COUNT(*) FROM STRING_SPLIT('a,b,,c', ','))", value: 4,
-      known: { duckdb: SPLIT_TABLE, postgres: SPLIT_TABLE, sqlite: SPLIT_TABLE, mariadb: SPLIT_TABLE } },
+      known: { postgres: SPLIT_TABLE, sqlite: SPLIT_TABLE, mariadb: SPLIT_TABLE } },
+    { sql: "(SELECT MAX(value) FROM STRING_SPLIT('a,c,b', ','))", value: 'c',
+      known: { postgres: SPLIT_TABLE, sqlite: SPLIT_TABLE, mariadb: SPLIT_TABLE } },
+    // A path in lax mode (the default) is NULL where the key is missing; in strict mode it raises
+    // an error there, which no engine's extraction does.
+    { sql: `JSON_VALUE('{"a": "x"}', 'lax $.a')`, value: 'x' },
+    { sql: `JSON_VALUE('{"a": "x"}', 'lax $.b')`, value: null },
+    { sql: `JSON_VALUE('{"a": "x"}', 'strict $.a')`, value: 'x' },
     { sql: `JSON_QUERY('{"a": 1}', '$.a')`, value: null },
     { sql: `JSON_QUERY('{"a": "x"}', '$.a')`, value: null },
     { sql: `JSON_QUERY('{"a": {}}', '$.a')`, value: '{}' },
@@ -1065,6 +1086,8 @@ const COLLECTIONS = {
     { sql: firstTwo('array_agg(x)', [1, 'NULL', 2]), value: 3, known: { mariadb: NO_ARRAYS } },
     { sql: '(SELECT sum(x) FROM (SELECT arrayJoin([1, 2, 3]) AS x) t)', value: 6 },
     { sql: "map('a', 1, 'b', 2)['b']", value: 2 },
+    // length counts an array's elements (a text's bytes).
+    { sql: 'length([1, 2, 3])', value: 3 },
   ],
   oracle: [
     { sql: `JSON_VALUE('{"a": {"b": 1}}', '$.a')`, value: null },

@@ -82,7 +82,8 @@ Calendar calendar_of(D dialect) {
               .steps_keep_dates = true,
               .truncated = Truncated::Date,
               .timestamp_call_local = true,
-              .epoch_calls_local = true};
+              .epoch_calls_local = true,
+              .epoch_format = DateFields::MySql};
     case D::BigQuery:
       return {.extract_dayofweek = kSundayOne,
               .extract_week = kFirstSunday,
@@ -121,7 +122,8 @@ Calendar calendar_of(D dialect) {
               .extract_week = kIso,
               .steps_keep_dates = true,
               .truncated = kTimestamp,
-              .epoch_calls_local = true};
+              .epoch_calls_local = true,
+              .epoch_format = DateFields::JavaPattern};
     // Under the default DATEFIRST 7.
     case D::TSql:
     case D::Fabric:
@@ -131,6 +133,10 @@ Calendar calendar_of(D dialect) {
               .no_date_plus_days = true,
               .steps_keep_dates = true,
               .truncated = kOfArgument};
+    // FROM_UNIXTIME(n [, format]) gives the session zone's local time as text.
+    case D::Hive: return {.epoch_calls_local = true, .epoch_format = DateFields::JavaPattern};
+    case D::Doris:
+    case D::StarRocks: return {.epoch_calls_local = true, .epoch_format = DateFields::MySql};
     case D::Sqlite:
       return {.extract_dayofweek = kSundayZero,
               .formatting = DateFields::OldSqliteStrftime,
@@ -595,6 +601,9 @@ Result<void> CalendarMeanings::call(Expression& node) const {
     node = make_cast(std::move(a[0]), DataType::Timestamp{});
     return {};
   }
+  if (name == "FROM_UNIXTIME" && a.size() == 2 && from_.epoch_format != DateFields::Unknown &&
+      from_.epoch_format != to_.epoch_format)
+    return formatted_epoch(node);
   // The writers' forms give an instant, and read a value without a zone as UTC.
   const bool local_epoch = from_.epoch_calls_local && !to_.epoch_calls_local && a.size() == 1;
   if (local_epoch && name == "FROM_UNIXTIME") {
@@ -810,6 +819,37 @@ Result<void> CalendarMeanings::date_modifiers(Expression& node) const {
 Result<void> CalendarMeanings::finish() const {
   if (undecided_truncations_ == 0) return {};
   return unsupported("DATE_TRUNC of a value whose type (DATE or TIMESTAMP) is not known", write_);
+}
+
+// FROM_UNIXTIME(n, format): the text of the time n seconds after the epoch, read in the session's
+// zone, in the reader's notation. The writer's forms of FROM_UNIXTIME(n) (a local time where the
+// reader's is) formatted by STRFTIME with the format in strftime, which each writer's rules spell
+// as its own formatting call; the unsupported error for a field the writer's notation lacks.
+Result<void> CalendarMeanings::formatted_epoch(Expression& node) const {
+  auto& f = node.as<ast::Function>();
+  const std::string* format = string_literal_text(f.args[1]);
+  if (!format) return unsupported("FROM_UNIXTIME with a computed format", write_);
+  const std::optional<std::string> strftime = from_.epoch_format == DateFields::MySql
+                                                  ? mysql_fields_to_strftime(*format)
+                                                  : java_pattern_fields_to_strftime(*format);
+  std::optional<DateCodes> written;
+  switch (to_.epoch_format != DateFields::Unknown ? to_.epoch_format : to_.formatting) {
+    case DateFields::Strftime: written = DateCodes::kStrftime; break;
+    case DateFields::MySql: written = DateCodes::kMySql; break;
+    case DateFields::FormatModel: written = DateCodes::kFormatModel; break;
+    case DateFields::JavaPattern: written = DateCodes::kJavaPattern; break;
+    case DateFields::OldSqliteStrftime:
+      if (strftime && field_sqlite_lacks(*strftime).empty()) written = DateCodes::kStrftime;
+      break;
+    case DateFields::Unknown: break;
+  }
+  if (!strftime || !written || !strftime_fields_in(*strftime, *written))
+    return unsupported("FROM_UNIXTIME with this format", write_);
+  Expression time = make_call(f.name, std::move(f.args[0]));
+  if (from_.epoch_calls_local && !to_.epoch_calls_local)
+    time = make_cast(std::move(time), DataType::Timestamp{});
+  node = make_call("STRFTIME", std::move(time), make_string(*strftime));
+  return {};
 }
 
 // A date format whose week and weekday fields the writer's formatting call spells, each with the

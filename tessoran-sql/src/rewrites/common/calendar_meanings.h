@@ -26,7 +26,15 @@ enum class WeekOfYear : std::uint8_t { Unknown, Iso, FromFirstSunday, SundayFrom
 // The notation of a dialect's date-formatting call (DATE_FORMAT, STRFTIME, TO_CHAR, FORMAT_DATE),
 // as far as its week and weekday fields go: strftime (SQLite's before 3.44 without %U, %V, %G and
 // %u), MySQL's codes, or a format model.
-enum class DateFields : std::uint8_t { Unknown, Strftime, OldSqliteStrftime, MySql, FormatModel };
+// A Java pattern (Spark's) is the notation of no week field the rules below rewrite.
+enum class DateFields : std::uint8_t {
+  Unknown,
+  Strftime,
+  OldSqliteStrftime,
+  MySql,
+  FormatModel,
+  JavaPattern
+};
 
 // What DATE_TRUNC gives (to a day or longer): always a timestamp (a DATE is truncated as one), a
 // value of its argument's type, or (a writer's forms) a DATE.
@@ -74,6 +82,7 @@ struct Calendar {
   // FROM_UNIXTIME(n) gives the session zone's local time without a zone, and UNIX_TIMESTAMP(x)
   // reads x (a text, a DATE or a timestamp) as a local time of that zone.
   bool epoch_calls_local = false;
+  DateFields epoch_format = DateFields::Unknown;  // the notation of FROM_UNIXTIME(n, format)
   // DATE_SUB(unit, a, b) counts the whole units from a to b; by months, quarters and years a
   // month's last day ends a month begun on a later day of the month.
   bool date_sub_counts_units = false;
@@ -98,6 +107,7 @@ class CalendarMeanings {
  private:
   Result<void> call(ast::Expression& node) const;
   Result<void> units_between(ast::Expression& node) const;
+  Result<void> formatted_epoch(ast::Expression& node) const;
   void weekday(ast::Expression& node) const;
   void extract_weekday(ast::Expression& node) const;
   int weekday_shift() const;

@@ -1,9 +1,11 @@
 #include "rewrites/common/collection_meanings.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "ast/all.h"
 #include "rewrites/common/shared_rewrites.h"
@@ -27,13 +29,15 @@ CollectionSemantics collection_semantics(DialectType dialect) {
     case D::DuckDb:
       return {.scalar_extract = kJson,
               .json_value = ValueText::Quoted,
-              .null_member = NullMember::False};
+              .null_member = NullMember::False,
+              .unnest_select_rows = true};
     case D::MySql:
     case D::SingleStore:
     case D::TiDb:
       return {.scalar_extract = kJson, .json_value = kUnquoted, .spaced_json_text = true};
     case D::Sqlite: return {.json_extract_unquotes = true, .scalar_extract = kJson};
-    case D::Snowflake: return {.dotted_path_text = true};
+    case D::Snowflake:
+      return {.dotted_path_text = true, .variant_text_unquoted = true, .flatten_table = true};
     case D::Trino:
     case D::Presto:
     case D::Athena:
@@ -43,11 +47,17 @@ CollectionSemantics collection_semantics(DialectType dialect) {
     case D::BigQuery: return {.scalar_extract = ContainerText::Null, .json_value = kUnquoted};
     case D::TSql:
     case D::Fabric:
+      return {.json_value = kUnquoted,
+              .json_query_drops_scalars = true,
+              .json_path_modes = true,
+              .split_table = true};
     case D::Oracle: return {.json_value = kUnquoted, .json_query_drops_scalars = true};
     // GET_JSON_OBJECT gives a string without its quotes, so an extraction's first character does
     // not tell an object from a string.
-    case D::Spark:
-    case D::Databricks: return {.null_member = NullMember::Null};
+    case D::Spark: return {.null_member = NullMember::Null};
+    // `v:a` gives a string's characters as the text already.
+    case D::Databricks: return {.null_member = NullMember::Null, .variant_text_unquoted = true};
+    case D::ClickHouse: return {.length_counts_elements = true};
     default: return {};
   }
 }
@@ -117,6 +127,51 @@ Expression is_container(Expression json, bool not_) {
   return Expression::make<Kind::In>(std::move(in));
 }
 
+// `(SELECT item, ...)`: a derived table of the given columns.
+Expression rows_of(std::vector<std::pair<Expression, std::string_view>> columns) {
+  ast::Select select;
+  for (auto& [value, name] : columns)
+    select.expressions.push_back(Expression::make<Kind::Alias>(
+        ast::Alias{.this_ = std::move(value), .alias = ast::Identifier::new_(std::string(name))}));
+  return Expression::make<Kind::Subquery>(
+      ast::Subquery{.this_ = Expression::make<Kind::Select>(std::move(select))});
+}
+
+bool is_false(const Expression& e) {
+  const auto* b = e.try_get<Kind::Boolean>();
+  return b && !b->value;
+}
+
+// Calls whose value is an array whatever their arguments, where the tree keeps them by name.
+constexpr std::string_view kArrayCalls[] = {
+    "ARRAY",          "RANGE",    "SPLITBYCHAR", "SPLITBYSTRING", "SPLITBYREGEXP", "GROUPARRAY",
+    "GROUPUNIQARRAY", "ARRAYMAP", "ARRAYFILTER", "ARRAYSORT",     "ARRAYCONCAT",
+};
+
+// Nodes whose value is an array whatever their arguments.
+bool is_array_value(const Expression& e) {
+  if (const auto* call = e.try_get<Kind::Function>())
+    return std::ranges::any_of(
+        kArrayCalls, [&](std::string_view name) { return upper_name_is(call->name, name); });
+  switch (e.kind()) {
+    case Kind::Array:
+    case Kind::ArrayFunc:
+    case Kind::ArrayAgg:
+    case Kind::ArrayConcat:
+    case Kind::ArrayDistinct:
+    case Kind::ArrayReverse:
+    case Kind::ArrayCompact:
+    case Kind::ArraySort:
+    case Kind::ArrayFilter:
+    case Kind::ArrayTransform:
+    case Kind::ArrayAppend:
+    case Kind::ArrayPrepend:
+    case Kind::ArraySlice:
+    case Kind::Split: return true;
+    default: return false;
+  }
+}
+
 }  // namespace collection_meanings
 
 Result<void> CollectionMeaning::rewrite(Expression& node) const {
@@ -125,9 +180,21 @@ Result<void> CollectionMeaning::rewrite(Expression& node) const {
     case Kind::JsonExtractScalar:
       if (Result<void> done = extraction(node); !done) return done;
       return scalar_of_container(node);
-    case Kind::JsonValue: return scalar_of_container(node);
-    case Kind::JsonQuery: return query_of_scalar(node);
-    case Kind::Function: return path_text(node);
+    case Kind::JsonValue:
+      if (Result<void> done = path_mode(node); !done) return done;
+      return scalar_of_container(node);
+    case Kind::JsonQuery:
+      if (Result<void> done = path_mode(node); !done) return done;
+      return query_of_scalar(node);
+    case Kind::Function:
+      if (Result<void> done = split_rows(node); !done || !node.is(Kind::Function)) return done;
+      if (Result<void> done = table_of_flatten(node); !done || !node.is(Kind::Function))
+        return done;
+      return path_text(node);
+    case Kind::Lateral: return flatten_rows(node.get<Kind::Lateral>().this_);
+    case Kind::Cast:
+    case Kind::TryCast: return variant_text(node);
+    case Kind::Length: array_length(node); return {};
     case Kind::ArrayContains:
     case Kind::Contains: membership(node); return {};
     // TYPEOF, toTypeName: each dialect names its types in its own words.
@@ -219,6 +286,116 @@ Result<void> CollectionMeaning::query_of_scalar(Expression& node) const {
   Expression tested = json.clone();
   node = make_case(collection_meanings::is_container(std::move(tested), false), std::move(json));
   return {};
+}
+
+// A path that begins with its mode, for a writer whose paths have none: `lax` is the writer's
+// reading of a missing key (NULL) and goes; `strict` raises an error there, which no writer's
+// extraction does.
+Result<void> CollectionMeaning::path_mode(Expression& node) const {
+  if (!from_.json_path_modes || to_.json_path_modes) return {};
+  auto& f = node.as<ast::JsonExtractFunc>();
+  const std::string* path = string_literal_text(f.path);
+  if (!path) return {};
+  const auto mode = [&](std::string_view word) {
+    return path->starts_with(word) && path->size() > word.size() &&
+           ((*path)[word.size()] == ' ' || (*path)[word.size()] == '\t');
+  };
+  if (mode("strict")) return unsupported("a strict JSON path", write_);
+  if (!mode("lax")) return {};
+  const std::size_t start = path->find_first_not_of(" \t", 3);
+  f.path = make_string(path->substr(start == std::string::npos ? path->size() : start));
+  return {};
+}
+
+// `v:a::STRING`: the VARIANT path cast to text gives a string's characters (an object's or an
+// array's JSON text), where the writer's extraction keeps the JSON text with its quotes: the
+// writer's text extraction, cast as written, where that gives an object's JSON text too. A writer
+// that spaces that text anew has no such form.
+Result<void> CollectionMeaning::variant_text(Expression& node) const {
+  if (!from_.variant_text_unquoted || to_.variant_text_unquoted ||
+      to_.scalar_extract != ContainerText::Json)
+    return {};
+  auto& c = node.as<ast::Cast>();
+  if (!c.to.is<ast::DataType::Text>() && !c.to.is<ast::DataType::VarChar>() &&
+      !c.to.is<ast::DataType::String>() && !c.to.is<ast::DataType::Char>())
+    return {};
+  auto* variant = c.this_.try_get<Kind::JSONExtract>();
+  const std::string* path =
+      variant && variant->variant_extract ? string_literal_text(variant->expression) : nullptr;
+  if (!path) return {};
+  if (to_.spaced_json_text) return unsupported("a VARIANT path cast to text", write_);
+  Expression dollar = make_string(json_path_with_root(json_path_bracket_keys_to_dots(*path)));
+  c.this_ = collection_meanings::extraction_of(Kind::JsonExtractScalar, std::move(variant->this_),
+                                               std::move(dollar));
+  return {};
+}
+
+// T-SQL's STRING_SPLIT(s, sep), a table of the pieces in a column `value`, for a writer that
+// spreads a list into rows in a select list: `(SELECT UNNEST(STR_SPLIT(s, sep)) AS value)`. The
+// column `ordinal` its third argument asks for has no such form.
+Result<void> CollectionMeaning::split_rows(Expression& node) const {
+  auto& f = node.as<ast::Function>();
+  if (!from_.split_table || !to_.unnest_select_rows || !upper_name_is(f.name, "STRING_SPLIT") ||
+      f.args.size() < 2 || f.args.size() > 3)
+    return {};
+  if (f.args.size() == 3) {
+    const auto* number = f.args[2].try_get<Kind::Literal>();
+    if (!number || number->kind != ast::LiteralKind::Number || number->text != "0")
+      return unsupported("STRING_SPLIT with ordinals", write_);
+  }
+  Expression pieces = make_call("STR_SPLIT", std::move(f.args[0]), std::move(f.args[1]));
+  node = collection_meanings::rows_of({{make_call("UNNEST", std::move(pieces)), "value"}});
+  return {};
+}
+
+// TABLE(FLATTEN(...)): the FLATTEN's rows as `flatten_rows` writes them, without TABLE.
+Result<void> CollectionMeaning::table_of_flatten(Expression& node) const {
+  auto& f = node.as<ast::Function>();
+  if (!upper_name_is(f.name, "TABLE") || f.args.size() != 1) return {};
+  if (Result<void> done = flatten_rows(f.args[0]); !done) return done;
+  if (f.args[0].is(Kind::Subquery)) node = std::move(f.args[0]);
+  return {};
+}
+
+// LATERAL FLATTEN(INPUT => list) or TABLE(FLATTEN(...)), a table of the elements in `value`
+// with their positions from 0 in `index`, for a writer that spreads a list into rows in a select
+// list: `(SELECT UNNEST(list) AS value, UNNEST(RANGE(0, ARRAY_LENGTH(list))) AS index)`. A PATH,
+// an OUTER or RECURSIVE flattening and the other columns (SEQ, KEY, PATH, THIS) have no such form.
+Result<void> CollectionMeaning::flatten_rows(Expression& table) const {
+  auto* call = table.try_get<Kind::Function>();
+  if (!from_.flatten_table || !to_.unnest_select_rows || !call ||
+      !upper_name_is(call->name, "FLATTEN") || call->args.empty())
+    return {};
+  auto& f = *call;
+  ast::OptExpr input;
+  for (std::size_t i = 0; i < f.args.size(); ++i) {
+    auto* named = f.args[i].try_get<Kind::NamedArgument>();
+    if (!named && i == 0) {
+      input = std::move(f.args[i]);
+    } else if (named && upper_name_is(named->name.name, "INPUT")) {
+      input = std::move(named->value);
+    } else if (!named ||
+               !(upper_name_is(named->name.name, "OUTER") ||
+                 upper_name_is(named->name.name, "RECURSIVE")) ||
+               !collection_meanings::is_false(named->value)) {
+      return unsupported("FLATTEN with PATH, OUTER, RECURSIVE or MODE", write_);
+    }
+  }
+  if (!input) return unsupported("FLATTEN without INPUT", write_);
+  Expression count = Expression::make<Kind::ArrayLength>(ast::UnaryFunc{.this_ = input->clone()});
+  Expression positions = make_call("RANGE", make_number("0"), std::move(count));
+  table = collection_meanings::rows_of({{make_call("UNNEST", std::move(*input)), "value"},
+                                        {make_call("UNNEST", std::move(positions)), "index"}});
+  return {};
+}
+
+// LENGTH of a value the tree shows to be an array counts its elements in the reader
+// (ClickHouse's, which counts the bytes of a text): the writer's count of elements.
+void CollectionMeaning::array_length(Expression& node) const {
+  if (!from_.length_counts_elements || to_.length_counts_elements) return;
+  auto& f = node.as<ast::UnaryFunc>();
+  if (!collection_meanings::is_array_value(f.this_)) return;
+  node = Expression::make<Kind::ArrayLength>(ast::UnaryFunc{.this_ = std::move(f.this_)});
 }
 
 // ARRAY_CONTAINS(a, x) (or CONTAINS where it tests an array, as the caller knows) where a lacks x

@@ -1,7 +1,8 @@
 // How each dialect reads JSON extraction, array membership and type names, in one row per
 // dialect: whether an extraction gives JSON text or the text a JSON value holds, whether a scalar
 // extraction gives NULL for an object or an array and JSON_QUERY NULL for a scalar, how paths are
-// written, whether ARRAY_CONTAINS knows a NULL element, and that type names are a dialect's own.
+// written, whether ARRAY_CONTAINS knows a NULL element, the table functions that spread a list into
+// rows, what LENGTH counts of an array, and that type names are a dialect's own.
 // `CollectionMeaning` writes the reader's meaning in the writer's form, or gives the unsupported
 // error where no form has it.
 #pragma once
@@ -38,6 +39,18 @@ struct CollectionSemantics {
   // and ',' (MySQL), not as the JSON text holds it.
   bool spaced_json_text = false;
   NullMember null_member = NullMember::Unknown;
+  // A JSON path may begin with its mode: `lax` (a missing key is NULL) or `strict` (an error).
+  bool json_path_modes = false;
+  // A VARIANT path cast to text gives a string's characters, without the JSON quotes.
+  bool variant_text_unquoted = false;
+  // STRING_SPLIT(s, sep) is a table of the pieces in a column `value`.
+  bool split_table = false;
+  // FLATTEN(INPUT => list) is a table of the elements in columns `value` and `index` (from 0).
+  bool flatten_table = false;
+  // As a writer: a list spreads into rows as UNNEST(list) in a select list, which splits text
+  // with STR_SPLIT.
+  bool unnest_select_rows = false;
+  bool length_counts_elements = false;  // LENGTH of an array counts its elements
 };
 
 CollectionSemantics collection_semantics(DialectType dialect);
@@ -56,6 +69,12 @@ class CollectionMeaning {
   Result<void> scalar_of_container(ast::Expression& node) const;
   Result<void> query_of_scalar(ast::Expression& node) const;
   void membership(ast::Expression& node) const;
+  Result<void> path_mode(ast::Expression& node) const;
+  Result<void> variant_text(ast::Expression& node) const;
+  Result<void> split_rows(ast::Expression& node) const;
+  Result<void> table_of_flatten(ast::Expression& node) const;
+  Result<void> flatten_rows(ast::Expression& table) const;
+  void array_length(ast::Expression& node) const;
 
   CollectionSemantics from_;
   CollectionSemantics to_;

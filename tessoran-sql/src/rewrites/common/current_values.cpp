@@ -152,7 +152,26 @@ Expression build(const Spelling& s) {
   return Expression::make<Kind::CurrentTimestamp>({});
 }
 
+// A reader's clock call and the call of the same meaning the rows above spell for each target.
+struct ReadClock {
+  DialectType read;
+  std::string_view name;
+  std::string_view meaning;
+};
+constexpr ReadClock kReadClocks[] = {
+    // The current time in UTC, without a zone, where SYSDATE elsewhere is the server's local time.
+    {DialectType::Snowflake, "SYSDATE", "UTC_TIMESTAMP"},
+};
+
 }  // namespace current_values
+
+ast::OptExpr current_value_as_read(DialectType read, const ast::Function& call) {
+  if (!call.args.empty()) return std::nullopt;
+  for (const current_values::ReadClock& clock : current_values::kReadClocks)
+    if (clock.read == read && upper_name_is(call.name, clock.name))
+      return make_call(clock.meaning, std::vector<Expression>{});
+  return std::nullopt;
+}
 
 ast::OptExpr current_value_call(DialectType target, ast::Function& call) {
   const std::string name = upper_name(call.name);

@@ -12,4 +12,8 @@ namespace tessoran::rewrites {
 // arguments counts only for the names whose arguments every dialect drops: SYSDATE, NOW ...).
 ast::OptExpr current_value_call(DialectType target, ast::Function& call);
 
+// A clock call of `read` that means what a call of another name means elsewhere, as that call
+// (Snowflake's SYSDATE() is the UTC time without a zone: UTC_TIMESTAMP()); null for any other.
+ast::OptExpr current_value_as_read(DialectType read, const ast::Function& call);
+
 }  // namespace tessoran::rewrites

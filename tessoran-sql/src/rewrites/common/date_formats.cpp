@@ -147,6 +147,19 @@ Expression convert_string_literal(Expression node, Convert convert) {
 
 }  // namespace
 
+std::optional<std::string> java_pattern_fields_to_strftime(std::string_view pattern) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < pattern.size();) {
+    const char c = pattern[i];
+    std::size_t run = 1;
+    while (i + run < pattern.size() && pattern[i + run] == c) ++run;
+    if (c == '\'') quoted = run % 2 == 1 ? !quoted : quoted;
+    if (!quoted && is_ascii_letter(c) && !java_field(c, run)) return std::nullopt;
+    i += run;
+  }
+  return java_pattern_to_strftime(pattern);
+}
+
 std::string strftime_to_format_model(std::string_view text) {
   std::string out;
   out.reserve(text.size() * 2);

@@ -23,6 +23,10 @@ std::string format_model_to_strftime(std::string_view text);
 // copied as written, a literal `%` doubled, unknown letters copied.
 std::string java_pattern_to_strftime(std::string_view pattern);
 
+// The same pattern as strftime text when every run of letters outside quotes is a field; null
+// where one is not (a quarter, an era, a zone ...).
+std::optional<std::string> java_pattern_fields_to_strftime(std::string_view pattern);
+
 // The same pattern as a TO_CHAR format model (`YYYY-MM-DD HH24:MI:SS`), unpadded fields with the
 // FM prefix; quoted text becomes a double-quoted section.
 std::string java_pattern_to_format_model(std::string_view pattern);
@@ -79,6 +83,13 @@ std::string strftime_to_codes(std::string_view strftime, DateCodes codes);
 // MySQL's DATE_FORMAT codes as strftime (%i → %M, %M → %B, %W → %A, %h → %I, %s → %S, %T and %r
 // spelt out); other codes and text copied.
 std::string mysql_codes_to_strftime(std::string_view text);
+
+// MySQL's codes as strftime when each has a directive of the same meaning; null for the week
+// codes strftime counts otherwise (%u, %V, %X) and codes of no field.
+std::optional<std::string> mysql_fields_to_strftime(std::string_view text);
+
+// Whether every directive of `strftime` has a field in `codes` (strftime's own: all of them).
+bool strftime_fields_in(std::string_view strftime, DateCodes codes);
 
 // Whether a format model holds an element the other notations write otherwise: a month or day
 // name in capitals or small letters (only `Mon` and `Dy` match), fractions of a second to other

@@ -1,4 +1,5 @@
 // strftime formats in the notations of the targets' date-formatting calls.
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string>
@@ -223,6 +224,31 @@ std::string mysql_codes_to_strftime(std::string_view text) {
     }
   }
   return out;
+}
+
+std::optional<std::string> mysql_fields_to_strftime(std::string_view text) {
+  // Codes strftime spells alike, besides those of `kMySqlCodes`.
+  constexpr std::string_view kAlike = "YymdHSfpjabUw%";
+  for (std::size_t at = text.find('%'); at != std::string_view::npos; at = text.find('%', at + 2)) {
+    if (at + 1 == text.size()) return std::nullopt;
+    const char code = text[at + 1];
+    const bool differs =
+        std::ranges::any_of(kMySqlCodes, [&](const MySqlCode& m) { return m.code == code; });
+    if (!differs && kAlike.find(code) == std::string_view::npos) return std::nullopt;
+  }
+  return mysql_codes_to_strftime(text);
+}
+
+bool strftime_fields_in(std::string_view strftime, DateCodes codes) {
+  if (codes == DateCodes::kStrftime) return true;
+  for (std::size_t i = 0; i < strftime.size(); ++i) {
+    if (strftime[i] != '%') continue;
+    if (++i == strftime.size()) return false;
+    if (strftime[i] == '%') continue;
+    const bool unpadded = strftime[i] == '-' && i + 1 < strftime.size();
+    if (field_of(strftime[unpadded ? ++i : i], codes, unpadded).empty()) return false;
+  }
+  return true;
 }
 
 ModelConversion convert_date_model(std::string_view model, DateCodes codes) {

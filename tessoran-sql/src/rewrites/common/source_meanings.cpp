@@ -13,6 +13,7 @@
 #include "rewrites/common/back_references.h"
 #include "rewrites/common/calendar_meanings.h"
 #include "rewrites/common/collection_meanings.h"
+#include "rewrites/common/current_values.h"
 #include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/number_types.h"
@@ -429,6 +430,7 @@ class SourceMeaning final : public CallMeanings {
         return call(node);
       case Kind::Cast:
       case Kind::TryCast:
+        if (Result<void> json = collections_.rewrite(node); !json) return json;
         if (Result<void> width = float_width(node.as<ast::Cast>().to); !width) return width;
         if (Result<void> dated = calendar_.rewrite(node); !dated) return dated;
         cast(node);
@@ -443,7 +445,11 @@ class SourceMeaning final : public CallMeanings {
         if (Result<void> days = calendar_.rewrite(node); !days) return days;
         return node.is(Kind::Add) || node.is(Kind::Sub) ? text_.rewrite(node) : Result<void>{};
       case Kind::AddMonths: add_months(node); return calendar_.rewrite(node);
-      case Kind::Length: length(node.as<ast::UnaryFunc>()); return text_.rewrite(node);
+      case Kind::Length:
+        if (Result<void> counted = collections_.rewrite(node); !counted || !node.is(Kind::Length))
+          return counted;
+        length(node.as<ast::UnaryFunc>());
+        return text_.rewrite(node);
       case Kind::Contains:
         if (from_.contains != ContainsTest::ArrayMember) return {};
         if (to_.contains == ContainsTest::Text) node.retag(Kind::ArrayContains);
@@ -476,6 +482,7 @@ class SourceMeaning final : public CallMeanings {
       case Kind::JsonValue:
       case Kind::JsonQuery:
       case Kind::ArrayContains:
+      case Kind::Lateral:
       case Kind::Typeof: return collections_.rewrite(node);
       case Kind::RegexpReplace: {
         auto& f = node.as<ast::RegexpReplaceFunc>();
@@ -541,6 +548,10 @@ class SourceMeaning final : public CallMeanings {
   // The calls the readers keep by name.
   Result<void> call(Expression& node) {
     auto& f = node.as<ast::Function>();
+    if (ast::OptExpr clock = current_value_as_read(read_, f)) {
+      node = std::move(*clock);
+      return {};
+    }
     seeded_draw(f);
     const std::string name = upper_name(f.name);
     if (name == "CONCAT") concat(f.args, node);
