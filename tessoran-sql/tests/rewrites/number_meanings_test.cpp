@@ -216,8 +216,8 @@ TEST(NumberMeanings, PostgresSignAndExtractTypes) {
            D::Postgres, D::MySql,
            "SELECT ROUND(CAST(SIGN(CAST(a AS SIGNED)) AS DOUBLE) / 2), SIGN(2.5) / 2, "
            "ROUND(EXTRACT(DAY FROM d) / 2)"},
-      Case{"SELECT ROUND(EXTRACT(DAY FROM d) / 2), ROUND(SIGN(1) * 0.5)", D::Postgres, D::DuckDb,
-           "SELECT ROUND(EXTRACT(DAY FROM d) / 2), ROUND_EVEN(CAST(SIGN(1) AS DOUBLE) * 0.5, 0)"},
+      Case{"SELECT ROUND(SIGN(1) * 0.5)", D::Postgres, D::DuckDb,
+           "SELECT ROUND_EVEN(CAST(SIGN(1) AS DOUBLE) * 0.5, 0)"},
   });
   // SIGN of a column is either type: its halves have no one form where the writer's SIGN is an
   // integer.
@@ -228,6 +228,10 @@ TEST(NumberMeanings, PostgresSignAndExtractTypes) {
       Refusal{"SELECT CAST(SIGN(a) / 2 AS INT)", D::Postgres, D::MySql,
               "Unsupported: a cast to a whole number of SIGN of a value of unknown type is not "
               "supported in mysql"},
+      // An exact quotient is a DOUBLE in DuckDB, whose ROUND of 0.285 to 2 places is 0.28.
+      Refusal{"SELECT ROUND(EXTRACT(DAY FROM d) / 2)", D::Postgres, D::DuckDb,
+              "Unsupported: ROUND of a value that may be a floating-point number is not supported "
+              "in duckdb"},
       Refusal{"SELECT CAST(SIGN(1) / 2 AS INT)", D::Postgres, D::Sqlite,
               "Unsupported: a cast to a whole number of a floating-point number's halves is not "
               "supported in sqlite"},

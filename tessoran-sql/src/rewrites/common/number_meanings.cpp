@@ -599,9 +599,13 @@ class PairRules final : public NumberRules {
     // Arguments by name are the reader's own notation, which no writer's ROUND reads.
     if (std::ranges::any_of(f.args, [](const Expression& a) { return a.is(Kind::NamedArgument); }))
       return {};
-    const Precision precision = f.args.size() == 2 && rounds_.digits_take_decimals_only
-                                    ? Precision::Exact
-                                    : precision_of(f.args[0], read_);
+    Precision precision = f.args.size() == 2 && rounds_.digits_take_decimals_only
+                              ? Precision::Exact
+                              : precision_of(f.args[0], read_);
+    // The reader's exact quotient is a DOUBLE where the writer divides so, its digits not all kept.
+    if (precision == Precision::Exact && writer_rounds_.quotient_casts_to_even &&
+        holds(f.args[0], [](const Expression& e) { return e.is(Kind::Div); }))
+      precision = Precision::Unknown;
     if (precision == Precision::Exact) return {};
     if (holds_sign_of_unknown_type(f.args[0]))
       return unsupported("ROUND of a value computed with SIGN of a value of unknown type", write_);
@@ -777,11 +781,12 @@ class PairRules final : public NumberRules {
     return rounds_.quotient_casts_to_even && holds_quotient(value);
   }
 
-  // Whether a value is computed with a quotient whose divisor may be zero.
-  static bool may_be_non_finite(Expression& value) {
+  // Whether a node of the value meets `test`.
+  template <class Test>
+  static bool holds(Expression& value, Test test) {
     bool found = false;
     visit_nodes(value, [&](Expression& e) {
-      if (const auto* op = e.try_get<Kind::Div>()) found = found || may_be_zero(op->right);
+      found = found || test(e);
       return !found;
     });
     return found;
@@ -790,12 +795,15 @@ class PairRules final : public NumberRules {
   // Whether a value is computed with a quotient (an integer division the writer's `//` gives a
   // quotient of fractions through among them).
   static bool holds_quotient(Expression& value) {
-    bool quotient = false;
-    visit_nodes(value, [&](Expression& e) {
-      quotient = quotient || e.is(Kind::Div) || e.is(Kind::IntDiv);
-      return !quotient;
+    return holds(value, [](const Expression& e) { return e.is(Kind::Div) || e.is(Kind::IntDiv); });
+  }
+
+  // Whether a value is computed with a quotient whose divisor may be zero.
+  static bool may_be_non_finite(Expression& value) {
+    return holds(value, [](const Expression& e) {
+      const auto* op = e.try_get<Kind::Div>();
+      return op && may_be_zero(op->right);
     });
-    return quotient;
   }
 
   // A cast to a whole number of a value computed with a quotient. The reader's exact quotient
