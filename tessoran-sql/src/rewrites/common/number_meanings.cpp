@@ -174,16 +174,15 @@ constexpr NumberMeanings meanings_of(D dialect) {
     case D::Fabric:
     case D::BigQuery: return {kTens, Bitwise::Signed, true, kError, kError};
     case D::DuckDb:
-      return {kTens,
-              Bitwise::Signed,
-              true,
-              ByZero::Infinite,
-              ByZero::NullOrNaN,
-              true,
-              false,
-              true,
-              true,
-              true};
+      return {.round_digits = kTens,
+              .bitwise = Bitwise::Signed,
+              .wide_decimals = true,
+              .quotient_by_zero = ByZero::Infinite,
+              .remainder_by_zero = ByZero::NullOrNaN,
+              .infinity_text = true,
+              .int_division_exact_for_fractions = true,
+              .tens_of_non_finite_are_zero = true,
+              .signed_zeros = true};
     // With ANSI mode off, Spark's default: NULL.
     case D::Spark: return {kTens, Bitwise::Signed, true, kNull, kNull, false, true};
     case D::Databricks: return {kTens, Bitwise::Signed, true};
