@@ -6,8 +6,13 @@ namespace tessoran::rewrites_test {
 namespace number_meanings_test {
 
 constexpr const char* kUnsignedXor =
-    "SELECT CASE WHEN (~(a & b)) < 0 THEN CAST(~(a & b) AS DECIMAL(38, 0)) + 18446744073709551616 "
+    "SELECT CASE WHEN (~(a & b)) < 0 THEN CAST(~(a & b) AS INT128) + 18446744073709551616 "
     "ELSE (~(a & b)) END";
+
+// DuckDB's a / b for PostgreSQL, as ROUND takes it: an infinity where b is 0, signed as a is.
+constexpr const char* kDuckQuotient =
+    "CAST(CASE WHEN b = 0 THEN CAST(SIGN(CAST(a AS DECIMAL)) AS DECIMAL) * CAST('Infinity' AS "
+    "DECIMAL) ELSE CAST(a AS DECIMAL) / b END AS DECIMAL)";
 
 TEST(NumberMeanings, RoundingDigitsBelowZero) {
   check_all({
@@ -114,11 +119,21 @@ TEST(NumberMeanings, DivisionByZero) {
       // MySQL's DIV truncates fractions too, DuckDB's // only integers.
       Case{"SELECT a DIV b, 7 DIV 2", D::MySql, D::DuckDb,
            "SELECT CAST(TRUNC((a) / (NULLIF(b, 0))) AS BIGINT), 7 // 2"},
+      // Unsigned bitwise results as 128-bit integers, which // divides as MySQL's DIV does.
+      Case{"SELECT (~a) DIV 2", D::MySql, D::DuckDb,
+           "SELECT (CASE WHEN (~a) < 0 THEN CAST(~a AS INT128) + 18446744073709551616 ELSE (~a) "
+           "END) // 2"},
       // DuckDB's `/` gives the infinities (NaN for 0 / 0), its `%` NULL.
       Case{
           "SELECT a / b, a % b", D::DuckDb, D::Postgres,
           "SELECT CASE WHEN b = 0 THEN CAST(SIGN(CAST(a AS DECIMAL)) AS DECIMAL) * CAST('Infinity' "
           "AS DECIMAL) ELSE CAST(a AS DECIMAL) / b END, a % NULLIF(b, 0)"},
+      // DuckDB's ROUND to tens of an infinity or NaN is 0.
+      Case{"SELECT ROUND(a / b, -1), ROUND(a / 2, -1)", D::DuckDb, D::Postgres,
+           (std::string("SELECT CASE WHEN (") + kDuckQuotient + ") - (" + kDuckQuotient +
+            ") <> 0 THEN 0 ELSE ROUND(" + kDuckQuotient +
+            ", -1) END, ROUND(CAST(CAST(a AS DECIMAL) / 2 AS DECIMAL), -1)")
+               .c_str()},
       // DuckDB's // gives a quotient of fractions exactly, of integers truncated.
       Case{"SELECT 7.5 // 2, CAST(a AS INT) // 2", D::DuckDb, D::MySql,
            "SELECT 7.5 / 2, CAST(a AS SIGNED) DIV 2"},
@@ -139,6 +154,11 @@ TEST(NumberMeanings, QuotientsWithoutAForm) {
               "Unsupported: a quotient that may be an infinity is not supported in mysql"},
       Refusal{"SELECT a / 0", D::DuckDb, D::Sqlite,
               "Unsupported: a quotient that may be an infinity is not supported in sqlite"},
+      // Its infinity takes the sign of a floating-point zero, which PostgreSQL's exact zero has
+      // not.
+      Refusal{"SELECT a / (b / c)", D::DuckDb, D::Postgres,
+              "Unsupported: a quotient by a floating-point value that may be a negative zero is "
+              "not supported in postgres"},
       Refusal{"SELECT a // b", D::DuckDb, D::Postgres,
               "Unsupported: integer division of values that may be fractions is not supported "
               "in postgres"},
@@ -186,6 +206,52 @@ TEST(NumberMeanings, PostgresFractionalParts) {
       Case{"SELECT EXTRACT(DAY FROM d) / j, a / b", D::Postgres, D::DuckDb,
            "SELECT EXTRACT(DAY FROM d) / j, a // b"},
   });
+}
+
+TEST(NumberMeanings, PostgresSignAndExtractTypes) {
+  // SIGN has its argument's type, an integer's a DOUBLE PRECISION (halves to even), a NUMERIC's a
+  // NUMERIC; EXTRACT is a NUMERIC, whose quotient's halves go away from zero everywhere.
+  check_all({
+      Case{"SELECT ROUND(SIGN(CAST(a AS INT)) / 2), SIGN(2.5) / 2, ROUND(EXTRACT(DAY FROM d) / 2)",
+           D::Postgres, D::MySql,
+           "SELECT ROUND(CAST(SIGN(CAST(a AS SIGNED)) AS DOUBLE) / 2), SIGN(2.5) / 2, "
+           "ROUND(EXTRACT(DAY FROM d) / 2)"},
+      Case{"SELECT ROUND(SIGN(1) * 0.5)", D::Postgres, D::DuckDb,
+           "SELECT ROUND_EVEN(CAST(SIGN(1) AS DOUBLE) * 0.5, 0)"},
+  });
+  // SIGN of a column is either type: its halves have no one form where the writer's SIGN is an
+  // integer.
+  check_all({
+      Refusal{"SELECT ROUND(SIGN(a) * 0.5)", D::Postgres, D::MySql,
+              "Unsupported: ROUND of a value computed with SIGN of a value of unknown type is not "
+              "supported in mysql"},
+      Refusal{"SELECT CAST(SIGN(a) / 2 AS INT)", D::Postgres, D::MySql,
+              "Unsupported: a cast to a whole number of SIGN of a value of unknown type is not "
+              "supported in mysql"},
+      // An exact quotient is a DOUBLE in DuckDB, whose ROUND of 0.285 to 2 places is 0.28.
+      Refusal{"SELECT ROUND(EXTRACT(DAY FROM d) / 2)", D::Postgres, D::DuckDb,
+              "Unsupported: ROUND of a value that may be a floating-point number is not supported "
+              "in duckdb"},
+      Refusal{"SELECT CAST(SIGN(1) / 2 AS INT)", D::Postgres, D::Sqlite,
+              "Unsupported: a cast to a whole number of a floating-point number's halves is not "
+              "supported in sqlite"},
+  });
+}
+
+TEST(NumberMeanings, QuotientCastToWholeNumber) {
+  // A quotient's half cast to a whole number: to even from DuckDB's DOUBLE, away from zero from
+  // an exact quotient (DuckDB's // of fractions is one).
+  check_all({
+      Case{"SELECT CAST(a / 2 AS INT)", D::DuckDb, D::MySql,
+           "SELECT CAST(CAST(a / 2 AS DOUBLE) AS SIGNED)"},
+      Case{"SELECT CAST(a / 2 AS INT)", D::DuckDb, D::Postgres,
+           "SELECT CAST(CAST(CAST(a AS DECIMAL) / 2 AS DOUBLE PRECISION) AS INT)"},
+      Case{"SELECT CAST(CASE WHEN b THEN x ELSE x / y END AS INT)", D::Postgres, D::DuckDb,
+           "SELECT CAST(ROUND(CASE WHEN b THEN x ELSE x // y END) AS INT)"},
+  });
+  check_all({Refusal{"SELECT CAST(a / 2 AS INT)", D::DuckDb, D::Sqlite,
+                     "Unsupported: a cast to a whole number of a floating-point number's halves "
+                     "is not supported in sqlite"}});
 }
 
 }  // namespace number_meanings_test

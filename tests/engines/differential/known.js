@@ -37,19 +37,10 @@ const KNOWN = [
   [['postgres', 'mysql'], ['postgres', 'sqlite'], ['duckdb', 'mysql'], ['duckdb', 'sqlite']],
   ['add_days', 'add_days_op', 'day_diff'], (n) => n.args.some(untypedDate)),
   // Numbers.
-  // DuckDB divides DOUBLEs: x / 0 is an infinity signed as its zero is (-0.0 comes out of its
-  // arithmetic), NaN follows, and its ROUND of either to tens is 0; PostgreSQL's exact zero has
-  // no sign. MySQL and SQLite, which have no infinity, refuse such quotients.
-  ...entries(NUMBERS, "DuckDB's x / 0 is an infinity signed as its DOUBLE zero is, or NaN, which PostgreSQL's " +
-    'exact quotients cannot sign; its ROUND of those to tens is 0', [['duckdb', 'postgres']],
-    ['dec_div', 'int_div_exact', 'round_to']),
   // SQLite stores a whole value of a DECIMAL column as an integer, which its `/` truncates: the
   // stored value is an integer there, a fact of the data and not of the statement.
   ...entries(NUMBERS, 'SQLite keeps a whole DECIMAL value as an integer, which its `/` truncates',
     [['sqlite', '*'], ['*', 'sqlite']], ['dec_div', 'floor', 'ceil']),
-  ...entries(NUMBERS, "PostgreSQL's SIGN is a DOUBLE PRECISION (its casts round halves to even) and its EXTRACT a " +
-    'NUMERIC, known to a quotient only as its operand', [['postgres', '*']],
-    ['sign', 'extract', 'weekday']),
 ];
 
 const holdsColumn = (n) => Boolean(n.column || (n.call && n.args.some(holdsColumn)));

@@ -63,6 +63,17 @@ module.exports = [
   // Casts round a fraction half away from zero, a text holding one too; TRY_CAST gives NULL for
   // what does not fit.
   { sql: 'CAST(-2.5 AS INTEGER)', value: -3 },
+  // A quotient is a DOUBLE, whose cast takes halves to the even neighbour (2.5 is 2, -2.5 -2).
+  { sql: 'CAST(5 / 2 AS INTEGER)', value: 2 },
+  { sql: 'CAST(-5 / 2 AS INTEGER)', value: -2 },
+  { sql: 'CAST(7 / 2 AS INTEGER)', value: 4 },
+  { sql: 'CAST(2.5 / 1 AS INTEGER)', value: 2 },
+  { sql: 'CAST(NULL / 2 AS INTEGER)', value: null },
+  // x / 0 is an infinity (NaN for 0 / 0), which ROUND to tens makes 0.
+  { sql: 'ROUND(1 / 0, -1)', value: 0 },
+  { sql: 'ROUND(0 / 0, -1)', value: 0 },
+  { sql: 'ROUND(75 / 2, -1)', value: 40 },
+  { sql: 'ROUND(NULL / 0, -1)', value: null },
   { sql: "CAST(' 42 ' AS INTEGER)", value: 42 },
   { sql: "TRY_CAST('abc' AS INTEGER)", value: null },
   { sql: 'TRY_CAST(3000000000 AS INTEGER)', value: null },

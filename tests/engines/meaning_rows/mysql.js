@@ -71,7 +71,14 @@ module.exports = [
   { sql: 'LOG2(8)', value: 3, known: { postgres: 'PostgreSQL has no LOG2' } },
   { sql: 'LN(1)', value: 0 },
   { sql: 'SIGN(-2)', value: -1 },
-  // Bitwise operators work on unsigned 64-bit integers; ^ is XOR.
+  // Bitwise operators work on unsigned 64-bit integers; ^ is XOR. DIV of them is exact:
+  // ~7 is 2^64 - 8, -1 | 0 is 2^64 - 1.
+  { sql: '(SELECT (~x) DIV 2 FROM (SELECT 7 AS x) t)', value: '9223372036854775804',
+    known: { sqlite: 'SQLite has no DIV' } },
+  { sql: '(SELECT (x | 0) DIV 3 FROM (SELECT -1 AS x) t)', value: '6148914691236517205',
+    known: { sqlite: 'SQLite has no DIV' } },
+  { sql: '(SELECT (~x) DIV 2 FROM (SELECT CAST(NULL AS SIGNED) AS x) t)', value: null,
+    known: { sqlite: 'SQLite has no DIV' } },
   { sql: '5 & 3', value: 1 },
   { sql: '5 | 3', value: 7 },
   { sql: '1 << 4', value: 16 },

@@ -80,6 +80,17 @@ module.exports = [
   { sql: 'FLOOR(-0.5)', value: -1 },
   { sql: 'ABS(-3)', value: 3 },
   { sql: 'SIGN(-2.5)', value: -1 },
+  // SIGN has its argument's type: an integer's a DOUBLE PRECISION, whose halves ROUND and casts
+  // take to the even neighbour; a NUMERIC's a NUMERIC (halves away from zero). EXTRACT is a
+  // NUMERIC. A column's type is not in the statement: its SIGN's halves are refused.
+  { sql: 'ROUND(SIGN(1) / 2)', value: 0 },
+  { sql: 'ROUND(SIGN(-3) * 2.5)', value: -2 },
+  { sql: 'CAST(SIGN(3) / 2 AS INTEGER)', value: 0 },
+  { sql: 'CAST(SIGN(-3) * 2.5 AS INTEGER)', value: -2 },
+  { sql: 'ROUND(SIGN(1.5) / 2)', value: 1 },
+  { sql: "ROUND(EXTRACT(DAY FROM DATE '2024-03-05') / 2)", value: 3 },
+  { sql: "CAST(EXTRACT(DAY FROM DATE '2024-03-05') / -2 AS INTEGER)", value: -3 },
+  { sql: '(SELECT ROUND(SIGN(x) / 2) FROM (SELECT 1 AS x) t)', value: 0 },
   { sql: 'POWER(2, 10)', value: 1024 },
   { sql: 'SQRT(16)', value: 4 },
   { sql: 'LN(1)', value: 0 },

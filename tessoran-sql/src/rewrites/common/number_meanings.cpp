@@ -64,6 +64,8 @@ struct Rounding {
   bool exact_quotients = false;
   // A quotient is a DOUBLE, whose casts to whole numbers take halves to the even neighbour.
   bool quotient_casts_to_even = false;
+  // A cast of a floating-point number to a whole number takes halves to the even neighbour.
+  bool doubles_cast_to_even = false;
 };
 
 constexpr Rounding rounding_of(D dialect) {
@@ -79,13 +81,15 @@ constexpr Rounding rounding_of(D dialect) {
               .text_to_whole = kError,
               .div_call = true,
               .digits_take_decimals_only = true,
-              .exact_quotients = true};
+              .exact_quotients = true,
+              .doubles_cast_to_even = true};
     // The leading number of the text, its fraction dropped.
     case D::MySql:
       return {.double_halves = kEven,
               .exact_cast = ExactCast::Decimal65,
               .text_to_whole = kTruncates,
-              .exact_quotients = true};
+              .exact_quotients = true,
+              .doubles_cast_to_even = true};
     // Oracle's halves to even are those of BINARY_DOUBLE; its INTEGER is a NUMBER, which rounds.
     case D::Oracle: return {.double_halves = kEven, .text_to_whole = TextToWhole::Rounds};
     // ClickHouse's banker's rounding of floats.
@@ -94,7 +98,8 @@ constexpr Rounding rounding_of(D dialect) {
       return {.double_halves = kAway,
               .round_even_call = true,
               .text_to_whole = TextToWhole::Rounds,
-              .quotient_casts_to_even = true};
+              .quotient_casts_to_even = true,
+              .doubles_cast_to_even = true};
     case D::Snowflake:
       return {
           .double_halves = kAway, .text_to_whole = TextToWhole::Rounds, .to_number_whole = true};
@@ -124,6 +129,10 @@ constexpr bool whole_sign(D dialect) {
   return dialect == D::MySql || dialect == D::DuckDb || dialect == D::Sqlite;
 }
 
+// A 128-bit integer type (HUGEINT) holds every unsigned 64-bit value and divides as an integer,
+// where a DECIMAL(38, 0) divides into a fraction.
+constexpr bool wide_integers(D dialect) { return dialect == D::DuckDb; }
+
 // MOD(a, b) is a floating-point number even of integers (0.0), and `%` the remainder of the
 // operands cut to integers.
 constexpr bool real_mod_call(D dialect) { return dialect == D::Sqlite; }
@@ -147,6 +156,10 @@ struct NumberMeanings {
   // integer division node also stands for its `/` of integers, which // writes rightly.)
   bool int_division_truncates_fractions = false;
   bool int_division_exact_for_fractions = false;
+  // ROUND(x, d) of an infinity or NaN is 0 for digits below zero (DuckDB's DOUBLEs).
+  bool tens_of_non_finite_are_zero = false;
+  // A quotient's zero divisor may be a negative floating-point zero, which signs the infinity.
+  bool signed_zeros = false;
 };
 
 constexpr NumberMeanings meanings_of(D dialect) {
@@ -161,7 +174,15 @@ constexpr NumberMeanings meanings_of(D dialect) {
     case D::Fabric:
     case D::BigQuery: return {kTens, Bitwise::Signed, true, kError, kError};
     case D::DuckDb:
-      return {kTens, Bitwise::Signed, true, ByZero::Infinite, ByZero::NullOrNaN, true, false, true};
+      return {.round_digits = kTens,
+              .bitwise = Bitwise::Signed,
+              .wide_decimals = true,
+              .quotient_by_zero = ByZero::Infinite,
+              .remainder_by_zero = ByZero::NullOrNaN,
+              .infinity_text = true,
+              .int_division_exact_for_fractions = true,
+              .tens_of_non_finite_are_zero = true,
+              .signed_zeros = true};
     // With ANSI mode off, Spark's default: NULL.
     case D::Spark: return {kTens, Bitwise::Signed, true, kNull, kNull, false, true};
     case D::Databricks: return {kTens, Bitwise::Signed, true};
@@ -249,11 +270,36 @@ Precision cast_precision(const DataType& type) {
   return data_type_number(type) == NumberType::Unknown ? Precision::Unknown : Precision::Exact;
 }
 
+Precision precision_of(const Expression& e, D read);
+
+// The argument of SIGN, as a node or a call by name.
+const Expression* sign_argument(const Expression& e) {
+  if (const auto* sign = e.try_get<Kind::Sign>()) return &sign->this_;
+  if (const auto* f = e.try_get<Kind::Function>();
+      f && f->args.size() == 1 && upper_name_is(f->name, "SIGN"))
+    return &f->args[0];
+  return nullptr;
+}
+
+// SIGN(x) is an integer where the dialect's SIGN is whole. PostgreSQL's has its argument's type,
+// an integer's read as a DOUBLE PRECISION (the form its integers convert to first).
+Precision sign_precision(const Expression& argument, D read) {
+  if (whole_sign(read)) return Precision::Exact;
+  if (!dialects::fractional_extract_and_sign(read)) return Precision::Unknown;
+  if (number_type(argument, read) == NumberType::Integer) return Precision::Approximate;
+  return precision_of(argument, read);
+}
+
 // A literal, a cast and arithmetic over them tell: a number written with an exponent as the
-// reader types it. Quotients are DOUBLEs in DuckDB and SQLite: unknown.
+// reader types it; a quotient of exact numbers where the reader divides them exactly. Quotients
+// are DOUBLEs in DuckDB and SQLite: unknown.
 Precision precision_of(const Expression& e, D read) {
+  if (const Expression* argument = sign_argument(e)) return sign_precision(*argument, read);
   if (number_type(e, read) == NumberType::Integer) return Precision::Exact;
   switch (e.kind()) {
+    // PostgreSQL's EXTRACT is a NUMERIC of any field.
+    case Kind::Extract:
+      return dialects::fractional_extract_and_sign(read) ? Precision::Exact : Precision::Unknown;
     case Kind::Literal: {
       const auto& literal = e.as<ast::Literal>();
       if (literal.kind != ast::LiteralKind::Number) return Precision::Unknown;
@@ -281,9 +327,13 @@ Precision precision_of(const Expression& e, D read) {
     }
     case Kind::Div: {
       const auto& op = e.as<ast::BinaryOp>();
-      return precision_of(op.left, read) == Precision::Approximate ||
-                     precision_of(op.right, read) == Precision::Approximate
-                 ? Precision::Approximate
+      const Precision left = precision_of(op.left, read);
+      const Precision right = precision_of(op.right, read);
+      if (left == Precision::Approximate || right == Precision::Approximate)
+        return Precision::Approximate;
+      return left == Precision::Exact && right == Precision::Exact &&
+                     rounding_of(read).exact_quotients
+                 ? Precision::Exact
                  : Precision::Unknown;
     }
     default: return Precision::Unknown;
@@ -454,24 +504,24 @@ class PairRules final : public NumberRules {
   Result<void> rewrite(Expression& node) override {
     if (const auto* f = node.try_get<Kind::Function>(); f && upper_name(f->name) == "ROUND") {
       if (Result<void> halves = round_halves(node); !halves) return halves;
-      return round(node);
+      if (Result<void> digits = round(node); !digits || !node.is(Kind::Function)) return digits;
+      non_finite_tens(node);
+      return {};
     }
     if (const auto* f = node.try_get<Kind::Function>();
         f && f->args.size() == 2 && upper_name(f->name) == "DIV")
       return div_call(node);
     if (is_bitwise(node.kind())) return bitwise(node);
     if (const auto* f = node.try_get<Kind::Function>(); f && upper_name(f->name) == "SIGN")
-      whole_sign_kept(node);
+      sign_type_kept(node);
     switch (node.kind()) {
       case Kind::Literal: return exponent_literal(node);
-      case Kind::Sign: whole_sign_kept(node); return {};
+      case Kind::Sign: sign_type_kept(node); return {};
       case Kind::ToNumber: whole_to_number(node.get<Kind::ToNumber>()); return {};
       case Kind::Stddev:
       case Kind::Variance: spread_of_one(node); return {};
       case Kind::WindowFunction: spread_of_one_in_window(node); return {};
-      case Kind::Cast:
-        quotient_to_whole(node.get<Kind::Cast>());
-        return text_to_whole(node.get<Kind::Cast>());
+      case Kind::Cast: return cast_to_whole(node.get<Kind::Cast>());
       case Kind::Sum:
       case Kind::Avg: return truth_values_counted(node.as<ast::AggFunc>().this_);
       case Kind::Div: {
@@ -523,22 +573,44 @@ class PairRules final : public NumberRules {
     return {};
   }
 
+  // ROUND(x, d) of digits below zero of a quotient, which may be an infinity or NaN, as 0 where
+  // the reader gives 0 and the writer the value itself. `x - x` is 0 for any finite x, NaN for
+  // the others, and NULL for NULL (which the ROUND keeps).
+  void non_finite_tens(Expression& node) {
+    if (!from_.tens_of_non_finite_are_zero || to_.tens_of_non_finite_are_zero || !to_.infinity_text)
+      return;
+    auto& f = node.get<Kind::Function>();
+    const std::optional<long long> digits =
+        f.args.size() == 2 ? signed_whole(f.args[1]) : std::nullopt;
+    if (!digits || *digits >= 0 || !may_be_non_finite(f.args[0])) return;
+    Expression finite =
+        make_binary(Kind::Sub, make_paren(f.args[0].clone()), make_paren(f.args[0].clone()));
+    node = make_case(make_binary(Kind::Neq, std::move(finite), make_number("0")), make_number("0"),
+                     std::move(node));
+  }
+
   // ROUND(x [, d]) taking a floating-point half as the reader takes it. Away from zero: x as an
   // exact decimal, which any number is without losing digits. To even: the writer's ROUND_EVEN
   // for a value known to be a floating-point one. Elsewhere no form is right for every operand.
   Result<void> round_halves(Expression& node) {
-    const DoubleHalves from = rounds_.double_halves;
-    const DoubleHalves to = writer_rounds_.double_halves;
-    if (from == to || from == DoubleHalves::Unknown || to == DoubleHalves::Unknown) return {};
     auto& f = node.get<Kind::Function>();
     if (f.args.empty() || f.args.size() > 2) return {};
     // Arguments by name are the reader's own notation, which no writer's ROUND reads.
     if (std::ranges::any_of(f.args, [](const Expression& a) { return a.is(Kind::NamedArgument); }))
       return {};
-    const Precision precision = f.args.size() == 2 && rounds_.digits_take_decimals_only
-                                    ? Precision::Exact
-                                    : precision_of(f.args[0], read_);
+    Precision precision = f.args.size() == 2 && rounds_.digits_take_decimals_only
+                              ? Precision::Exact
+                              : precision_of(f.args[0], read_);
+    // The reader's exact quotient is a DOUBLE where the writer divides so, its digits not all kept.
+    if (precision == Precision::Exact && writer_rounds_.quotient_casts_to_even &&
+        holds(f.args[0], [](const Expression& e) { return e.is(Kind::Div); }))
+      precision = Precision::Unknown;
     if (precision == Precision::Exact) return {};
+    if (holds_sign_of_unknown_type(f.args[0]))
+      return unsupported("ROUND of a value computed with SIGN of a value of unknown type", write_);
+    const DoubleHalves from = rounds_.double_halves;
+    const DoubleHalves to = writer_rounds_.double_halves;
+    if (from == to || from == DoubleHalves::Unknown || to == DoubleHalves::Unknown) return {};
     if (from == DoubleHalves::Away) {
       switch (writer_rounds_.exact_cast) {
         case ExactCast::Decimal:
@@ -561,11 +633,31 @@ class PairRules final : public NumberRules {
                        write_);
   }
 
-  // The reader's SIGN, an integer, for a writer whose SIGN has its argument's fractional type
-  // (which takes halves and divides otherwise downstream).
-  void whole_sign_kept(Expression& node) {
+  // SIGN of the reader's type where the writer's has another, which takes halves and divides
+  // otherwise downstream: the reader's integer where the writer's SIGN has its argument's
+  // fractional type; the reader's DOUBLE PRECISION (SIGN of an integer or a floating-point
+  // number) as a DOUBLE where the writer's SIGN is an integer.
+  void sign_type_kept(Expression& node) {
     if (whole_sign(read_) && dialects::fractional_extract_and_sign(write_))
       node = make_cast(std::move(node), DataType::Int{});
+    else if (whole_sign(write_) && dialects::fractional_extract_and_sign(read_) &&
+             precision_of(node, read_) == Precision::Approximate)
+      node = make_cast(std::move(node), DataType::Double{});
+  }
+
+  // Whether a value holds, outside casts, a SIGN that the reader types as its argument of
+  // unknown type (a DOUBLE PRECISION or a NUMERIC, whose halves round apart) where the writer's
+  // SIGN is an integer.
+  bool holds_sign_of_unknown_type(Expression& value) const {
+    if (!dialects::fractional_extract_and_sign(read_) || !whole_sign(write_)) return false;
+    bool found = false;
+    visit_nodes(value, [&](Expression& e) {
+      if (found || e.is(Kind::Cast)) return false;
+      if (const Expression* argument = sign_argument(e))
+        found = sign_precision(*argument, read_) == Precision::Unknown;
+      return !found;
+    });
+    return found;
   }
 
   // TO_NUMBER(x) of a reader whose bare call is a NUMBER(38, 0), with that precision and scale
@@ -664,20 +756,69 @@ class PairRules final : public NumberRules {
     node = Expression::make<Kind::Case>(std::move(c));
   }
 
-  // A cast to a whole number of a value computed with a quotient, whose half the reader's exact
-  // quotient takes away from zero, for a writer whose DOUBLE quotient's cast takes it to the even
-  // neighbour: rounded first. A floating-point value's halves go to even in both.
-  void quotient_to_whole(ast::Cast& cast) {
-    if (!rounds_.exact_quotients || !writer_rounds_.quotient_casts_to_even ||
-        data_type_number(cast.to) != NumberType::Integer ||
-        precision_of(cast.this_, read_) == Precision::Approximate)
-      return;
-    bool quotient = false;
-    visit_nodes(cast.this_, [&](Expression& e) {
-      quotient = quotient || e.is(Kind::Div);
-      return !quotient;
+  // A cast to a whole number with the reader's halves: those of a quotient, a text's fraction;
+  // refused where the operand's type is not known.
+  Result<void> cast_to_whole(ast::Cast& cast) {
+    if (data_type_number(cast.to) == NumberType::Integer) {
+      if (holds_sign_of_unknown_type(cast.this_))
+        return unsupported("a cast to a whole number of SIGN of a value of unknown type", write_);
+      if (double_halves_lost(cast.this_))
+        return unsupported("a cast to a whole number of a floating-point number's halves", write_);
+      quotient_to_whole(cast);
+    }
+    return text_to_whole(cast);
+  }
+
+  // Whether the reader casts a floating-point value (a DOUBLE quotient among them) to a whole
+  // number with halves to the even neighbour, where the writer's casts take them away from zero
+  // or drop the fraction, and it has no such ROUND either.
+  bool double_halves_lost(Expression& value) const {
+    if (!rounds_.doubles_cast_to_even || writer_rounds_.doubles_cast_to_even ||
+        writer_rounds_.round_even_call || writer_rounds_.double_halves == DoubleHalves::Unknown)
+      return false;
+    if (precision_of(value, read_) == Precision::Approximate) return true;
+    return rounds_.quotient_casts_to_even && holds_quotient(value);
+  }
+
+  // Whether a node of the value meets `test`.
+  template <class Test>
+  static bool holds(Expression& value, Test test) {
+    bool found = false;
+    visit_nodes(value, [&](Expression& e) {
+      found = found || test(e);
+      return !found;
     });
-    if (quotient) cast.this_ = make_call("ROUND", std::move(cast.this_));
+    return found;
+  }
+
+  // Whether a value is computed with a quotient (an integer division the writer's `//` gives a
+  // quotient of fractions through among them).
+  static bool holds_quotient(Expression& value) {
+    return holds(value, [](const Expression& e) { return e.is(Kind::Div) || e.is(Kind::IntDiv); });
+  }
+
+  // Whether a value is computed with a quotient whose divisor may be zero.
+  static bool may_be_non_finite(Expression& value) {
+    return holds(value, [](const Expression& e) {
+      const auto* op = e.try_get<Kind::Div>();
+      return op && may_be_zero(op->right);
+    });
+  }
+
+  // A cast to a whole number of a value computed with a quotient. The reader's exact quotient
+  // takes a half away from zero where the writer's DOUBLE quotient's cast takes it to the even
+  // neighbour: rounded first. The reader's DOUBLE quotient takes it to the even neighbour where
+  // the writer's exact quotient's cast takes it away from zero: made a DOUBLE first, whose cast
+  // takes halves to even in those writers. A floating-point value's halves go to even in both.
+  void quotient_to_whole(ast::Cast& cast) {
+    const bool exact_to_double = rounds_.exact_quotients && writer_rounds_.quotient_casts_to_even;
+    const bool double_to_exact = rounds_.quotient_casts_to_even && writer_rounds_.exact_quotients;
+    if ((!exact_to_double && !double_to_exact) ||
+        precision_of(cast.this_, exact_to_double ? read_ : write_) == Precision::Approximate)
+      return;
+    if (!holds_quotient(cast.this_)) return;
+    cast.this_ = exact_to_double ? make_call("ROUND", std::move(cast.this_))
+                                 : make_cast(std::move(cast.this_), DataType::Double{});
   }
 
   // A cast of a text to a whole number as the reader casts it: a text written out as the whole
@@ -745,6 +886,11 @@ class PairRules final : public NumberRules {
     // gives a value there has no form for it.
     if (!to_.infinity_text && to == ByZero::Error) return {};
     if (!to_.infinity_text) return unsupported("a quotient that may be an infinity", write_);
+    // The writer's exact zero has no sign: a divisor computed in floating point may be -0.0.
+    if (from_.signed_zeros && !to_.signed_zeros &&
+        (holds_quotient(divisor) || precision_of(divisor, read_) == Precision::Approximate))
+      return unsupported("a quotient by a floating-point value that may be a negative zero",
+                         write_);
     // SIGN(a) * infinity: +/- infinity, and NaN for a zero dividend, as IEEE divides; of the type
     // the writer's other quotients have, which its ROUND and casts treat alike.
     const DataType type = dialects::dialect_semantics(write_).decimal_quotients
@@ -874,7 +1020,8 @@ class PairRules final : public NumberRules {
   }
 
   // An unsigned reader's result for a writer whose results are signed: the writer's signed
-  // result, 2^64 added where it is negative, in a DECIMAL wide enough. The operands of a bitwise
+  // result, 2^64 added where it is negative, in a 128-bit integer where the writer has one (which
+  // divides as the reader's integers do), else in a DECIMAL wide enough. The operands of a bitwise
   // operator are the signed results of the bitwise nodes below, which have the same bits.
   // Shifts depend on the width of the operands' type, which the tree does not tell.
   Result<void> as_unsigned(Expression& node) {
@@ -889,9 +1036,11 @@ class PairRules final : public NumberRules {
       unwrap(op.left);
       unwrap(op.right);
     }
-    Expression wide = make_binary(
-        Kind::Add, make_cast(node.clone(), DataType::Decimal{.precision = 38, .scale = 0}),
-        make_number("18446744073709551616"));
+    const DataType type = wide_integers(write_)
+                              ? DataType(DataType::Custom{.name = "HUGEINT"})
+                              : DataType(DataType::Decimal{.precision = 38, .scale = 0});
+    Expression wide =
+        make_binary(Kind::Add, make_cast(node.clone(), type), make_number("18446744073709551616"));
     ast::Case c;
     c.whens.emplace_back(make_binary(Kind::Lt, make_paren(node.clone()), make_number("0")),
                          std::move(wide));

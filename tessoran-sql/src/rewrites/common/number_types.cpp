@@ -128,7 +128,13 @@ NumberType type_of(const Expression& node, const Reading& reading, int depth) {
     case Kind::DenseRank:
     case Kind::NTile:
     case Kind::Length:
-    case Kind::IntDiv: return NumberType::Integer;
+    case Kind::IntDiv:
+    case Kind::BitwiseAnd:
+    case Kind::BitwiseOr:
+    case Kind::BitwiseXor:
+    case Kind::BitwiseNot:
+    case Kind::BitwiseLeftShift:
+    case Kind::BitwiseRightShift: return NumberType::Integer;
     case Kind::Avg:
     case Kind::Stddev:
     case Kind::StddevPop:
