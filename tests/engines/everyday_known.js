@@ -3,22 +3,10 @@
 // and the query's place in its list (from 0), with the reason. A wrong answer listed here is a fault
 // still open, named with its cause.
 module.exports = {
-  'snowflake 8': {
-    duckdb: "engine error: Catalog Error: Scalar Function with name initcap does not exist! (DuckDB target rules)",
-  },
-  'snowflake 9': {
-    postgres: "engine error: ERROR:  function listagg(character varying, unknown, integer) does not exist",
-    sqlite: "engine error: near \"(\": syntax error",
-    mariadb: "engine error: You have an error in your SQL syntax",
-    duckdb: "engine error: Parser Error: Unknown ordered aggregate \"LISTAGG\". (DuckDB target rules)",
-  },
   'bigquery 4': {
     postgres: "engine error: ERROR:  function format_date(unknown, date) does not exist",
     sqlite: "engine error: no such function: FORMAT_DATE",
     mariadb: "engine error: FUNCTION FORMAT_DATE does not exist",
-  },
-  'bigquery 5': {
-    sqlite: "engine error: near \"ORDER\": syntax error",
   },
   'bigquery 9': {
     postgres: "engine error: ERROR:  syntax error at or near \"salary\"",
@@ -38,18 +26,6 @@ module.exports = {
   'oracle 4': {
     sqlite: "engine error: no such function: TO_CHAR",
   },
-  'oracle 5': {
-    mariadb: "engine error: FUNCTION TRUNC does not exist",
-  },
-  'oracle 6': {
-    postgres: "engine error: ERROR:  function listagg(character varying, unknown, integer) does not exist",
-    sqlite: "engine error: near \"(\": syntax error",
-    mariadb: "engine error: You have an error in your SQL syntax",
-    duckdb: "engine error: Parser Error: Unknown ordered aggregate \"LISTAGG\". (DuckDB target rules)",
-  },
-  'oracle 7': {
-    duckdb: "engine error: Catalog Error: Scalar Function with name initcap does not exist! (DuckDB target rules)",
-  },
   'oracle 9': {
     sqlite: "engine error: near \"BY\": syntax error",
     mariadb: "engine error: You have an error in your SQL syntax",
@@ -57,18 +33,12 @@ module.exports = {
   'mysql 2': {
     sqlite: "engine error: no such function: DATE_FORMAT",
   },
-  'mysql 4': {
-    duckdb: "engine error: Binder Error: No function matches the given name and argument types 'datediff(STRING_LITERAL, DATE)'. You migh (DuckDB target rules)",
-  },
-  'mysql 5': {
-    sqlite: "engine error: near \"ORDER\": syntax error",
-  },
   'mysql 6': {
     sqlite: "engine error: no such function: DIV",
   },
   'mysql 8': {
-    postgres: "engine error: ERROR:  function mid(character varying, integer, integer) does not exist",
-    sqlite: "engine error: no such function: MID",
+    postgres: "engine error: ERROR:  function substring_index(text, unknown, integer) does not exist",
+    sqlite: "engine error: no such function: SUBSTRING_INDEX",
     duckdb: "engine error: Catalog Error: Scalar Function with name mid does not exist! (DuckDB target rules)",
   },
   'mysql 11': {
@@ -79,12 +49,6 @@ module.exports = {
     sqlite: "engine error: near \"ON\": syntax error",
     mariadb: "engine error: You have an error in your SQL syntax",
   },
-  'postgres 4': {
-    mariadb: "engine error: You have an error in your SQL syntax",
-  },
-  'postgres 5': {
-    sqlite: "engine error: near \"ORDER\": syntax error",
-  },
   'postgres 8': {
     sqlite: "engine error: near \"'1 month'\": syntax error",
     mariadb: "engine error: You have an error in your SQL syntax",
@@ -92,9 +56,6 @@ module.exports = {
   'postgres 9': {
     sqlite: "engine error: near \"SELECT\": syntax error",
     mariadb: "engine error: You have an error in your SQL syntax",
-  },
-  'duckdb 0': {
-    sqlite: "engine error: no such function: DIV",
   },
   'duckdb 3': {
     postgres: "engine error: ERROR:  syntax error at or near \"salary\"",
@@ -108,38 +69,17 @@ module.exports = {
     sqlite: "engine error: no such function: DATE_FORMAT",
   },
   'spark 3': {
-    postgres: "engine error: ERROR:  function collect_list(character varying) does not exist",
+    postgres: "engine error: ERROR:  function sort_array(character varying[]) does not exist",
     duckdb: "engine error: Catalog Error: Scalar Function with name sort_array does not exist! (DuckDB target rules)",
   },
   'spark 4': {
     duckdb: "engine error: Catalog Error: Scalar Function with name pmod does not exist! (DuckDB target rules)",
   },
-  'spark 5': {
-    duckdb: "engine error: Binder Error: No function matches the given name and argument types 'datediff(STRING_LITERAL, DATE)'. You migh (DuckDB target rules)",
-  },
   'spark 11': {
     sqlite: "engine error: Parse error near line 1: near \"'1'\": syntax error",
   },
-  'trino 1': {
-    postgres: "engine error: ERROR:  function date_diff(unknown, date, date) does not exist",
-    mariadb: "engine error: FUNCTION DATE_DIFF does not exist",
-  },
   'trino 5': {
-    postgres: "engine error: ERROR:  function array_join(character varying[], unknown) does not exist",
     mariadb: "engine error: FUNCTION ARRAY_JOIN does not exist",
-    duckdb: "engine error: Catalog Error: Scalar Function with name array_join does not exist! (DuckDB target rules)",
-  },
-  'trino 7': {
-    postgres: "engine error: ERROR:  invalid input syntax for type integer: \"open\"",
-  },
-  'trino 11': {
-    mariadb: "engine error: You have an error in your SQL syntax",
-  },
-  'redshift 3': {
-    postgres: "engine error: ERROR:  function listagg(character varying, unknown, integer) does not exist",
-    sqlite: "engine error: near \"(\": syntax error",
-    mariadb: "engine error: You have an error in your SQL syntax",
-    duckdb: "engine error: Parser Error: Unknown ordered aggregate \"LISTAGG\". (DuckDB target rules)",
   },
   'redshift 10': {
     duckdb: "engine error: Catalog Error: Aggregate Function with name ratio_to_report does not exist! (DuckDB target rules)",
@@ -147,7 +87,7 @@ module.exports = {
   'clickhouse 1': {
     postgres: "engine error: ERROR:  function sumif(integer, boolean) does not exist",
     sqlite: "engine error: no such function: SUMIF",
-    mariadb: "engine error: FUNCTION COUNT_IF does not exist",
+    mariadb: "engine error: FUNCTION SUMIF does not exist",
     duckdb: "engine error: Catalog Error: Scalar Function with name sumif does not exist! (DuckDB target rules)",
   },
   'clickhouse 2': {
@@ -161,14 +101,12 @@ module.exports = {
   },
   'clickhouse 7': {
     postgres: "engine error: ERROR:  function intdiv(integer, integer) does not exist",
-    sqlite: "engine error: no such function: INTDIV",
-    mariadb: "engine error: FUNCTION INTDIV does not exist",
     duckdb: "engine error: Catalog Error: Scalar Function with name intdiv does not exist! (DuckDB target rules)",
   },
   'clickhouse 8': {
-    postgres: "engine error: ERROR:  function uniqexact(character varying) does not exist",
-    sqlite: "engine error: no such function: UNIQEXACT",
-    mariadb: "engine error: FUNCTION UNIQEXACT does not exist",
+    postgres: "engine error: ERROR:  function argmax(character varying, numeric) does not exist",
+    sqlite: "engine error: no such function: ARGMAX",
+    mariadb: "engine error: FUNCTION ARGMAX does not exist",
     duckdb: "engine error: Catalog Error: Scalar Function with name uniqexact does not exist! (DuckDB target rules)",
   },
   'sqlite 9': {

@@ -251,6 +251,13 @@ TEST(SourceMeanings, WeeksAndDays) {
        "SELECT TO_CHAR(d, 'IW-IYYY FMDD') FROM t"},
       {"SELECT TO_CHAR(d, 'IYYY-IW ID') FROM t", D::Postgres, D::DuckDb,
        "SELECT STRFTIME(d, '%G-%V %u') FROM t"},
+      // MMMM is the month's number twice in PostgreSQL's model, its name in Snowflake's.
+      {"SELECT TO_CHAR(d, 'MM-MMMM'), TO_DATE(s, 'MMMMYYYY') FROM t", D::Postgres, D::DuckDb,
+       "SELECT STRFTIME(d, '%m-%m%m'), CAST(STRPTIME(s, '%m%m%Y') AS DATE) FROM t"},
+      {"SELECT TO_CHAR(d, 'MMMM') FROM t", D::Postgres, D::MySql,
+       "SELECT DATE_FORMAT(d, '%m%m') FROM t"},
+      {"SELECT TO_CHAR(d, 'MMMM') FROM t", D::Snowflake, D::DuckDb,
+       "SELECT STRFTIME(d, '%B') FROM t"},
       // A column's type is not known: d + 1 may add numbers.
       {"SELECT DATE '2024-02-28' + 1, 2 + CURRENT_DATE, DATE '2024-03-01' - DATE '2024-02-28', "
        "d + 1 FROM t",
@@ -278,6 +285,11 @@ TEST(SourceMeanings, WeeksAndDays) {
        "Unsupported: the date format field %V is not supported in duckdb"},
       {"SELECT TO_CHAR(d, 'WW') FROM t", D::Postgres, D::DuckDb,
        "Unsupported: the date format field WW is not supported in duckdb"},
+      // IDDD is the ISO day of the year, not ID followed by DD.
+      {"SELECT TO_CHAR(d, 'IDDD/Mon'), TO_CHAR(d, 'MMIDDD') FROM t", D::Postgres, D::DuckDb,
+       "Unsupported: the date format field IDDD is not supported in duckdb"},
+      {"SELECT TO_CHAR(d, 'MMIDDD') FROM t", D::Postgres, D::MySql,
+       "Unsupported: the date format field IDDD is not supported in mysql"},
       {"SELECT STRFTIME(d, '%U') FROM t", D::DuckDb, D::Postgres,
        "Unsupported: the date format field %U is not supported in postgres"},
       {"SELECT STRFTIME(d, '%V') FROM t", D::DuckDb, D::Sqlite,

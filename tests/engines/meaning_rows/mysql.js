@@ -106,8 +106,7 @@ module.exports = [
     known: { sqlite: NO_TIMESTAMPDIFF } },
   // WEEKDAY counts from Monday 0; WEEK's default mode counts weeks from Sunday, 0 before the first.
   { sql: "DAYOFYEAR(DATE '2024-12-31')", value: 366 },
-  { sql: "WEEK(DATE '2024-01-07')", value: 1,
-    known: { postgres: 'PostgreSQL has no WEEK', sqlite: 'SQLite has no WEEK' } },
+  { sql: "WEEK(DATE '2024-01-07')", value: 1 },
   { sql: "WEEKOFYEAR(DATE '2024-12-30')", value: 1 },
   { sql: "WEEKOFYEAR(DATE '2021-01-03')", value: 53 },
   { sql: "QUARTER(DATE '2024-12-31')", value: 4 },

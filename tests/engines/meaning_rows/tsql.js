@@ -3,7 +3,6 @@
 // the defaults: DATEFIRST 7 (weeks start on Sunday), a case-blind collation. 2024-03-03 is a
 // Sunday; 2024 is a leap year.
 const { kept, over, NO_GREATEST } = require('../meaning_reasons');
-const UNIT_AS_WRITTEN = 'the unit is written as EXTRACT(ISO_WEEK ...), unknown there';
 const date = (text) => `CAST('${text}' AS DATE)`;
 
 module.exports = [
@@ -68,8 +67,7 @@ module.exports = [
   // DATEPART(week) counts Sunday weeks from 1 January's week 1.
   { sql: `DATEPART(week, ${date('2024-01-06')})`, value: 1 },
   { sql: `DATEPART(week, ${date('2024-01-07')})`, value: 2 },
-  { sql: `DATEPART(iso_week, ${date('2024-12-30')})`, value: 1,
-    known: { ...kept('sqlite', 'mariadb'), postgres: UNIT_AS_WRITTEN, duckdb: UNIT_AS_WRITTEN } },
+  { sql: `DATEPART(iso_week, ${date('2024-12-30')})`, value: 1 },
   { sql: `DATEPART(dayofyear, ${date('2024-12-31')})`, value: 366 },
   { sql: `DATEPART(y, ${date('2024-03-01')})`, value: 61 },
   { sql: `DATEPART(quarter, ${date('2024-12-31')})`, value: 4, known: kept('sqlite') },

@@ -299,6 +299,7 @@ enum class WeekField : std::uint8_t {
   IsoYear,
   IsoYearDigits,  // its last three, two or one digits
   IsoWeekday,     // Monday 1 to Sunday 7
+  IsoDayOfYear,   // 001 to 371, from the Monday of ISO week 1
   WeekdayFromSundayZero,
   WeekdayFromSundayOne,
   WeekFromFirstSunday,  // 00 to 53, 00 before the year's first Sunday
@@ -337,6 +338,7 @@ constexpr FieldSpelling kWeekFields[] = {
     {DateFields::FormatModel, "IYYY", WeekField::IsoYear},
     {DateFields::FormatModel, "IYY", WeekField::IsoYearDigits},
     {DateFields::FormatModel, "IW", WeekField::IsoWeek},
+    {DateFields::FormatModel, "IDDD", WeekField::IsoDayOfYear},
     {DateFields::FormatModel, "ID", WeekField::IsoWeekday},
     {DateFields::FormatModel, "IY", WeekField::IsoYearDigits},
     {DateFields::FormatModel, "I", WeekField::IsoYearDigits},
@@ -345,9 +347,10 @@ constexpr FieldSpelling kWeekFields[] = {
     {DateFields::FormatModel, "D", WeekField::WeekdayFromSundayOne},
 };
 
-// Format-model elements holding the letters of the week fields that are not week fields.
-constexpr std::string_view kOtherModelElements[] = {"DAY", "DDD", "DD",   "DY", "DS",
-                                                    "DL",  "MI",  "A.D.", "AD", "TZD"};
+// Format-model elements holding the letters of the week fields that are not week fields, and
+// those ending in an M, which would otherwise start a false MI (MMIDDD is MM then IDDD).
+constexpr std::string_view kOtherModelElements[] = {
+    "DAY", "DDD", "DD", "DY", "DS", "DL", "MI", "A.D.", "AD", "TZD", "MM", "AM", "PM", "FM", "RM"};
 
 bool spells(DateFields notation, WeekField field) {
   for (const FieldSpelling& f : kWeekFields)
@@ -434,6 +437,24 @@ std::string_view field_sqlite_lacks(std::string_view format) {
        at = format.find('%', at + 2))
     if (kWritten.find(format[at + 1]) == std::string_view::npos) return format.substr(at, 2);
   return {};
+}
+
+// MMMM of a format model that has no such element: the month's number twice, which the
+// conversions to other notations would read as the month's name. An empty quoted text between
+// the two keeps them apart.
+void split_month_number_runs(Expression& format) {
+  if (!string_literal_text(format)) return;
+  std::string& text = format.get<Kind::Literal>().text;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '"') {
+      at = text.find('"', at + 1);
+      if (at == std::string::npos) return;
+      continue;
+    }
+    if (upper_name(std::string_view(text).substr(at, 4)) != "MMMM") continue;
+    text.insert(at + 2, "\"\"");
+    at += 3;  // on to the second MM, which may start another run
+  }
 }
 
 // The notation of a formatting call as `read` reads it, and its format argument; null for other
@@ -616,6 +637,9 @@ Result<void> CalendarMeanings::call(Expression& node) const {
   }
   if (name == "TO_CHAR" && a.size() == 2 && from_.title_case_names && !to_.title_case_names)
     title_case_names(a[1]);
+  const bool parses_or_formats = name == "TO_CHAR" || name == "TO_DATE" || name == "TO_TIMESTAMP";
+  if (parses_or_formats && a.size() == 2 && from_.formatting == DateFields::FormatModel)
+    split_month_number_runs(a[1]);
   if ((name == "DATEPART" || name == "DATE_PART") && a.size() == 2) {
     if (is_weekday_unit(a[0]) && weekday_shift() != 0) {
       node = extract(DateTimeField::DayOfWeek{}, std::move(a[1]));
