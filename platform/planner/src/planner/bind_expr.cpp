@@ -47,21 +47,42 @@ std::string_view operator_text(Kind k) {
   }
 }
 
-DataType binary_type(std::string_view op, const DataType& l, const DataType& r) {
-  if (op == "+" || op == "-" || op == "*" || op == "/" || op == "%") return numeric_promotion(l, r);
-  if (op == "||") return DataType::of(TypeId::Utf8);
-  if (op == "&" || op == "|" || op == "^" || op == "<<" || op == ">>")
-    return numeric_promotion(l, r);
-  return boolean();
+// The result type of a binary-operator kind: arithmetic and bitwise operators promote their
+// operands, concatenation gives text, every other operator a boolean.
+DataType binary_type(Kind k, const DataType& l, const DataType& r) {
+  switch (k) {
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul:
+    case Kind::Div:
+    case Kind::Mod:
+    case Kind::BitwiseAnd:
+    case Kind::BitwiseOr:
+    case Kind::BitwiseXor:
+    case Kind::BitwiseLeftShift:
+    case Kind::BitwiseRightShift: return numeric_promotion(l, r);
+    case Kind::Concat:
+    case Kind::DPipe: return DataType::of(TypeId::Utf8);
+    default: return boolean();
+  }
 }
 
-std::string quote_string(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    out += c;
-    if (c == '\'') out += '\'';
+// `prefix` then `text` in single quotes, each quote inside doubled.
+std::string quote_string(std::string_view text, std::string_view prefix = {}) {
+  std::string out;
+  out.reserve(prefix.size() + text.size() + 2);
+  (out += prefix) += '\'';
+  for (std::size_t from = 0;;) {
+    const std::size_t quote = text.find('\'', from);
+    if (quote == std::string_view::npos) {
+      out += text.substr(from);
+      break;
+    }
+    (out += text.substr(from, quote + 1 - from)) += '\'';
+    from = quote + 1;
   }
-  return out + "'";
+  out += '\'';
+  return out;
 }
 
 ExprRef bind_literal(const ast::Literal& lit) {
@@ -82,13 +103,12 @@ ExprRef bind_literal(const ast::Literal& lit) {
       return make_literal(t, DataType::of(TypeId::Float64));
     }
     case LiteralKind::Date:
-      return make_literal("DATE " + quote_string(lit.text), DataType::of(TypeId::Date32));
+      return make_literal(quote_string(lit.text, "DATE "), DataType::of(TypeId::Date32));
     case LiteralKind::Time:
-      return make_literal("TIME " + quote_string(lit.text),
-                          DataType::time64(TimeUnit::Microsecond));
+      return make_literal(quote_string(lit.text, "TIME "), DataType::time64(TimeUnit::Microsecond));
     case LiteralKind::Timestamp:
     case LiteralKind::Datetime:
-      return make_literal("TIMESTAMP " + quote_string(lit.text),
+      return make_literal(quote_string(lit.text, "TIMESTAMP "),
                           DataType::timestamp(TimeUnit::Microsecond, std::nullopt));
     case LiteralKind::HexString:
     case LiteralKind::BitString:
@@ -173,7 +193,7 @@ PlanResult<SortExpr> Binder::bind_sort(const ast::Ordered& o, const Scope& scope
 // AND / OR chains are flat in the source and deep in the tree: bound with a loop.
 PlanResult<ExprRef> Binder::bind_chain(const ast::Expression& e, const Scope& scope) {
   const Kind kind = e.kind();
-  std::vector<const ast::Expression*> rights;
+  std::vector<const ast::Expression*, PoolAllocator<const ast::Expression*>> rights;
   const ast::Expression* left = &e;
   while (left->is(kind)) {
     rights.push_back(&left->as<ast::BinaryOp>().right);
@@ -217,7 +237,7 @@ PlanResult<ExprRef> Binder::bind_binary(const ast::Expression& e, const Scope& s
   if (!right) return right;
   std::string op(operator_text(e.kind()));
   if (op.empty()) op = tessoran::gen::function_name_of(e.kind());
-  DataType type = binary_type(op, (*left)->type, (*right)->type);
+  DataType type = binary_type(e.kind(), (*left)->type, (*right)->type);
   return make_binary(std::move(*left), std::move(op), std::move(*right), std::move(type));
 }
 

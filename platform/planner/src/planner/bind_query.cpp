@@ -23,38 +23,51 @@ using ast::Kind;
 ExprRef node(Expr&& e) { return make_expr(std::move(e)); }
 
 // Rewrites an expression bottom-up: `replace` may substitute a node before its children are
-// visited; subquery plans are left alone.
+// visited; subquery plans are left alone. A node is copied only when one of its children changed:
+// most subtrees come back as they were.
 template <class Replace>
 ExprRef rewrite(const ExprRef& e, const Replace& replace) {
   if (ExprRef r = replace(e)) return r;
   if (e->args.empty() && !e->clauses) return e;
-  Expr copy = *e;
-  bool changed = false;
-  auto visit = [&](ExprRef& child) {
-    ExprRef r = rewrite(child, replace);
-    if (r != child) {
-      child = std::move(r);
-      changed = true;
+  // The rewritten arguments, from the first one that changed on.
+  ExprList args;
+  for (std::size_t i = 0; i < e->args.size(); ++i) {
+    ExprRef r = rewrite(e->args[i], replace);
+    if (args.empty()) {
+      if (r == e->args[i]) continue;
+      args.reserve(e->args.size());
+      args.assign(e->args.begin(), e->args.begin() + static_cast<std::ptrdiff_t>(i));
     }
-  };
-  for (ExprRef& a : copy.args) visit(a);
-  if (copy.clauses) {
-    const bool args_changed = changed;
-    changed = false;
-    CallClauses clauses = *copy.clauses;
-    if (clauses.filter) visit(clauses.filter);
-    for (ExprRef& p : clauses.partition_by) visit(p);
-    for (SortExpr& s : clauses.order_by) visit(s.expr);
-    if (changed) copy.set_clauses(std::move(clauses));
-    changed = changed || args_changed;
+    args.push_back(std::move(r));
   }
-  return changed ? node(std::move(copy)) : e;
+  const bool args_changed = !args.empty();
+  std::optional<CallClauses> clauses;
+  if (e->clauses) {
+    CallClauses c = *e->clauses;
+    bool changed = false;
+    auto visit = [&](ExprRef& child) {
+      ExprRef r = rewrite(child, replace);
+      if (r != child) {
+        child = std::move(r);
+        changed = true;
+      }
+    };
+    if (c.filter) visit(c.filter);
+    for (ExprRef& p : c.partition_by) visit(p);
+    for (SortExpr& s : c.order_by) visit(s.expr);
+    if (changed) clauses = std::move(c);
+  }
+  if (!args_changed && !clauses) return e;
+  Expr copy = *e;
+  if (args_changed) copy.args = std::move(args);
+  if (clauses) copy.set_clauses(std::move(*clauses));
+  return node(std::move(copy));
 }
 
 // Expressions without duplicates by text form. The texts are kept beside the expressions: matching
 // by text is the rule, and printing an expression costs as much as walking it.
 struct DistinctExprs {
-  std::vector<ExprRef> exprs;
+  ExprList exprs;
   std::vector<std::string> texts;
 
   // The position of the expression whose text is `text`, if any.
@@ -180,6 +193,18 @@ int sides_of(const ExprRef& e, const Scope& left, const Scope& right) {
   int sides = 0;
   for (const ExprRef& a : e->args) sides |= sides_of(a, left, right);
   return sides;
+}
+
+// True when an unqualified `name` binds to a field of the scope or of an enclosing one: found
+// before any scope where it is ambiguous.
+bool names_one_field(const Scope& scope, std::string_view name) {
+  for (const Scope* s = &scope; s != nullptr; s = s->outer) {
+    if (s->schema == nullptr) continue;
+    auto found = s->schema->find(nullptr, name);
+    if (!found) return false;
+    if (*found) return true;
+  }
+  return false;
 }
 
 void split_conjuncts(const ExprRef& e, std::vector<ExprRef>& out) {
@@ -390,7 +415,7 @@ PlanResult<PlanRef> Binder::bind_table(const ast::TableRef& table) {
   if (!plan) {
     auto provider = context_.table(ref);
     if (!provider) return std::unexpected(provider.error());
-    plan = LogicalPlan::table_scan(ref, *provider);
+    plan = LogicalPlan::table_scan(ref, std::move(*provider));
   }
   if (!table.column_aliases.empty())
     plan = LogicalPlan::renamed(plan, names_of(table.column_aliases));
@@ -609,7 +634,7 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
     DataType type;
   };
   std::vector<ExprRef> items;
-  std::vector<std::optional<ItemAlias>> aliases;
+  std::vector<std::optional<ItemAlias>, PoolAllocator<std::optional<ItemAlias>>> aliases;
   items.reserve(select.expressions.size());
   aliases.reserve(select.expressions.size());
   for (const ast::Expression& item : select.expressions) {
@@ -641,7 +666,7 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
   // GROUP BY keys: positions and select aliases first, then input columns.
   DistinctExprs group;
   if (select.group_by) {
-    std::vector<const ast::Expression*> keys;
+    std::vector<const ast::Expression*, PoolAllocator<const ast::Expression*>> keys;
     for (const ast::Expression& g : select.group_by->expressions) {
       const std::vector<ast::Expression>* grouping_set = nullptr;
       if (g.is(Kind::Rollup)) grouping_set = &g.get<Kind::Rollup>().expressions;
@@ -673,18 +698,25 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
         }
         key = items[static_cast<std::size_t>(*pos) - 1];
       } else {
-        auto bound = bind_expr(*k, input);
-        if (!bound) {
-          // A select alias used as a grouping key.
-          if (const auto* c = k->try_get<Kind::Column>(); c != nullptr && !c->table) {
-            const std::string name = normalize(c->name);
-            for (std::size_t i = 0; i < items.size(); ++i) {
-              if (aliases[i] && aliases[i]->name == name) key = items[i];
-            }
+        // A select alias used as a grouping key, when no column takes the name: binding it first
+        // would only write the not-found error.
+        ExprRef alias_item;
+        if (const auto* c = k->try_get<Kind::Column>(); c != nullptr && !c->table) {
+          std::string lowered;
+          const std::string_view name = normalized_view(c->name, lowered);
+          for (std::size_t i = 0; i < items.size(); ++i) {
+            if (aliases[i] && aliases[i]->name == name) alias_item = items[i];
           }
-          if (!key) return std::unexpected(bound.error());
-        } else {
-          key = *bound;
+          if (alias_item && !names_one_field(input, name)) key = alias_item;
+        }
+        if (!key) {
+          auto bound = bind_expr(*k, input);
+          if (bound)
+            key = *bound;
+          else if (alias_item)
+            key = alias_item;
+          else
+            return std::unexpected(bound.error());
         }
       }
       group.add(key);
@@ -699,20 +731,21 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
   }
 
   // ORDER BY keys bound against the input; positions and select aliases name output fields.
-  // The output is only counted here: its schema is built once, by the projection.
-  std::vector<std::size_t> first_field;
+  // The output is only counted here, and only for ORDER BY, the one reader of the positions: its
+  // schema is built once, by the projection.
+  std::vector<std::size_t, PoolAllocator<std::size_t>> first_field;
   first_field.reserve(items.size());
   std::size_t visible_fields = 0;
   for (const ExprRef& item : items) {
     first_field.push_back(visible_fields);
-    visible_fields +=
-        item->kind == ExprKind::Wildcard ? projected_schema(plan->schema(), {item}).size() : 1;
+    const bool counted = item->kind == ExprKind::Wildcard && select.order_by;
+    visible_fields += counted ? projected_schema(plan->schema(), {item}).size() : 1;
   }
   struct OrderKey {
     SortExpr key;
     std::optional<std::size_t> output;  // an output field, by position or name
   };
-  std::vector<OrderKey> order;
+  std::vector<OrderKey, PoolAllocator<OrderKey>> order;
   if (select.order_by) {
     for (const ast::Ordered& o : select.order_by->expressions) {
       const bool asc = !o.desc;
@@ -726,7 +759,8 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
         continue;
       }
       if (const auto* c = o.this_.try_get<Kind::Column>(); c != nullptr && !c->table) {
-        const std::string name = normalize(c->name);
+        std::string lowered;
+        const std::string_view name = normalized_view(c->name, lowered);
         std::optional<std::size_t> hit;
         for (std::size_t i = 0; i < items.size(); ++i) {
           if (aliases[i] && aliases[i]->name == name) hit = first_field[i];
@@ -788,7 +822,8 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
     if (k.key.expr) collect(k.key.expr, ExprKind::WindowFunction, window_calls);
   }
   if (!window_calls.exprs.empty()) {
-    plan = LogicalPlan::window(plan, window_calls.exprs);
+    plan = LogicalPlan::window(
+        plan, std::vector<ExprRef>(window_calls.exprs.begin(), window_calls.exprs.end()));
     for (ExprRef& item : items) item = rebase(item, window_calls);
     for (OrderKey& k : order) {
       if (k.key.expr) k.key.expr = rebase(k.key.expr, window_calls);

@@ -328,16 +328,30 @@ void Expr::set_clauses(CallClauses c) {
   clauses = make_pooled<CallClauses>(std::move(c));
 }
 
-// Expressions take their blocks from the pool that plans use.
+namespace {
+
+// Expressions take their blocks from the pool that plans use. `make()` returns the expression,
+// built in the block itself rather than filled in field by field; the block goes back if building
+// throws.
+template <class Make>
+LocalRef<Expr> pooled_expr(Make&& make) {
+  void* block = PoolAllocator<Expr>{}.allocate(1);
+  try {
+    return LocalRef<Expr>(::new (block) Expr(make()));
+  } catch (...) {
+    PoolAllocator<Expr>{}.deallocate(static_cast<Expr*>(block), 1);
+    throw;
+  }
+}
+
+}  // namespace
+
 ExprRef make_expr(Expr&& e) {
-  return ExprRef(new (PoolAllocator<Expr>{}.allocate(1)) Expr(std::move(e)));
+  return pooled_expr([&] { return std::move(e); });
 }
 
 LocalRef<Expr> new_expr(ExprKind kind, DataType type) {
-  auto e = LocalRef<Expr>(new (PoolAllocator<Expr>{}.allocate(1)) Expr());
-  e->kind = kind;
-  e->type = std::move(type);
-  return e;
+  return pooled_expr([&] { return Expr{.kind = kind, .type = std::move(type)}; });
 }
 
 // Releases, with a work list instead of recursion, every descendant the expression owns alone.
@@ -359,28 +373,33 @@ void release_shared(const Expr* root) noexcept {
 }
 
 ExprRef make_column(QualifierRef qualifier, std::string name, DataType type) {
-  auto e = new_expr(ExprKind::Column, std::move(type));
-  e->name = std::move(name);
-  e->qualifier = std::move(qualifier);
-  return e;
+  return pooled_expr([&] {
+    return Expr{.kind = ExprKind::Column,
+                .name = std::move(name),
+                .qualifier = std::move(qualifier),
+                .type = std::move(type)};
+  });
 }
 
 ExprRef make_column_of(const QualifiedField& field, ExprKind kind) {
-  auto e = new_expr(kind, DataType(field.field.data_type));
-  e->name = field.field.name;
-  e->qualifier = field.qualifier;
-  return e;
+  return pooled_expr([&] {
+    return Expr{.kind = kind,
+                .name = field.field.name,
+                .qualifier = field.qualifier,
+                .type = field.field.data_type};
+  });
 }
 
 ExprRef make_literal(std::string text, DataType type) {
-  auto e = new_expr(ExprKind::Literal, std::move(type));
-  e->name = std::move(text);
-  return e;
+  return pooled_expr([&] {
+    return Expr{.kind = ExprKind::Literal, .name = std::move(text), .type = std::move(type)};
+  });
 }
 
 ExprRef make_binary(ExprRef left, std::string op, ExprRef right, DataType type) {
-  auto e = new_expr(ExprKind::BinaryExpr, std::move(type));
-  e->name = std::move(op);
+  auto e = pooled_expr([&] {
+    return Expr{.kind = ExprKind::BinaryExpr, .name = std::move(op), .type = std::move(type)};
+  });
   e->args.reserve(2);
   e->args.push_back(std::move(left));
   e->args.push_back(std::move(right));

@@ -23,6 +23,30 @@ bool lower_ascii_word(std::uint64_t& word) {
   return true;
 }
 
+// True when a byte of the eight is a capital or not ASCII: lowering would change the word.
+bool word_needs_lowering(std::uint64_t word) {
+  std::uint64_t lowered = word;
+  return !lower_ascii_word(lowered) || lowered != word;
+}
+
+// True when lowering would change the name, eight bytes at a time (the last eight overlapping
+// the ones before): columns are written in lower case far more often than not.
+bool needs_lowering(std::string_view name) {
+  const std::size_t n = name.size();
+  std::uint64_t word = 0;
+  if (n < 8) {
+    for (std::size_t i = 0; i < n; ++i)
+      word |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+    return word_needs_lowering(word);
+  }
+  for (std::size_t i = 0; i + 8 < n; i += 8) {
+    std::memcpy(&word, name.data() + i, 8);
+    if (word_needs_lowering(word)) return true;
+  }
+  std::memcpy(&word, name.data() + n - 8, 8);
+  return word_needs_lowering(word);
+}
+
 }  // namespace
 
 std::string unicode_lower(std::string_view text) {
@@ -57,10 +81,7 @@ std::string normalize(const ast::Identifier& id) {
 
 std::string_view normalized_view(const ast::Identifier& id, std::string& storage) {
   const std::string_view name = id.name;
-  const bool unchanged = id.quoted || std::none_of(name.begin(), name.end(), [](unsigned char c) {
-                           return c >= 0x80 || static_cast<unsigned char>(c - 'A') < 26;
-                         });
-  if (unchanged) return name;
+  if (id.quoted || !needs_lowering(name)) return name;
   storage = unicode_lower(name);
   return storage;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "planner/plan_size.h"
+#include "planner/pool.h"
 
 namespace planner {
 namespace {
@@ -23,6 +24,9 @@ struct Step {
   Kind kind;
   bool shared;
 };
+// The walk's work lists come from the per-thread block lists: every statement planned is sized,
+// and the general allocator costs more than the walk of a small plan.
+using Steps = std::vector<Step, PoolAllocator<Step>>;
 
 // True when the expression may hold a subquery below it: leaves (columns, literals) add nothing
 // to a plan's size and are not visited.
@@ -30,13 +34,13 @@ bool may_hold_plans(const ExprRef& e) {
   return e && (e->subquery || !e->args.empty() || e->clauses);
 }
 
-void push(std::vector<Step>& steps, const ExprRef& e) {
+void push(Steps& steps, const ExprRef& e) {
   if (may_hold_plans(e)) steps.push_back({e.get(), Step::expr, e.use_count() > 1});
 }
 
 // Pushes the children of a plan node: its inputs and, unless `inputs_only`, the roots of its
 // expressions.
-void push_children(std::vector<Step>& steps, const LogicalPlan& plan, bool inputs_only) {
+void push_children(Steps& steps, const LogicalPlan& plan, bool inputs_only) {
   for (const PlanRef& input : plan.inputs())
     steps.push_back({input.get(), Step::plan, input.use_count() > 1});
   if (inputs_only) return;
@@ -55,7 +59,7 @@ void push_children(std::vector<Step>& steps, const LogicalPlan& plan, bool input
 }
 
 // Pushes the children of an expression: its operands, its call clauses and its subquery's plan.
-void push_children(std::vector<Step>& steps, const Expr& e) {
+void push_children(Steps& steps, const Expr& e) {
   for (const ExprRef& a : e.args) push(steps, a);
   if (e.clauses) {
     push(steps, e.filter());
@@ -76,9 +80,10 @@ PlanSize plan_size(const LogicalPlan& plan, bool holds_subqueries) {
     const void* node;
     std::uint64_t total;
   };
-  std::vector<Open> open{{nullptr, 0}};  // the shared nodes being sized, innermost last
+  // The shared nodes being sized, innermost last.
+  std::vector<Open, PoolAllocator<Open>> open{{nullptr, 0}};
   std::unordered_map<const void*, std::uint64_t> shared_sizes;
-  std::vector<Step> steps;
+  Steps steps;
   steps.reserve(64);
   steps.push_back({&plan, Step::plan, false});
   std::uint64_t distinct = 0;

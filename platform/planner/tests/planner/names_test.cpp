@@ -43,6 +43,14 @@ TEST(Names, NormalizedView) {
       {"idZ", false, false},
       {"ärger", false, false},
       {"@[`{", false, true},
+      // Read eight bytes at a time, the last eight overlapping the ones before.
+      {"abcdefgh", false, true},
+      {"abcdefgH", false, false},
+      {"abcdefghi@[`{", false, true},
+      {"l_extendedpricE", false, false},
+      {"Abcdefghijklmnop", false, false},
+      {"abcdefghijklmnoP", false, false},
+      {"abcdefghijklmnop\xc3\xa4", false, false},
   };
   for (const Case& c : cases) {
     ast::Identifier id;

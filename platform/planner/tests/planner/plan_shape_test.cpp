@@ -108,6 +108,34 @@ TEST(PlanShape, Aggregates) {
   });
 }
 
+// A grouping key named like a select alias is the aliased item only when no column takes the
+// name: not one of the input's, nor of an enclosing query's.
+TEST(PlanShape, GroupingBySelectAliases) {
+  expect_shapes({
+      {"SELECT upper(name) AS n, count(*) FROM users GROUP BY n",
+       "Projection: upper(users.name) AS n, count(*)\n"
+       "  Aggregate: groupBy=[upper(users.name)], aggr=[count(*)]\n"
+       "    TableScan: users\n"},
+      // Ambiguous among the input's columns: the alias.
+      {"SELECT upper(u.name) AS id FROM users u, orders o GROUP BY id",
+       "Projection: upper(u.name) AS id\n"
+       "  Aggregate: groupBy=[upper(u.name)], aggr=[]\n"
+       "    Inner Join:\n"
+       "      SubqueryAlias: u\n"
+       "        TableScan: users\n"
+       "      SubqueryAlias: o\n"
+       "        TableScan: orders\n"},
+      // The input's column, then the enclosing query's: the item is left ungrouped.
+      {"SELECT upper(name) AS id FROM users GROUP BY id",
+       "error: Error during planning: Projection references non-aggregate values: users.name"},
+      {"SELECT id FROM users WHERE EXISTS (SELECT upper(CAST(amount AS VARCHAR)) AS name FROM "
+       "orders GROUP BY name)",
+       "error: Error during planning: Projection references non-aggregate values: orders.amount"},
+      {"SELECT upper(name) AS n FROM users GROUP BY m",
+       "error: Schema error: No field named m. Valid fields are users.id, users.name."},
+  });
+}
+
 TEST(PlanShape, Windows) {
   expect_shapes({
       {"SELECT id, row_number() OVER (PARTITION BY name ORDER BY id) FROM users",
@@ -246,6 +274,10 @@ TEST(PlanShape, SubqueriesAndExpressions) {
       {"SELECT CAST(id AS VARCHAR) FROM users",
        "Projection: CAST(users.id AS Utf8)\n"
        "  TableScan: users\n"},
+      {"SELECT id FROM users WHERE name IN ('O''Brien', '''', '') AND name < DATE 'x''y'",
+       "Projection: users.id\n"
+       "  Filter: users.name IN ('O''Brien', '''', '') AND users.name < DATE 'x''y'\n"
+       "    TableScan: users\n"},
   });
 }
 
