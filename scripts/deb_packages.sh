@@ -3,10 +3,11 @@
 # the tests, the engines they run on, the benchmarks and the compiler cache.
 ADDON_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libyaml-cpp-dev nlohmann-json3-dev libre2-dev libicu-dev libfmt-dev
+  libyaml-cpp-dev nlohmann-json3-dev libre2-dev libfmt-dev
 )
 DEV_PACKAGES=(
   ccache libgtest-dev libbenchmark-dev libsqlite3-dev
+  libicu-dev  # the character data's tests compare it with ICU (scripts/unicode_tables.sh)
   postgresql sqlite3 mariadb-server mariadb-client
   libpg-query-dev  # benchmark peer only (bench_parse_peer), never linked into the add-on
 )

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # npm's install step: builds the add-on alone when the package is installed into another project
-# (`npm install <tarball>` or `npm install <checkout>`), into build/quenlith_core.node.
+# (`npm install <tarball>` or `npm install <checkout>`), into build/quenlith_core.node, with the
+# shared object it loads on first use beside it (build/quenlith_on_demand.so).
 # In the checkout itself `npm install` builds nothing: `npm run build` (scripts/setup.sh) does,
 # and runs `npm install` itself, so that the add-on is built once.
 set -euo pipefail
@@ -30,11 +31,11 @@ for tool in cmake ninja c++; do
   command -v "$tool" >/dev/null 2>&1 || { echo "quenlith-core: '$tool' not found; it is needed to build the add-on" >&2; exit 1; }
 done
 
-# The build directory is scratch: only the add-on is kept.
+# The build directory is scratch: only the add-on and its shared object are kept.
 scratch=build-install
 trap 'rm -rf "$scratch"' EXIT
 cmake -S . -B "$scratch" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUENLITH_TESTS=OFF \
   -DQUENLITH_BENCH=OFF >/dev/null
 cmake --build "$scratch" --target quenlith_core_node
 mkdir -p build
-cp "$scratch/quenlith_core.node" build/quenlith_core.node
+cp "$scratch/quenlith_core.node" "$scratch/quenlith_on_demand.so" build/

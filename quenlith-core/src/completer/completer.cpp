@@ -1,7 +1,6 @@
 #include "quenlith/completer/completer.h"
 
 #include <fmt/format.h>
-#include <re2/re2.h>
 
 #include <algorithm>
 #include <array>
@@ -9,6 +8,7 @@
 #include <variant>
 
 #include "quenlith/common/jaro_winkler.h"
+#include "quenlith/common/regex.h"
 #include "quenlith/common/unicode_case.h"
 #include "quenlith/schema/sql_names.h"
 #include "text_scan.h"
@@ -465,13 +465,13 @@ std::vector<TableRef> extract_table_refs(std::string_view sql) {
   for (std::string_view word : kFromClauseEnders) end = std::min(end, find_word(upper_rest, word));
   const std::string_view clause = rest.substr(0, end);
 
-  static const RE2& kJoinPattern = *new RE2(
+  static const Regex& kJoinPattern = *new Regex(
       R"((?i)(\b(?:INNER\s+JOIN|LEFT\s+(?:OUTER\s+)?JOIN|RIGHT\s+(?:OUTER\s+)?JOIN|FULL\s+(?:OUTER\s+)?JOIN|CROSS\s+JOIN|JOIN)\b))");
   std::vector<std::string_view> pieces;
-  re2::StringPiece remaining(clause.data(), clause.size());
-  re2::StringPiece match;
-  while (!remaining.empty() && RE2::PartialMatch(remaining, kJoinPattern, &match) &&
-         !match.empty()) {
+  std::string_view remaining = clause;
+  std::string_view groups[2];
+  std::string_view& match = groups[1];
+  while (!remaining.empty() && kJoinPattern.search(remaining, groups) && !match.empty()) {
     // `match` points into `remaining`: the piece is what precedes it.
     const auto before = static_cast<std::size_t>(match.data() - remaining.data());
     pieces.emplace_back(remaining.data(), before);

@@ -1,18 +1,15 @@
 #include "text_scan.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
+#include "tessoran/ucd.h"
 
 namespace quenlith::text_scan {
 namespace {
 
 // Decodes the character at `i` and moves `i` past it; ill-formed bytes read as U+FFFD.
 char32_t next_char(std::string_view text, std::size_t& i) {
-  UChar32 c = 0;
-  int32_t at = static_cast<int32_t>(i);
-  U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), at, static_cast<int32_t>(text.size()), c);
-  i = static_cast<std::size_t>(at);
-  return c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
+  const tessoran::ucd::Decoded decoded = tessoran::ucd::decode_at(text, i);
+  i += decoded.length;
+  return decoded.c;
 }
 
 bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
@@ -23,14 +20,15 @@ bool is_word_char(char32_t c) {
   if (c == U'_') return true;
   if (c < 0x80)
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9');
-  const auto category = u_charType(static_cast<UChar32>(c));
-  return u_isUAlphabetic(static_cast<UChar32>(c)) || category == U_DECIMAL_DIGIT_NUMBER ||
-         category == U_LETTER_NUMBER || category == U_OTHER_NUMBER;
+  using tessoran::ucd::Category;
+  const Category category = tessoran::ucd::category(c);
+  return tessoran::ucd::is_alphabetic(c) || category == Category::Nd || category == Category::Nl ||
+         category == Category::No;
 }
 
 bool is_space(char32_t c) {
   if (c < 0x80) return c == U' ' || (c >= U'\t' && c <= U'\r');
-  return u_isUWhiteSpace(static_cast<UChar32>(c));
+  return tessoran::ucd::is_white_space(c);
 }
 
 std::string aligned_upper(std::string_view text) {
@@ -40,13 +38,11 @@ std::string aligned_upper(std::string_view text) {
   while (i < text.size()) {
     const std::size_t start = i;
     const char32_t c = next_char(text, i);
-    const UChar32 upper = u_toupper(static_cast<UChar32>(c));
-    if (U8_LENGTH(upper) == static_cast<int>(i - start)) {
-      char buffer[4];
-      int32_t length = 0;
-      U8_APPEND_UNSAFE(reinterpret_cast<uint8_t*>(buffer), length, upper);
-      out.append(buffer, static_cast<std::size_t>(length));
-    } else {
+    // Only a character whose upper case is as long keeps the offsets aligned.
+    const std::size_t length = out.size();
+    tessoran::ucd::append_utf8(out, tessoran::ucd::simple_upper(c));
+    if (out.size() - length != i - start) {
+      out.resize(length);
       out.append(text.substr(start, i - start));
     }
   }

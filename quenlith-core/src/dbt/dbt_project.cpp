@@ -1,7 +1,6 @@
 #include "quenlith/dbt/dbt_project.h"
 
 #include <fmt/format.h>
-#include <re2/re2.h>
 
 #include <algorithm>
 #include <deque>
@@ -11,6 +10,7 @@
 #include <unordered_map>
 
 #include "project_files.h"
+#include "quenlith/common/regex.h"
 #include "quenlith/common/text_file.h"
 #include "quenlith/common/utf8.h"
 #include "quenlith/schema/sql_names.h"
@@ -101,28 +101,28 @@ std::string model_name(const path& file) {
 }
 
 // A template pattern; "$^" (matches nothing useful) should one not compile.
-std::unique_ptr<RE2> template_pattern(const char* pattern) {
-  auto compiled = std::make_unique<RE2>(pattern);
-  if (!compiled->ok()) compiled = std::make_unique<RE2>("$^");
+std::unique_ptr<Regex> template_pattern(const char* pattern) {
+  auto compiled = std::make_unique<Regex>(pattern);
+  if (!compiled->ok()) compiled = std::make_unique<Regex>("$^");
   return compiled;
 }
 
 struct ReferencePatterns {
   // ref('model'), ref('package', 'model'), either with a version argument (v=2, version=2):
   // the model is the last quoted argument.
-  RE2 ref{R"re(ref\(\s*['"]([^'"]+)['"]\s*(?:,\s*['"]([^'"]+)['"]\s*)?)re"
-          R"re((?:,\s*v(?:ersion)?\s*=\s*[^,)]*)?\))re"};
-  RE2 source{R"re(source\(\s*['"]([^'"]+)['"]\s*,\s*['"]([^'"]+)['"]\s*\))re"};
+  Regex ref{R"re(ref\(\s*['"]([^'"]+)['"]\s*(?:,\s*['"]([^'"]+)['"]\s*)?)re"
+            R"re((?:,\s*v(?:ersion)?\s*=\s*[^,)]*)?\))re"};
+  Regex source{R"re(source\(\s*['"]([^'"]+)['"]\s*,\s*['"]([^'"]+)['"]\s*\))re"};
   // Template tags may span lines.
-  std::unique_ptr<RE2> comment = template_pattern(R"((?s)\{#.*?#\})");
-  std::unique_ptr<RE2> expression = template_pattern(R"((?s)\{\{(.*?)\}\})");
-  std::unique_ptr<RE2> statement = template_pattern(R"((?s)\{%.*?%\})");
-  std::unique_ptr<RE2> control = template_pattern(R"(\{%-?\s*(for|if|set)\b)");
+  std::unique_ptr<Regex> comment = template_pattern(R"((?s)\{#.*?#\})");
+  std::unique_ptr<Regex> expression = template_pattern(R"((?s)\{\{(.*?)\}\})");
+  std::unique_ptr<Regex> statement = template_pattern(R"((?s)\{%.*?%\})");
+  std::unique_ptr<Regex> control = template_pattern(R"(\{%-?\s*(for|if|set)\b)");
 };
 
 // The model a ref() match names: its last quoted argument.
-std::string ref_model(const std::string& first, const std::string& second) {
-  return second.empty() ? first : second;
+std::string ref_model(std::string_view first, std::string_view second) {
+  return std::string(second.empty() ? first : second);
 }
 
 // The line breaks of a removed tag, so that the lines of the SQL stay those of the file.
@@ -132,14 +132,12 @@ std::string line_breaks_of(std::string_view text) {
 
 // `text` with every match of `pattern` replaced by `replace(match, first group)`.
 template <class Replace>
-std::string replace_matches(const std::string& text, const RE2& pattern, Replace replace) {
+std::string replace_matches(const std::string& text, const Regex& pattern, Replace replace) {
   std::string out;
-  re2::StringPiece input(text);
-  re2::StringPiece groups[2];
-  const int group_count = std::min(pattern.NumberOfCapturingGroups() + 1, 2);
+  std::string_view groups[2];
+  const int group_count = std::min(pattern.group_count() + 1, 2);
   std::size_t at = 0;
-  while (at <= text.size() &&
-         pattern.Match(input, at, text.size(), RE2::UNANCHORED, groups, group_count)) {
+  while (at <= text.size() && pattern.search(text, at, text.size(), groups)) {
     const std::size_t begin = static_cast<std::size_t>(groups[0].data() - text.data());
     out.append(text, at, begin - at);
     out += replace(std::string_view(groups[0].data(), groups[0].size()),
@@ -158,13 +156,13 @@ std::string replace_matches(const std::string& text, const RE2& pattern, Replace
 // What a reference resolves to in SQL: the model's name, or source.table.
 std::optional<std::string> resolved_reference(std::string_view text,
                                               const ReferencePatterns& patterns) {
-  std::string first;
-  std::string second;
-  const re2::StringPiece piece(text.data(), text.size());
-  if (RE2::FullMatch(piece, patterns.ref, &first, &second)) {
+  std::string_view groups[3];
+  const std::string_view& first = groups[1];
+  const std::string_view& second = groups[2];
+  if (patterns.ref.full_match(text, groups)) {
     return generic_sql_name(ref_model(first, second));
   }
-  if (RE2::FullMatch(piece, patterns.source, &first, &second)) {
+  if (patterns.source.full_match(text, groups)) {
     auto source = generic_sql_name(first);
     auto table = generic_sql_name(second);
     if (!source || !table) return std::nullopt;
@@ -214,14 +212,15 @@ void warn_about_control_flow(const DbtModel& model, const ReferencePatterns& pat
       model.raw_sql, *patterns.comment,
       [](std::string_view match, std::string_view) { return line_breaks_of(match); });
   constexpr std::size_t kNone = std::string::npos;
-  re2::StringPiece input(text);
-  std::string keyword;
+  std::string_view groups[2];
+  const std::string_view& keyword = groups[1];
+  std::size_t after = 0;  // the end of the last match
   std::size_t line = 1;
   std::size_t counted = 0;  // the line breaks before this offset are counted in `line`
   std::size_t tag_end = 0;  // the first "%}" at or after the last keyword, or kNone
   std::size_t equals = 0;   // the first "=" at or after the last keyword, or kNone
-  while (RE2::FindAndConsume(&input, *patterns.control, &keyword)) {
-    const auto after = static_cast<std::size_t>(input.data() - text.data());
+  while (patterns.control->search(text, after, text.size(), groups)) {
+    after = static_cast<std::size_t>(groups[0].data() + groups[0].size() - text.data());
     if (tag_end != kNone && tag_end < after) tag_end = text.find("%}", after);
     if (equals != kNone && equals < after) equals = text.find('=', after);
     if (keyword == "set" && equals < tag_end) continue;
@@ -242,15 +241,14 @@ DbtModel build_model(const path& file, std::string display_path, std::string raw
   DbtModel model;
   model.name = model_name(file);
   model.path = std::move(display_path);
-  re2::StringPiece input(raw);
-  std::string first;
-  std::string second;
-  while (RE2::FindAndConsume(&input, patterns.ref, &first, &second)) {
-    model.refs.push_back(ref_model(first, second));
+  std::string_view groups[3];
+  for (std::size_t at = 0; patterns.ref.search(raw, at, raw.size(), groups);) {
+    model.refs.push_back(ref_model(groups[1], groups[2]));
+    at = static_cast<std::size_t>(groups[0].data() + groups[0].size() - raw.data());
   }
-  input = raw;
-  while (RE2::FindAndConsume(&input, patterns.source, &first, &second)) {
-    model.sources.push_back({first, second});
+  for (std::size_t at = 0; patterns.source.search(raw, at, raw.size(), groups);) {
+    model.sources.push_back({std::string(groups[1]), std::string(groups[2])});
+    at = static_cast<std::size_t>(groups[0].data() + groups[0].size() - raw.data());
   }
   model.sql = model_sql(raw, patterns);
   model.raw_sql = std::move(raw);

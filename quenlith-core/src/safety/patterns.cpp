@@ -4,9 +4,7 @@
 #include <memory>
 #include <string>
 
-#include <re2/re2.h>
-#include <re2/set.h>
-
+#include "quenlith/common/regex.h"
 #include "safety/unicode_text.h"
 
 namespace quenlith::scan_detail {
@@ -84,15 +82,10 @@ std::string expand(const PatternSource& source) {
   return out;
 }
 
-RE2::Options pattern_options() {
-  RE2::Options options;
-  options.set_log_errors(false);
-  options.set_max_mem(64 << 20);  // the Unicode classes make large automata
-  return options;
-}
+constexpr std::int64_t kPatternMemory = 64 << 20;  // the Unicode classes make large automata
 
 struct CompiledPattern {
-  std::unique_ptr<RE2> regex;
+  std::unique_ptr<Regex> regex;
   bool word_start = false;
   int group_count = 0;  // the pattern's own groups, without "tail"
   int tail_group = 0;   // 0 when the pattern has no trailing boundary
@@ -100,28 +93,24 @@ struct CompiledPattern {
 
 struct PatternTable {
   CompiledPattern patterns[pattern_count];
-  std::unique_ptr<RE2::Set> sets[2];  // indexed by ScanTarget
+  std::unique_ptr<RegexSet> sets[2];  // indexed by ScanTarget
   int set_members[2][pattern_count];  // set index -> pattern index
 
   PatternTable() {
-    const RE2::Options options = pattern_options();
-    for (auto& set : sets) set = std::make_unique<RE2::Set>(options, RE2::UNANCHORED);
+    for (auto& set : sets) set = std::make_unique<RegexSet>(kPatternMemory);
     for (const PatternSource& source : kSources) {
       const std::string text = expand(source);
       auto index = static_cast<std::size_t>(source.id);
       CompiledPattern& compiled = patterns[index];
-      compiled.regex = std::make_unique<RE2>(text, options);
+      compiled.regex = std::make_unique<Regex>(text, kPatternMemory);
       compiled.word_start = source.word_start;
-      const auto& named = compiled.regex->NamedCapturingGroups();
-      auto tail = named.find("tail");
-      compiled.tail_group = tail == named.end() ? 0 : tail->second;
-      compiled.group_count =
-          compiled.regex->NumberOfCapturingGroups() - (compiled.tail_group != 0 ? 1 : 0);
+      compiled.tail_group = compiled.regex->named_group("tail");
+      compiled.group_count = compiled.regex->group_count() - (compiled.tail_group != 0 ? 1 : 0);
       auto target = static_cast<std::size_t>(source.target);
-      int member = sets[target]->Add(text, nullptr);
+      int member = sets[target]->add(text);
       if (member >= 0) set_members[target][member] = static_cast<int>(index);
     }
-    for (auto& set : sets) set->Compile();
+    for (auto& set : sets) set->compile();
   }
 };
 
@@ -129,8 +118,6 @@ const PatternTable& table() {
   static const auto& instance = *new PatternTable();
   return instance;
 }
-
-re2::StringPiece piece(std::string_view text) { return {text.data(), text.size()}; }
 
 }  // namespace
 
@@ -140,12 +127,15 @@ PatternHits prefilter(ScanTarget target, std::string_view text) {
   const PatternTable& patterns = table();
   auto set_index = static_cast<std::size_t>(target);
   std::vector<int> members;
-  RE2::Set::ErrorInfo error{};
   PatternHits hits;
-  if (patterns.sets[set_index]->Match(piece(text), &members, &error)) {
-    for (int member : members) hits.set(patterns.set_members[set_index][member]);
-  } else if (error.kind != RE2::Set::kNoError) {
-    hits.set();  // the automaton gave up: search with every pattern
+  switch (patterns.sets[set_index]->match(text, members)) {
+    case RegexSet::Outcome::matched:
+      for (int member : members) hits.set(patterns.set_members[set_index][member]);
+      break;
+    case RegexSet::Outcome::failed:  // the automaton gave up: search with every pattern
+      hits.set();
+      break;
+    case RegexSet::Outcome::none: break;
   }
   return hits;
 }
@@ -154,12 +144,9 @@ std::vector<PatternMatch> find_matches(PatternId id, std::string_view text) {
   const CompiledPattern& pattern = table().patterns[static_cast<std::size_t>(id)];
   std::vector<PatternMatch> matches;
   if (!pattern.regex->ok()) return matches;
-  re2::StringPiece groups[4];  // the whole match, two groups and the tail at most
-  const int group_slots = std::min(1 + pattern.regex->NumberOfCapturingGroups(), 4);
-  const re2::StringPiece subject = piece(text);
+  std::string_view groups[4];  // the whole match, two groups and the tail at most
   std::size_t position = 0;
-  while (position <= text.size() && pattern.regex->Match(subject, position, text.size(),
-                                                         RE2::UNANCHORED, groups, group_slots)) {
+  while (position <= text.size() && pattern.regex->search(text, position, text.size(), groups)) {
     const std::size_t start = static_cast<std::size_t>(groups[0].data() - text.data());
     std::size_t end = start + groups[0].size();
     if (pattern.tail_group != 0 && groups[pattern.tail_group].data() != nullptr) {
@@ -173,8 +160,8 @@ std::vector<PatternMatch> find_matches(PatternId id, std::string_view text) {
     }
     PatternMatch match{start, end - start, {}};
     for (int g = 0; g < pattern.group_count && g < 2; ++g) {
-      const re2::StringPiece& group = groups[g + 1];
-      if (group.data() != nullptr) match.groups[g] = std::string_view(group.data(), group.size());
+      const std::string_view group = groups[g + 1];
+      if (group.data() != nullptr) match.groups[g] = group;
     }
     matches.push_back(match);
     position = end > start ? end : start + 1;

@@ -1,93 +1,83 @@
 #include "safety/unicode_text.h"
 
 #include <cstdint>
+#include <vector>
 
 #include <fmt/format.h>
-#include <unicode/uchar.h>
-#include <unicode/uniset.h>
-#include <unicode/utf8.h>
+
+#include "tessoran/ucd.h"
 
 namespace quenlith::scan_detail {
 namespace {
 
-icu::UnicodeSet* build_set(const char16_t* pattern) {
-  UErrorCode status = U_ZERO_ERROR;
-  auto* set = new icu::UnicodeSet(icu::UnicodeString(pattern), status);
-  set->freeze();  // frozen sets are safe to read from several threads
-  return set;
-}
+namespace ucd = tessoran::ucd;
 
-const icu::UnicodeSet& word_set() {
-  static const icu::UnicodeSet* set =
-      build_set(u"[[:Alphabetic:][:M:][:Nd:][:Pc:][:Join_Control:]]");
-  return *set;
-}
+constexpr char32_t kZeroWidthNonJoiner = 0x200C, kZeroWidthJoiner = 0x200D;  // Join_Control
 
-const icu::UnicodeSet& white_space_set() {
-  static const icu::UnicodeSet* set = build_set(u"[:White_Space:]");
-  return *set;
-}
+// Marks, decimal digits and connector punctuation.
+constexpr std::uint32_t kWordCategories =
+    ucd::category_bit(ucd::Category::Mn) | ucd::category_bit(ucd::Category::Mc) |
+    ucd::category_bit(ucd::Category::Me) | ucd::category_bit(ucd::Category::Nd) |
+    ucd::category_bit(ucd::Category::Pc);
 
-std::string class_ranges(const icu::UnicodeSet& set) {
+std::string class_ranges(const std::vector<ucd::Range>& ranges) {
   std::string out;
-  for (int32_t i = 0; i < set.getRangeCount(); ++i) {
-    UChar32 first = set.getRangeStart(i);
-    UChar32 last = set.getRangeEnd(i);
-    out += fmt::format("\\x{{{:X}}}", first);
-    if (last != first) out += fmt::format("-\\x{{{:X}}}", last);
+  for (const ucd::Range& range : ranges) {
+    out += fmt::format("\\x{{{:X}}}", static_cast<std::uint32_t>(range.first));
+    if (range.last != range.first) {
+      out += fmt::format("-\\x{{{:X}}}", static_cast<std::uint32_t>(range.last));
+    }
   }
   return out;
 }
 
 }  // namespace
 
-// ASCII is answered directly: it is most of any SQL text, and the set lookup is a binary search.
-bool is_word_char(UChar32 c) {
+// ASCII is answered directly: it is most of any SQL text, and the table lookups are binary
+// searches.
+bool is_word_char(char32_t c) {
   if (c < 0x80) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
   }
-  return word_set().contains(c);
+  return ucd::is_alphabetic(c) || (ucd::category_bit(ucd::category(c)) & kWordCategories) != 0 ||
+         c == kZeroWidthNonJoiner || c == kZeroWidthJoiner;
 }
 
-bool is_white_space(UChar32 c) {
+bool is_white_space(char32_t c) {
   if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
-  return white_space_set().contains(c);
+  return ucd::is_white_space(c);
 }
 
 const std::string& word_class_ranges() {
-  static const auto& ranges = *new std::string(class_ranges(word_set()));
+  static const auto& ranges = *new std::string(class_ranges(
+      ucd::unite(ucd::unite(ucd::alphabetic_ranges(), ucd::category_ranges(kWordCategories)),
+                 {{kZeroWidthNonJoiner, kZeroWidthJoiner}})));
   return ranges;
 }
 
 const std::string& white_space_class_ranges() {
-  static const auto& ranges = *new std::string(class_ranges(white_space_set()));
+  static const auto& ranges = *new std::string(class_ranges(ucd::white_space_ranges()));
   return ranges;
 }
 
-// Decoding looks at a window of at most four bytes, so offsets beyond the range of ICU's 32-bit
-// indices are fine.
-UChar32 code_point_before(std::string_view text, std::size_t offset, std::size_t& length) {
-  length = 0;
-  if (offset == 0) return U_SENTINEL;
-  std::size_t window = offset < 4 ? offset : 4;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data() + offset - window);
-  int32_t index = static_cast<int32_t>(window);
-  UChar32 c;
-  U8_PREV_OR_FFFD(bytes, 0, index, c);
-  length = window - static_cast<std::size_t>(index);
-  return c;
+char32_t code_point_before(std::string_view text, std::size_t offset, std::size_t& length) {
+  if (offset == 0) {
+    length = 0;
+    return kNoCodePoint;
+  }
+  const ucd::Decoded decoded = ucd::decode_before(text, offset);
+  length = decoded.length;
+  return decoded.c;
 }
 
-UChar32 code_point_at(std::string_view text, std::size_t offset, std::size_t& length) {
-  length = 0;
-  if (offset >= text.size()) return U_SENTINEL;
-  std::size_t remaining = text.size() - offset;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data() + offset);
-  int32_t index = 0;
-  UChar32 c;
-  U8_NEXT_OR_FFFD(bytes, index, static_cast<int32_t>(remaining < 4 ? remaining : 4), c);
-  length = static_cast<std::size_t>(index);
-  return c;
+char32_t code_point_at(std::string_view text, std::size_t offset, std::size_t& length) {
+  if (offset >= text.size()) {
+    length = 0;
+    return kNoCodePoint;
+  }
+  const ucd::Decoded decoded = ucd::decode_at(text, offset);
+  length = decoded.length;
+  return decoded.c;
 }
 
 std::optional<std::string> replace_ill_formed_bytes(std::string_view text, char replacement) {
@@ -99,7 +89,7 @@ std::optional<std::string> replace_ill_formed_bytes(std::string_view text, char 
       continue;
     }
     std::size_t length = 0;
-    const UChar32 c = code_point_at(text, i, length);
+    const char32_t c = code_point_at(text, i, length);
     const bool ill_formed = c == 0xFFFD && text.compare(i, length, "\xEF\xBF\xBD") != 0;
     if (ill_formed) {
       if (!copy) copy.emplace(text);

@@ -4,15 +4,13 @@
 // depth limit: an alias inserts its anchor's whole subtree, as deep as that is, at its place.
 #include <fmt/format.h>
 #include <yaml-cpp/eventhandler.h>
-#include <yaml-cpp/exceptions.h>
-#include <yaml-cpp/parser.h>
+#include <yaml-cpp/mark.h>
 #include <new>
 
-#include <istream>
 #include <map>
 #include <optional>
-#include <streambuf>
 
+#include "common/on_demand.h"
 #include "document.h"
 #include "quenlith/common/utf8.h"
 #include "scalar_text.h"
@@ -21,14 +19,6 @@ namespace quenlith::schema_io {
 namespace {
 
 constexpr std::size_t kMinNodeBudget = 1'000'000;
-
-class MemoryBuffer : public std::streambuf {
- public:
-  explicit MemoryBuffer(std::string_view text) {
-    char* begin = const_cast<char*>(text.data());
-    setg(begin, begin, begin + text.size());
-  }
-};
 
 // Raised from inside the event handler to stop the reader.
 struct Refusal {
@@ -229,26 +219,29 @@ std::string visible_controls(std::string_view text) {
 Result<Document> parse_yaml_document(std::string_view text) {
   // Positions reported by the reader do not count a byte order mark.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  MemoryBuffer buffer(text);
-  std::istream stream(&buffer);
+  std::string unavailable;
+  const on_demand::Library* library = on_demand::library(&unavailable);
+  if (library == nullptr) return error(unavailable);
+  const std::unique_ptr<on_demand::YamlReader> reader = library->yaml_reader(text);
   YamlTreeBuilder builder(text);
+  // The reader's messages may quote the offending character, a control character included.
+  const auto reader_error = [](const on_demand::YamlReadError& failure) {
+    const std::string message = visible_controls(failure.message);
+    if (!failure.positioned) return error(message);
+    return error(
+        fmt::format("{} at line {} column {}", message, failure.line + 1, failure.column + 1));
+  };
   try {
-    YAML::Parser parser(stream);
-    if (!parser.HandleNextDocument(builder) || !builder.root()) {
-      return error("EOF while parsing a value");
-    }
+    bool found = false;
+    if (auto failure = reader->next_document(builder, found)) return reader_error(*failure);
+    if (!found || !builder.root()) return error("EOF while parsing a value");
     YamlTreeBuilder rest(text);
-    if (parser.HandleNextDocument(rest)) {
+    if (auto failure = reader->next_document(rest, found)) return reader_error(*failure);
+    if (found) {
       return error("deserializing from YAML containing more than one document is not supported");
     }
   } catch (const Refusal& refusal) {
     return error(refusal.message + position_suffix(text, refusal.offset));
-  } catch (const YAML::Exception& failure) {
-    // The reader's messages may quote the offending character, a control character included.
-    const std::string message = visible_controls(failure.msg);
-    if (failure.mark.is_null()) return error(message);
-    return error(fmt::format("{} at line {} column {}", message, failure.mark.line + 1,
-                             failure.mark.column + 1));
   } catch (const std::bad_alloc&) {
     throw;  // the call's failure, not the document's
   } catch (const std::exception& failure) {

@@ -1,16 +1,14 @@
 // The YAML text form of a schema description: block style, keys in declaration order. Texts
 // that a YAML reader would take for null, a boolean or a number are double-quoted so that they
 // read back as texts.
-#include <yaml-cpp/emitter.h>
-#include <yaml-cpp/emittermanip.h>
-#include <yaml-cpp/null.h>
-
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/on_demand.h"
 #include "quenlith/common/utf8.h"
 #include "quenlith/schema/writer.h"
 #include "record_fields.h"
@@ -21,32 +19,31 @@ namespace {
 
 class YamlSink final : public schema_io::ValueSink {
  public:
-  YamlSink() { emitter_.SetNullFormat(YAML::LowerNull); }
+  explicit YamlSink(on_demand::YamlEmitter& emitter) : emitter_(emitter) {}
 
-  void begin_object() override { emitter_ << YAML::BeginMap; }
+  void begin_object() override { emitter_.begin_map(); }
   void key(std::string_view key) override {
-    emitter_ << YAML::Key;
+    emitter_.key();
     text(key);
-    emitter_ << YAML::Value;
+    emitter_.value();
   }
-  void end_object() override { emitter_ << YAML::EndMap; }
-  void begin_array() override { emitter_ << YAML::BeginSeq; }
-  void end_array() override { emitter_ << YAML::EndSeq; }
-  void null() override { emitter_ << YAML::Null; }
-  void boolean(bool value) override { emitter_ << value; }
-  void unsigned_integer(std::uint64_t value) override { emitter_ << value; }
+  void end_object() override { emitter_.end_map(); }
+  void begin_array() override { emitter_.begin_seq(); }
+  void end_array() override { emitter_.end_seq(); }
+  void null() override { emitter_.null(); }
+  void boolean(bool value) override { emitter_.boolean(value); }
+  void unsigned_integer(std::uint64_t value) override { emitter_.unsigned_integer(value); }
   void floating(double value) override {
     if (std::isnan(value)) {
-      emitter_ << ".nan";
+      emitter_.scalar(".nan", false);
     } else if (std::isinf(value)) {
-      emitter_ << (value > 0 ? ".inf" : "-.inf");
+      emitter_.scalar(value > 0 ? ".inf" : "-.inf", false);
     } else {
-      emitter_ << schema_io::format_shortest_float(value);
+      emitter_.scalar(schema_io::format_shortest_float(value), false);
     }
   }
   void string(std::string_view value) override { text(value); }
 
-  YAML::Emitter& emitter() { return emitter_; }
   const std::optional<std::string>& failure() const { return failure_; }
 
  private:
@@ -62,8 +59,7 @@ class YamlSink final : public schema_io::ValueSink {
       failure_ =
           "a text with a control character and a Unicode noncharacter cannot be written as YAML";
     }
-    if (quoted) emitter_ << YAML::DoubleQuoted;
-    emitter_ << std::string(value);
+    emitter_.scalar(value, quoted);
   }
 
   static bool has_noncharacter(std::string_view value) {
@@ -72,18 +68,22 @@ class YamlSink final : public schema_io::ValueSink {
                        [](char32_t c) { return (c & 0xFFFE) == 0xFFFE; });
   }
 
-  YAML::Emitter emitter_;
+  on_demand::YamlEmitter& emitter_;
   std::optional<std::string> failure_;
 };
 
 }  // namespace
 
 Result<std::string> serialize_schema_definition_yaml(const SchemaDefinition& schema) {
-  YamlSink sink;
+  std::string unavailable;
+  const on_demand::Library* library = on_demand::library(&unavailable);
+  if (library == nullptr) return error(unavailable);
+  const std::unique_ptr<on_demand::YamlEmitter> emitter = library->yaml_emitter();
+  YamlSink sink(*emitter);
   schema_io::write_schema_document(schema, sink);
   if (sink.failure()) return error(*sink.failure());
-  if (!sink.emitter().good()) return error(sink.emitter().GetLastError());
-  return std::string(sink.emitter().c_str(), sink.emitter().size());
+  if (!emitter->good()) return error(emitter->last_error());
+  return emitter->text();
 }
 
 }  // namespace quenlith

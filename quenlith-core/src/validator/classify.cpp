@@ -5,9 +5,7 @@
 #include "quenlith/common/jaro_winkler.h"
 #include "quenlith/common/unicode_case.h"
 #include "quenlith/common/utf8.h"
-
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
+#include "tessoran/ucd.h"
 
 namespace quenlith {
 namespace {
@@ -16,7 +14,10 @@ bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-bool is_alphanumeric(char32_t c) { return u_isalnum(static_cast<UChar32>(c)) != 0; }
+// Letters and decimal digits.
+bool is_alphanumeric(char32_t c) {
+  return tessoran::ucd::is_letter(c) || tessoran::ucd::category(c) == tessoran::ucd::Category::Nd;
+}
 
 bool is_name_char(char32_t c) { return c == '_' || c == '.' || is_alphanumeric(c); }
 
@@ -28,11 +29,8 @@ std::u32string utf8_to_u32(std::string_view text) {
 std::string u32_to_utf8(std::u32string_view chars) {
   std::string out;
   for (char32_t c : chars) {
-    char buffer[4];
-    std::int32_t length = 0;
-    UBool error = false;
-    U8_APPEND(reinterpret_cast<std::uint8_t*>(buffer), length, 4, static_cast<UChar32>(c), error);
-    if (!error) out.append(buffer, static_cast<std::size_t>(length));
+    const bool scalar = c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+    if (scalar) tessoran::ucd::append_utf8(out, c);
   }
   return out;
 }

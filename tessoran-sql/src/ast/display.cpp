@@ -1,7 +1,5 @@
 #include "ast/display.h"
 
-#include <unicode/uchar.h>
-
 #include <cstdint>
 
 #include "ast/kind_ops.h"
@@ -11,6 +9,7 @@
 #include "ast/walk.h"
 #include "tessoran/excerpt.h"
 #include "tessoran/stack_guard.h"
+#include "tessoran/ucd.h"
 
 namespace tessoran::ast {
 namespace {
@@ -27,15 +26,15 @@ void append_hex_escape(std::string& out, std::uint32_t c) {
 // Control, format, surrogate, private-use, unassigned and separator characters
 // other than the plain blank are not printable.
 bool printable(char32_t c) {
-  switch (u_charType(static_cast<UChar32>(c))) {
-    case U_CONTROL_CHAR:
-    case U_FORMAT_CHAR:
-    case U_SURROGATE:
-    case U_PRIVATE_USE_CHAR:
-    case U_UNASSIGNED:
-    case U_LINE_SEPARATOR:
-    case U_PARAGRAPH_SEPARATOR: return false;
-    case U_SPACE_SEPARATOR: return c == U' ';
+  switch (ucd::category(c)) {
+    case ucd::Category::Cc:
+    case ucd::Category::Cf:
+    case ucd::Category::Cs:
+    case ucd::Category::Co:
+    case ucd::Category::Cn:
+    case ucd::Category::Zl:
+    case ucd::Category::Zp: return false;
+    case ucd::Category::Zs: return c == U' ';
     default: return true;
   }
 }

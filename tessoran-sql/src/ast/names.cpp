@@ -1,7 +1,5 @@
 #include "ast/names.h"
 
-#include <unicode/uchar.h>
-
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -9,6 +7,7 @@
 #include "ast/names_case.h"
 #include "ast/reflect_impl.h"
 #include "ast/utf8.h"
+#include "tessoran/ucd.h"
 #include "tokens/unicode.h"
 
 #define TESSORAN_OPS_IN_names(V, R) TESSORAN_DEFINE_OPS(V, R)
@@ -166,7 +165,7 @@ std::optional<PseudocolumnType> pseudocolumn_type_from_name(std::string_view nam
     char32_t c;
     const std::size_t n = decode_utf8(name, i, c);
     if (n == 0) return std::nullopt;
-    const auto u = static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
+    const auto u = ucd::simple_upper(c);
     if (u >= 0x80) return std::nullopt;
     upper += static_cast<char>(u);
     i += n;

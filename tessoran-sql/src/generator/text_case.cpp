@@ -1,50 +1,20 @@
 #include "generator/text_case.h"
 
-#include <unicode/ustring.h>
-#include <unicode/utypes.h>
-
-#include <vector>
-
+#include "tessoran/ucd.h"
 #include "tokens/unicode.h"
 
 namespace tessoran::gen {
 namespace {
 
-// Maps through ICU's root locale; invalid UTF-8 is copied unchanged.
+// Full mappings of well-formed text; ill-formed UTF-8 is copied unchanged.
 void append_mapped(std::string& out, std::string_view text, bool upper) {
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t wide_len = 0;
-  u_strFromUTF8(nullptr, 0, &wide_len, text.data(), static_cast<int32_t>(text.size()), &status);
-  if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) {
+  if (!unicode::is_valid_utf8(text)) {
     out.append(text);
-    return;
+  } else if (upper) {
+    ucd::append_full_upper(out, text);
+  } else {
+    ucd::append_full_lower(out, text);
   }
-  std::vector<UChar> wide(static_cast<size_t>(wide_len) + 1);
-  status = U_ZERO_ERROR;
-  u_strFromUTF8(wide.data(), wide_len + 1, nullptr, text.data(), static_cast<int32_t>(text.size()),
-                &status);
-  if (U_FAILURE(status)) {
-    out.append(text);
-    return;
-  }
-  std::vector<UChar> mapped(static_cast<size_t>(wide_len) * 3 + 4);
-  status = U_ZERO_ERROR;
-  const int32_t mapped_len = upper
-                                 ? u_strToUpper(mapped.data(), static_cast<int32_t>(mapped.size()),
-                                                wide.data(), wide_len, "", &status)
-                                 : u_strToLower(mapped.data(), static_cast<int32_t>(mapped.size()),
-                                                wide.data(), wide_len, "", &status);
-  if (U_FAILURE(status)) {
-    out.append(text);
-    return;
-  }
-  int32_t utf8_len = 0;
-  status = U_ZERO_ERROR;
-  u_strToUTF8(nullptr, 0, &utf8_len, mapped.data(), mapped_len, &status);
-  const size_t at = out.size();
-  out.resize(at + static_cast<size_t>(utf8_len));
-  status = U_ZERO_ERROR;
-  u_strToUTF8(out.data() + at, utf8_len, nullptr, mapped.data(), mapped_len, &status);
 }
 
 }  // namespace

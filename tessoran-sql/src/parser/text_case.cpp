@@ -1,11 +1,8 @@
 #include "parser/text_case.h"
 
-#include <unicode/ustring.h>
-#include <unicode/utypes.h>
-
 #include <algorithm>
-#include <vector>
 
+#include "tessoran/ucd.h"
 #include "tokens/unicode.h"
 
 namespace tessoran {
@@ -13,37 +10,12 @@ namespace {
 
 char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-std::string unicode_upper(std::string_view text) {
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t wide_len = 0;
-  u_strFromUTF8WithSub(nullptr, 0, &wide_len, text.data(), static_cast<int32_t>(text.size()),
-                       0xFFFD, nullptr, &status);
-  status = U_ZERO_ERROR;
-  std::vector<UChar> wide(static_cast<std::size_t>(wide_len) + 1);
-  u_strFromUTF8WithSub(wide.data(), static_cast<int32_t>(wide.size()), &wide_len, text.data(),
-                       static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
-  if (U_FAILURE(status)) return std::string(text);
-  std::vector<UChar> upper(wide.size() * 3 + 4);
-  status = U_ZERO_ERROR;
-  int32_t upper_len = u_strToUpper(upper.data(), static_cast<int32_t>(upper.size()), wide.data(),
-                                   wide_len, "", &status);
-  if (U_FAILURE(status)) return std::string(text);
-  std::string out(static_cast<std::size_t>(upper_len) * 3 + 4, '\0');
-  int32_t out_len = 0;
-  status = U_ZERO_ERROR;
-  u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &out_len, upper.data(), upper_len,
-              &status);
-  if (U_FAILURE(status)) return std::string(text);
-  out.resize(static_cast<std::size_t>(out_len));
-  return out;
-}
-
 }  // namespace
 
 std::string upper_text(std::string_view text) {
   std::string out(text.size(), '\0');
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (static_cast<unsigned char>(text[i]) >= 0x80) return unicode_upper(text);
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return ucd::full_upper(text);
     out[i] = ascii_upper(text[i]);
   }
   return out;
@@ -66,7 +38,7 @@ UpperText::UpperText(std::string_view text) {
 // only a text holding other characters needs the full mapping.
 bool upper_equals(std::string_view text, std::string_view upper_word) {
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (static_cast<unsigned char>(text[i]) >= 0x80) return unicode_upper(text) == upper_word;
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return ucd::full_upper(text) == upper_word;
     if (i >= upper_word.size() || ascii_upper(text[i]) != upper_word[i]) return false;
   }
   return text.size() == upper_word.size();

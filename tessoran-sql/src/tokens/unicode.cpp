@@ -3,9 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include <unicode/uchar.h>
-
 #include "huge_pages.h"
+#include "tessoran/ucd.h"
 
 namespace tessoran::unicode {
 namespace {
@@ -183,19 +182,15 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
-bool is_alphabetic_slow(char32_t c) {
-  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC);
-}
+bool is_alphabetic_slow(char32_t c) { return ucd::is_alphabetic(c); }
 
 bool is_alphanumeric_slow(char32_t c) {
   if (is_alphabetic_slow(c)) return true;
-  const auto category = u_charType(static_cast<UChar32>(c));
-  return category == U_DECIMAL_DIGIT_NUMBER || category == U_LETTER_NUMBER ||
-         category == U_OTHER_NUMBER;
+  const ucd::Category category = ucd::category(c);
+  return category == ucd::Category::Nd || category == ucd::Category::Nl ||
+         category == ucd::Category::No;
 }
 
-bool is_whitespace_slow(char32_t c) {
-  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
-}
+bool is_whitespace_slow(char32_t c) { return ucd::is_white_space(c); }
 
 }  // namespace tessoran::unicode

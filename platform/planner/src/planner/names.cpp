@@ -1,12 +1,10 @@
 // Identifier normalisation and the mapping of the tree's SQL types to planner types.
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "binder_internal.h"
+#include "tessoran/ucd.h"
 
 namespace planner {
 
@@ -67,12 +65,7 @@ std::string unicode_lower(std::string_view text) {
     std::memcpy(out.data() + i, &word, out.size() - i);
   }
   if (ascii) return out;
-  out.clear();
-  icu::UnicodeString::fromUTF8(
-      icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
-      .toLower(icu::Locale::getRoot())
-      .toUTF8String(out);
-  return out;
+  return tessoran::ucd::full_lower(text);
 }
 
 std::string normalize(const ast::Identifier& id) {
