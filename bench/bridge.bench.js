@@ -1,8 +1,7 @@
 'use strict';
 // The SQL-library bridge as JavaScript callers see it: transpile and formatSql throughput over
-// the TPC corpus repeated to ~8 MB, the cost of one call on a one-line query (transpile starts
-// and joins a fresh 32 MiB thread per call; formatSql hands the work to the calling thread's
-// reusable big-stack helper), and the cost of one validate call (a Promise: the work runs on a task
+// the TPC corpus repeated to ~8 MB, the cost of one call on a one-line query (both run the library
+// on the calling thread's own big stack, switched to for the call), and the cost of one validate call (a Promise: the work runs on a task
 // worker, the result is built into JavaScript objects on this thread), awaited one at a time and in
 // batches, and the cost of explain (a Promise) and lint (synchronous) on the TPC-H queries, whose
 // results are built into JavaScript objects with no JSON value in between. Run by `npm run bench`,
@@ -60,7 +59,7 @@ if (part === undefined) {
   const CALLS = 5000;
   for (let i = 0; i < 200; i++) formatSql(ONE_LINE);  // warm-up
   const perCall = seconds(() => { for (let i = 0; i < CALLS; i++) formatSql(ONE_LINE); }) / CALLS;
-  console.log(`formatSql one-line query: ${(perCall * 1e6).toFixed(1)} µs per call (hand-over to the calling thread's reusable big-stack helper included)`);
+  console.log(`formatSql one-line query: ${(perCall * 1e6).toFixed(1)} µs per call (switch to the big stack included)`);
 }
 
 // validate: wall time and the process's CPU time per call (every thread: the worker's share shows).

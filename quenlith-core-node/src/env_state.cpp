@@ -18,6 +18,7 @@ void release_env_state(napi_env env, void* data, void*) {
   if (state->schema_constructor != nullptr) napi_delete_reference(env, state->schema_constructor);
   if (state->substring != nullptr) napi_delete_reference(env, state->substring);
   state->property_keys.release(env);
+  state->object_shapes.release(env);
   delete state;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the binding keeps per Node.js environment (the main thread and each worker thread that
 // loads the module): the `Schema` constructor, whether the environment is still alive, the
-// channel of its Promise calls, the result records' property names and the function that slices
-// long results.
+// channel of its Promise calls, the result records' property names and shapes and the function that
+// slices long results.
 #include <node_api.h>
 
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "binding_error.h"
+#include "object_shapes.h"
 #include "property_keys.h"
 
 namespace quenlith::binding {
@@ -29,8 +30,10 @@ struct EnvState {
   // are used on the environment's thread only.
   napi_threadsafe_function settle = nullptr;
   std::size_t pending_calls = 0;
-  // The names of the result records' fields, used on the environment's thread.
+  // The names of the result records' fields and the functions that make records of one set of
+  // fields, used on the environment's thread.
   PropertyKeys property_keys;
+  ObjectShapes object_shapes;
   // String.prototype.substring as the module loaded (text_slices.h), or nullptr.
   napi_ref substring = nullptr;
 };

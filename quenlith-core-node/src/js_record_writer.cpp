@@ -22,11 +22,14 @@ JsRecordWriter::JsRecordWriter(napi_env env) : env_(env) {
   make_room_for_js_result();
   if (auto state = env_state(env)) {
     property_keys_ = &(*state)->property_keys;
+    object_shapes_ = &(*state)->object_shapes;
     substring_ = (*state)->substring;
   }
   open_.reserve(8);
   properties_.reserve(16);
   descriptors_.reserve(16);
+  shape_keys_.reserve(16);
+  shape_values_.reserve(16);
   keys_.reserve(256);
 }
 
@@ -93,9 +96,11 @@ void JsRecordWriter::text(std::string_view text) {
   }
   napi_value value = nullptr;
   make_room_for_js_text(text.size());
-  if (check(napi_create_string_utf8(env_, text.data(), text.size(), &value),
-            "Failed to create a JavaScript string"))
-    put(value);
+  // ASCII bytes are their own characters: copied as they are, with no UTF-8 decoding.
+  const napi_status status = is_ascii(text)
+                                 ? napi_create_string_latin1(env_, text.data(), text.size(), &value)
+                                 : napi_create_string_utf8(env_, text.data(), text.size(), &value);
+  if (check(status, "Failed to create a JavaScript string")) put(value);
 }
 
 void JsRecordWriter::text_list(const TextList& texts) {
@@ -128,8 +133,9 @@ void JsRecordWriter::text_list(const TextList& texts) {
 }
 
 void JsRecordWriter::open(napi_value container, bool is_array) {
-  put(container);
-  open_.push_back({container, is_array, 0, properties_.size(), keys_.size()});
+  if (is_array) put(container);
+  open_.push_back(
+      {container, is_array, 0, properties_.size(), keys_.size(), key_offset_, key_size_});
 }
 
 void JsRecordWriter::begin_array(std::size_t size) {
@@ -140,11 +146,7 @@ void JsRecordWriter::begin_array(std::size_t size) {
 
 void JsRecordWriter::end_array() { open_.pop_back(); }
 
-void JsRecordWriter::begin_object() {
-  napi_value object = nullptr;
-  check(napi_create_object(env_, &object), "Failed to create a JavaScript object");
-  open(object, false);
-}
+void JsRecordWriter::begin_object() { open(nullptr, false); }
 
 void JsRecordWriter::key(std::string_view name) {
   key_offset_ = keys_.size();
@@ -153,40 +155,67 @@ void JsRecordWriter::key(std::string_view name) {
   keys_.push_back('\0');
 }
 
-// All fields at once, in key order, as own data properties.
 void JsRecordWriter::end_object() {
   const Open object = open_.back();
   open_.pop_back();
   const auto first = properties_.begin() + static_cast<std::ptrdiff_t>(object.first_property);
-  if (!failure_ && first != properties_.end()) {
-    // Insertion sort: objects are small, and fields mostly come in key order already.
-    for (auto next = first + 1; next < properties_.end(); ++next) {
-      for (auto at = next; at != first && key_at(*at) < key_at(*(at - 1)); --at)
-        std::iter_swap(at, at - 1);
-    }
-    descriptors_.clear();
-    for (auto property = first; property != properties_.end(); ++property) {
-      napi_property_descriptor& descriptor = descriptors_.emplace_back(
-          napi_property_descriptor{nullptr, nullptr, nullptr, nullptr, nullptr, property->value,
-                                   napi_default_jsproperty, nullptr});
-      const std::string_view key = key_at(*property);
-      if (property_keys_ != nullptr) descriptor.name = property_keys_->get(env_, key);
-      if (descriptor.name != nullptr) continue;
-      if (key.find('\0') == std::string_view::npos) {
-        descriptor.utf8name = key.data();
-      } else if (!check(napi_create_string_utf8(env_, key.data(), key.size(), &descriptor.name),
-                        "Failed to create a property key")) {
-        break;
-      }
-    }
-    if (!failure_) {
-      check(
-          napi_define_properties(env_, object.container, descriptors_.size(), descriptors_.data()),
-          "Failed to set the fields of a JavaScript object");
-    }
-  }
+  napi_value made = failure_ ? nullptr : make_object(first);
   properties_.erase(first, properties_.end());
   keys_.resize(object.first_key_byte);
+  if (made == nullptr) return;
+  key_offset_ = object.key_offset;
+  key_size_ = object.key_size;
+  put(made);
+}
+
+// All fields at once, in key order, as own data properties: through the function for the
+// object's shape where there is one, else defined on a new object.
+napi_value JsRecordWriter::make_object(std::vector<Property>::iterator first) {
+  // Insertion sort: objects are small, and fields mostly come in key order already.
+  for (auto next = first + 1; next < properties_.end(); ++next) {
+    for (auto at = next; at != first && key_at(*at) < key_at(*(at - 1)); --at)
+      std::iter_swap(at, at - 1);
+  }
+  napi_value object = nullptr;
+  if (object_shapes_ != nullptr && first != properties_.end()) {
+    shape_keys_.clear();
+    shape_values_.clear();
+    for (auto property = first; property != properties_.end(); ++property) {
+      shape_keys_.push_back(key_at(*property));
+      shape_values_.push_back(property->value);
+    }
+    if (napi_value factory = object_shapes_->factory(env_, shape_keys_)) {
+      napi_value receiver = nullptr;
+      if (check(napi_get_undefined(env_, &receiver), "Failed to get undefined") &&
+          check(napi_call_function(env_, receiver, factory, shape_values_.size(),
+                                   shape_values_.data(), &object),
+                "Failed to create a JavaScript object"))
+        return object;
+      return nullptr;
+    }
+  }
+  if (!check(napi_create_object(env_, &object), "Failed to create a JavaScript object"))
+    return nullptr;
+  if (first == properties_.end()) return object;
+  descriptors_.clear();
+  for (auto property = first; property != properties_.end(); ++property) {
+    napi_property_descriptor& descriptor = descriptors_.emplace_back(
+        napi_property_descriptor{nullptr, nullptr, nullptr, nullptr, nullptr, property->value,
+                                 napi_default_jsproperty, nullptr});
+    const std::string_view key = key_at(*property);
+    if (property_keys_ != nullptr) descriptor.name = property_keys_->get(env_, key);
+    if (descriptor.name != nullptr) continue;
+    if (key.find('\0') == std::string_view::npos) {
+      descriptor.utf8name = key.data();
+    } else if (!check(napi_create_string_utf8(env_, key.data(), key.size(), &descriptor.name),
+                      "Failed to create a property key")) {
+      return nullptr;
+    }
+  }
+  if (!check(napi_define_properties(env_, object, descriptors_.size(), descriptors_.data()),
+             "Failed to set the fields of a JavaScript object"))
+    return nullptr;
+  return object;
 }
 
 BindingResult<napi_value> JsRecordWriter::take() {

@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "binding_error.h"
+#include "object_shapes.h"
 #include "promise_outcome.h"
 #include "property_keys.h"
 #include "quenlith/common/record_writer.h"
@@ -51,11 +53,13 @@ class JsRecordWriter final : public RecordWriter {
 
  private:
   struct Open {
-    napi_value container;
+    napi_value container;  // arrays; an object is made as it ends, from its fields
     bool is_array;
     std::uint32_t next_index;    // arrays: the next element's index
     std::size_t first_property;  // objects: their fields in `properties_`
     std::size_t first_key_byte;  // objects: their key texts in `keys_`
+    std::size_t key_offset;      // objects: the field they are the value of, in their parent
+    std::size_t key_size;
   };
   struct Property {
     std::size_t key_offset;  // in `keys_`, followed by a NUL
@@ -66,12 +70,15 @@ class JsRecordWriter final : public RecordWriter {
   bool check(napi_status status, const char* what);
   void put(napi_value value);
   void open(napi_value container, bool is_array);
+  // The object of the fields from `first` on, sorted by key.
+  napi_value make_object(std::vector<Property>::iterator first);
   std::string_view key_at(const Property& property) const {
     return {keys_.data() + property.key_offset, property.key_size};
   }
 
   napi_env env_;
   PropertyKeys* property_keys_ = nullptr;  // the environment's, where it has loaded the module
+  ObjectShapes* object_shapes_ = nullptr;  // likewise
   napi_ref substring_ = nullptr;           // likewise
   napi_value root_ = nullptr;
   std::optional<BindingError> failure_;
@@ -79,6 +86,8 @@ class JsRecordWriter final : public RecordWriter {
   // The fields of the objects open now, innermost last; defined when their object ends.
   std::vector<Property> properties_;
   std::vector<napi_property_descriptor> descriptors_;
+  std::vector<std::string_view> shape_keys_;
+  std::vector<napi_value> shape_values_;
   // Key texts, each NUL-terminated, so Node-API reads them as property names directly.
   std::string keys_;
   std::size_t key_offset_ = 0;

@@ -136,6 +136,22 @@ test('a table named __proto__ stays an ordinary key of toJson', () => {
   assert.equal(Object.getPrototypeOf(json.tables), Object.prototype);
 });
 
+test('result objects keep every field, whatever their names and however many sets of names', () => {
+  // Objects of one set of plain names are made alike; names of any other kind, or sets met
+  // after many others, are made field by field. Each must come out with its own fields.
+  const yaml = (names) => 'tables:\n' + names.map((n) => `  ${JSON.stringify(n)}:\n    columns: [{ name: a, type: INT }]\n`).join('');
+  const cases = [['a b'], ['a', 'b'], ['b', 'a', 'a b'], ['constructor', 'toString'], ['1', 'x'], ['é', 'e'], ['__proto__', 'z']];
+  for (let i = 0; i < 300; i++) cases.push([`t${i}`, `u${i}`]);
+  cases.push(['a b'], ['a', 'b']);
+  for (const names of cases) {
+    const tables = Schema.fromYaml(yaml(names)).toJson().tables;
+    const own = Object.getOwnPropertyNames(tables);
+    assert.deepEqual(own.sort(), [...names].sort(), names.join());
+    for (const name of names) assert.deepEqual(tables[name].columns.map((c) => c.name), ['a'], name);
+    assert.equal(Object.getPrototypeOf(tables), Object.prototype);
+  }
+});
+
 test('large integers: beyond 2^63 as decimal text, otherwise the nearest number', () => {
   const schema = Schema.fromYaml(`
 tables:

@@ -41,7 +41,11 @@ FormatResult format_thread_main(std::string& sql, SqlDialect dialect) {
   const tessoran::DialectType type = to_dialect_type(dialect);
   const tessoran::Dialect& library_dialect = tessoran::Dialect::get(type);
   // Each statement is written as soon as it is read, so a long script holds one tree at a time.
+  // The written script is about as long as the text or shorter (blanks and comments are
+  // normalised), so its room is taken once, up front, and a long output is not copied from one
+  // doubled buffer into the next; only an output longer than the text grows past it.
   std::string joined;
+  joined.reserve(sql.size());
   std::size_t written = 0;
   std::optional<std::string> generation_error;
   auto parsed = tessoran::dialect_parse_each(
