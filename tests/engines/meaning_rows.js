@@ -223,6 +223,9 @@ const DATES = {
     { sql: `TO_CHAR(${date('2024-03-03')}, 'D')`, value: '1' },
     { sql: `TO_CHAR(${date('2024-03-03')}, 'ID')`, value: '7' },
     { sql: `TO_CHAR(${date('2024-02-29')}, 'DDD')`, value: '060', known: { sqlite: NO_FORMATTING } },
+    // MMMM is MM twice; IDDD the day of the ISO year, which no %-code gives (refused there).
+    { sql: `TO_CHAR(${date('2024-02-29')}, 'MMMM')`, value: '0202', known: { sqlite: NO_FORMATTING } },
+    { sql: `TO_CHAR(${date('2021-01-03')}, 'MMIDDD')`, value: '01371' },
   ],
   mysql: [
     { sql: `WEEK(${date('2020-12-31')})`, value: 52 },
