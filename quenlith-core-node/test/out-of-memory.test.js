@@ -264,7 +264,7 @@ if (require.main === module && process.argv[2]) {
     assert.ok(failed >= names.length / 2, `only ${failed} of ${names.length} exports ran out of memory`);
   });
 
-  // Loading maps the add-on and its libraries (ICU's data is most of it) and nothing else: no
+  // Loading maps the add-on (it links no third-party shared library) and nothing else: no
   // thread, stack or memory reserve is set up before a call needs it.
   test('loading the add-on takes little address space', { skip: sanitized }, () => {
     const out = execFileSync(process.execPath, ['-e', `

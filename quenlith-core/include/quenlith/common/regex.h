@@ -1,7 +1,7 @@
 #pragma once
 // Regular expressions of a linear-time engine (no backtracking on hostile input), whose library is
-// loaded on first use (common/on_demand.h). Should it fail to load, every expression reports
-// itself not ok and matches nothing.
+// loaded on first use (common/on_demand.h). Should it fail to load, constructing an expression
+// throws std::runtime_error with the reason: the call that needs one fails.
 #include <cstddef>
 #include <cstdint>
 #include <span>
