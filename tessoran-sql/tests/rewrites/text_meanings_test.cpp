@@ -200,6 +200,9 @@ TEST(TextMeanings, PositionsAndLengths) {
        "END WHEN LENGTH(s) + k < 0 THEN CASE WHEN LENGTH(s) + k + n < 0 THEN 0 ELSE LENGTH(s) + k "
        "+ n END WHEN k < 0 THEN n ELSE n END) FROM t"},
       {"SELECT SUBSTRING(s, k, 2) FROM t", D::MySql, D::MySql, "SELECT SUBSTRING(s, k, 2) FROM t"},
+      // MySQL takes nothing for a negative length, where SQLite takes the characters before.
+      {"SELECT SUBSTRING(s, LENGTH(s) + 1, n) FROM t", D::MySql, D::Sqlite,
+       "SELECT SUBSTR(s, LENGTH(CAST(s AS BLOB)) + 1, CASE WHEN n < 0 THEN 0 ELSE n END) FROM t"},
       // Snowflake reads a start of 0 as 1 and a negative one from the end.
       {"SELECT SUBSTRING(s, 0, 2), SUBSTRING('hello', -3), SUBSTRING(s, 2, -1) FROM t",
        D::Snowflake, D::Postgres,

@@ -905,6 +905,16 @@ Result<void> TextMeaning::search_start(Expression& node) const {
 // that holds -k characters is refused.
 Result<void> TextMeaning::computed_start(ast::SubstringFunc& f) const {
   using namespace text_meanings;
+  // A negative length the reader reads as none is none for every writer.
+  if (f.length && from_.negative_length == NegativeLength::Empty &&
+      to_.negative_length != NegativeLength::Empty) {
+    if (const std::optional<long long> n = literal_number(*f.length)) {
+      if (*n < 0) f.length = make_number("0");
+    } else {
+      Expression none = is_negative(*f.length);
+      f.length = make_case(std::move(none), make_number("0"), std::move(*f.length));
+    }
+  }
   const NegativeStart from = from_.negative_start;
   const ZeroStart zero = from_.zero_start;
   if (from == NegativeStart::Unknown || zero == ZeroStart::Unknown ||
