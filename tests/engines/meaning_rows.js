@@ -540,6 +540,7 @@ const NO_XOR = 'SQLite has no XOR operator';
 const NO_DIV = 'SQLite has no integer division call as written for it';
 const SHIFT_OVERFLOW = 'DuckDB fails on a left shift past its 64 bits, which BigQuery wraps';
 const NO_HEX_BYTES = 'TO_HEX of bytes is kept as written';
+const NO_BYTE_TEXT = 'MariaDB reads no b"..." literal, as written for MySQL';
 const NO_HEX_DECODE = 'HEX_DECODE_BINARY is kept as written';
 const NO_SKEW = 'SKEW is kept as written';
 const NO_SAMPLE_DISTINCT = 'MySQL has no DISTINCT in VAR_SAMP';
@@ -817,8 +818,13 @@ const TEXT = {
       known: { sqlite: NO_REGEX } },
     { sql: "CASE WHEN 'abc' ~ 'b' THEN 1 ELSE 0 END", value: 1, known: { sqlite: NO_REGEX } },
     { sql: "CASE WHEN REGEXP_LIKE('ABC', 'b') THEN 1 ELSE 0 END", value: 0, known: { sqlite: NO_REGEX } },
-    { sql: "CASE WHEN REGEXP_LIKE('ABC', 'b', 'i') THEN 1 ELSE 0 END", value: 1,
-      known: { sqlite: NO_REGEX, mariadb: 'MariaDB has no REGEXP_LIKE' } },
+    { sql: "CASE WHEN REGEXP_LIKE('ABC', 'b', 'i') THEN 1 ELSE 0 END", value: 1, known: { sqlite: NO_REGEX } },
+    { sql: "CASE WHEN 'ABC' ~* 'b' THEN 1 ELSE 0 END", value: 1, known: { sqlite: NO_REGEX } },
+    // Flags that say nothing of case leave it told apart; 'c' says so.
+    { sql: "CASE WHEN REGEXP_LIKE('ABC', 'b', 'c') THEN 1 ELSE 0 END", value: 0, known: { sqlite: NO_REGEX } },
+    { sql: "CASE WHEN REGEXP_LIKE('ABC', 'b', 'ic') THEN 1 ELSE 0 END", value: 0, known: { sqlite: NO_REGEX } },
+    { sql: "(SELECT CASE WHEN REGEXP_LIKE(x, p, 'i') THEN 1 ELSE 0 END FROM (SELECT 'ABC' AS x, 'b' AS p) t)",
+      value: 1, known: { sqlite: NO_REGEX } },
     // The edit distance of fuzzystrmatch, which the test cluster does not install.
     { sql: "LEVENSHTEIN('kitten', 'sitting')", value: 3,
       known: { postgres: NO_FUZZY, sqlite: 'SQLite has no EDITDIST3 without spellfix', mariadb: 'MariaDB has no LEVENSHTEIN' } },
@@ -860,6 +866,18 @@ const TEXT = {
     { sql: "LENGTH('äb')", value: 3 },
     { sql: "(SELECT LENGTH(x) FROM (SELECT 'äb' AS x) t)", value: 3 },
     { sql: "(SELECT CHAR_LENGTH(x) FROM (SELECT 'äb' AS x) t)", value: 2 },
+    // A start computed per row: 0 gives '', -k counts from the end, '' where the text is shorter.
+    { sql: "(SELECT SUBSTRING(x, k, 2) FROM (SELECT 'hello' AS x, -3 AS k) t)", value: 'll' },
+    { sql: "(SELECT SUBSTRING(x, k) FROM (SELECT 'héllo' AS x, -4 AS k) t)", value: 'éllo' },
+    { sql: "(SELECT SUBSTRING(x, k) FROM (SELECT 'hi' AS x, -3 AS k) t)", value: '' },
+    { sql: "(SELECT SUBSTRING(x, k, 2) FROM (SELECT 'hello' AS x, 0 AS k) t)", value: '' },
+    { sql: "(SELECT SUBSTRING(x, k, 2) FROM (SELECT 'hello' AS x, 2 AS k) t)", value: 'el' },
+    { sql: "(SELECT SUBSTRING(x, k) FROM (SELECT 'hello' AS x, NULLIF(1, 1) AS k) t)", value: null },
+    // REPLACE of arguments all written out reads its NULL replacement first: NULL unless f is ''.
+    { sql: "REPLACE('abc', 'z', NULL)", value: null },
+    { sql: "REPLACE('abc', 'b', NULL)", value: null },
+    // Flags without i or c leave case to the collation, which ignores it.
+    { sql: "CASE WHEN REGEXP_LIKE('ABC', 'b', 'm') THEN 1 ELSE 0 END", value: 1, known: { sqlite: NO_REGEX } },
     // REGEXP ignores case under the default collation (accents still count).
     { sql: "CASE WHEN 'ABC' REGEXP 'b' THEN 1 ELSE 0 END", value: 1, known: { sqlite: NO_REGEX } },
     { sql: "(SELECT CASE WHEN x REGEXP 'é' THEN 1 ELSE 0 END FROM (SELECT 'É' AS x) t)", value: 1,
@@ -956,6 +974,9 @@ const TEXT = {
     { sql: "SUBSTRING('hello', 2, -1)", value: '' },
     // Refused: what a text shorter than the start gives is not known here.
     { sql: "(SELECT SUBSTRING(x, -3) FROM (SELECT 'hello' AS x) t)", value: 'llo' },
+    // Refused: a computed start may be negative and the text shorter. One after a position is not.
+    { sql: "(SELECT SUBSTRING(x, k) FROM (SELECT 'hello' AS x, -3 AS k) t)", value: 'llo' },
+    { sql: "(SELECT SUBSTRING(x, CHARINDEX('l', x) + 1) FROM (SELECT 'hello' AS x) t)", value: 'lo' },
   ],
   bigquery: [
     { sql: "UPPER('äb')", value: 'ÄB' },
@@ -967,6 +988,27 @@ const TEXT = {
     { sql: "SUBSTR('hello', -2)", value: 'lo' },
     { sql: "(SELECT SUBSTRING(x, -3) FROM (SELECT 'hi' AS x) t)", value: 'hi' },
     { sql: "(SELECT SUBSTRING(x, -3) FROM (SELECT 'héllo' AS x) t)", value: 'llo' },
+    // The same for a start computed per row; 0 is 1.
+    { sql: "(SELECT SUBSTR(x, k, 2) FROM (SELECT 'hello' AS x, 0 AS k) t)", value: 'he' },
+    { sql: "(SELECT SUBSTR(x, k) FROM (SELECT 'hello' AS x, -2 AS k) t)", value: 'lo' },
+    { sql: "(SELECT SUBSTR(x, k, 2) FROM (SELECT 'héllo' AS x, -4 AS k) t)", value: 'él' },
+    { sql: "(SELECT SUBSTR(x, k, 2) FROM (SELECT 'hello' AS x, -10 AS k) t)", value: 'he' },
+    { sql: "(SELECT SUBSTR(x, k) FROM (SELECT 'hello' AS x, NULLIF(1, 1) AS k) t)", value: null },
+    // Bytes: an escape in b'...' is one byte; a cast between STRING and BYTES reads UTF-8.
+    { sql: "TO_HEX(b'\\xff\\x00a')", value: 'ff0061', known: { postgres: NO_HEX_BYTES, mariadb: NO_HEX_BYTES } },
+    { sql: "TO_HEX(b'é')", value: 'c3a9', known: { postgres: NO_HEX_BYTES, mariadb: NO_HEX_BYTES } },
+    { sql: "CAST(b'\\xc3\\xa9' AS STRING)", value: 'é', known: { mariadb: NO_BYTE_TEXT } },
+    { sql: "CAST(b'a\\x62' AS STRING)", value: 'ab', known: { mariadb: NO_BYTE_TEXT } },
+    { sql: "TO_HEX(CAST('é' AS BYTES))", value: 'c3a9', known: { ...kept('sqlite'), postgres: NO_HEX_BYTES, mariadb: NO_HEX_BYTES } },
+  ],
+  tidb: [
+    // CHAR_LENGTH counts characters, LENGTH bytes.
+    { sql: "(SELECT CHAR_LENGTH(x) FROM (SELECT 'äb' AS x) t)", value: 2 },
+    { sql: "(SELECT LENGTH(x) FROM (SELECT 'äb' AS x) t)", value: 3 },
+  ],
+  singlestore: [
+    { sql: "(SELECT CHAR_LENGTH(x) FROM (SELECT 'äb' AS x) t)", value: 2 },
+    { sql: "(SELECT LENGTH(x) FROM (SELECT 'äb' AS x) t)", value: 3 },
   ],
   clickhouse: [
     { sql: like('Ab', 'a%'), value: 0 },
@@ -997,10 +1039,7 @@ const NO_ARRAYS = 'no arrays on this engine';
 const NO_ROW_FIELDS = "a row value's fields are not named as written there";
 const PG_JSON_OBJECT = "PostgreSQL 15 reads no JSON_OBJECT('k': v)";
 const NO_OBJECTS = kept('postgres', 'sqlite', 'mariadb');
-const NO_BYTES = {
-  duckdb: "DuckDB's text-to-BLOB cast takes ASCII alone", postgres: 'VARBINARY is kept, which PostgreSQL lacks',
-  mariadb: 'VARBINARY without a length is kept, which a MariaDB cast lacks',
-};
+const NO_BYTES = { mariadb: 'VARBINARY without a length is kept, which a MariaDB cast lacks' };
 const SPLIT_TABLE = 'STRING_SPLIT is kept as a table function the engine lacks';
 // The sum of the first two elements of an aggregated array, whatever their order.
 const firstTwo = (call, values) => `(SELECT a[1] + a[2] FROM ${over(`${call} AS a`, values)} s)`;
@@ -1037,7 +1076,7 @@ const COLLECTIONS = {
       known: { postgres: NO_ROW_FIELDS, sqlite: NO_ROW_FIELDS, mariadb: NO_ROW_FIELDS } },
     // BYTES hold a text's UTF-8 bytes; LENGTH counts them.
     { sql: "CAST(CAST('héllo' AS BYTES) AS STRING)", value: 'héllo', known: NO_BYTES },
-    { sql: "LENGTH(CAST('héllo' AS BYTES))", value: 6, known: NO_BYTES },
+    { sql: "LENGTH(CAST('héllo' AS BYTES))", value: 6, known: { ...NO_BYTES, duckdb: "DuckDB's LENGTH takes no BLOB" } },
     { sql: `JSON_EXTRACT_SCALAR('{"a": {"b": 1}}', '$.a')`, value: null },
     { sql: `JSON_EXTRACT_SCALAR('{"a": "x"}', '$.a')`, value: 'x' },
     { sql: `JSON_VALUE('{"a": [1]}', '$.a')`, value: null },

@@ -141,10 +141,12 @@ CustomForm custom_form(const Generator& g, std::string_view head, bool has_tail)
   // Oracle has no BIGINT.
   if (head == "INT64")
     return g.is(D::BigQuery) ? CustomForm{} : kw(g.is(D::Oracle) ? "NUMBER(19)" : "BIGINT");
-  // SQLite reads VARBINARY as a number (its affinity rules): its bytes are a BLOB.
+  // SQLite reads VARBINARY as a number (its affinity rules): its bytes are a BLOB. PostgreSQL
+  // has no VARBINARY.
   if (head == "BYTES") {
     if (g.is(D::BigQuery)) return CustomForm{};
-    return kw(hive_like(g) ? "BINARY" : g.is(D::Sqlite) ? "BLOB" : "VARBINARY");
+    if (g.is(D::Postgres)) return kw("BYTEA");
+    return kw(hive_like(g) ? "BINARY" : g.is_any(D::Sqlite, D::DuckDb) ? "BLOB" : "VARBINARY");
   }
   if (head == "NCHAR") {
     if (tsql_like(g)) return {};

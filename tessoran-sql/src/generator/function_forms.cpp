@@ -87,11 +87,11 @@ std::optional<std::string> java_inline_flags(std::string_view flags) {
 }
 
 // `x RLIKE p` of the Hive family, whose Java patterns take their flags inline:
-// `x RLIKE CONCAT('(?i)', p)`.
+// `x RLIKE CONCAT('(?i)', p)`; MySQL's `x REGEXP p` (`op`) the same way.
 Status write_rlike_inline_flags(Generator& g, const Expression& x, const Expression& pattern,
-                                std::string_view flags) {
+                                std::string_view flags, std::string_view op = " RLIKE ") {
   TESSORAN_GEN_TRY(g.generate_expression(x));
-  g.write(" RLIKE ");
+  g.write(op);
   if (flags.empty()) return g.generate_expression(pattern);
   g.write_function_name("CONCAT");
   g.write('(');
@@ -132,6 +132,21 @@ std::optional<std::string> literal_flags(const ast::OptExpr& flags, std::string_
     text += literal->text;
   }
   return java_inline_flags(text);
+}
+
+// MySQL's match flags as inline ones, which MariaDB's patterns and MySQL's both read (MariaDB has
+// no REGEXP_LIKE): those of `java_inline_flags`, and `-i` where a last `c` asks to tell case apart
+// under a collation that ignores it. Null for other flags.
+std::optional<std::string> mysql_inline_flags(const ast::OptExpr& flags, std::string_view extra) {
+  std::optional<std::string> inline_flags = literal_flags(flags, extra);
+  if (!inline_flags) return std::nullopt;
+  std::string text(extra);
+  if (flags) text += flags->get<Kind::Literal>().text;
+  const std::size_t c = text.find_last_of('c');
+  if (c != std::string::npos &&
+      (text.find_last_of('i') == std::string::npos || text.find_last_of('i') < c))
+    *inline_flags += "-i";
+  return inline_flags;
 }
 
 // NAME(x, p [, flags]): the call a dialect's reader keeps as it stands.
@@ -317,6 +332,11 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
         if (!flags) return refuse("REGEXP_LIKE flags other than a text of i, c, m, n, s, x");
         return write_inline_flags_call(*this, "REGEXP_CONTAINS", f.this_, f.pattern, *flags);
       }
+      if (f.flags && is(D::MySql)) {
+        std::optional<std::string> flags = mysql_inline_flags(f.flags, "");
+        if (!flags) return refuse("REGEXP_LIKE flags other than a text of i, c, m, n, s, x");
+        return write_rlike_inline_flags(*this, f.this_, f.pattern, *flags, " REGEXP ");
+      }
       if (f.flags && is_any(D::SingleStore, D::StarRocks))
         return write_match_call(*this, is(D::SingleStore) ? "RLIKE" : "REGEXP", f.this_, f.pattern,
                                 f.flags);
@@ -338,7 +358,12 @@ Status Generator::generate_function_form(const Expression& e, bool& handled) {
         return write_snowflake_regexp_search(f.this_, f.expression, f.flag, "i");
       // These have REGEXP_LIKE with flags only; the Hive family's Java patterns take the flag
       // inline.
-      if (!f.flag && is_any(D::TSql, D::Fabric, D::MySql, D::TiDb, D::Oracle)) {
+      if (is(D::MySql)) {
+        std::optional<std::string> flags = mysql_inline_flags(f.flag, "i");
+        if (!flags) return refuse("REGEXP_ILIKE flags other than a text of i, c, m, n, s, x");
+        return write_rlike_inline_flags(*this, f.this_, f.expression, *flags, " REGEXP ");
+      }
+      if (!f.flag && is_any(D::TSql, D::Fabric, D::TiDb, D::Oracle)) {
         write_keyword("REGEXP_LIKE");
         write('(');
         TESSORAN_GEN_TRY(generate_expression(f.this_));

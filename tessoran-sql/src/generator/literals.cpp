@@ -118,40 +118,43 @@ void typed_literal(Generator& g, std::string_view keyword, std::string_view text
   g.write_string_literal(text);
 }
 
-void escape_byte_string(std::string& out, std::string_view text) {
-  const unicode::Decoded chars = unicode::decode(text);
-  for (char32_t c : chars.chars) {
-    if (c == U'\'') {
-      out.append("\\'");
-    } else if (c == U'\\') {
-      out.append("\\\\");
-    } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+// Bytes in BigQuery's escaped form: printable ASCII as itself, every other byte as `\xhh`.
+void escape_byte_string(std::string& out, std::string_view bytes) {
+  for (const char b : bytes) {
+    const auto c = static_cast<unsigned char>(b);
+    if (c == '\'' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(b);
+    } else if (c < 0x20 || c >= 0x7F) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned>(c));
       out.append(buf);
     } else {
-      unicode::append_utf8(out, c);
+      out.push_back(b);
     }
   }
 }
 
-// A bytes literal. BigQuery's reader takes `b'...'` with its escapes as bytes; elsewhere that
-// form is a bit string, and readers whose double quote opens a string take `b"..."` as bytes,
-// with their own escapes. The others have no bytes literal.
+// A bytes literal (its text one character per byte). BigQuery's reader takes `b'...'` with its
+// escapes as bytes; elsewhere that form is a bit string, and readers whose double quote opens a
+// string take `b"..."` as bytes, written as text there: bytes that are no UTF-8 text have no
+// such form. The others have no bytes literal.
 Status write_byte_string(Generator& g, std::string_view text) {
   const TokenizerConfig& tokens =
       Dialect::get(g.config.dialect.value_or(DialectType::Generic)).tokenizer_config;
+  const std::string bytes = unicode::bytes_of_chars(text);
   if (tokens.b_strings_are_bytes) {
     g.write("b'");
-    escape_byte_string(g.output, text);
+    escape_byte_string(g.output, bytes);
     g.write('\'');
     return {};
   }
   if (!tokens.quotes.contains("\"")) return g.refuse("a byte string");
+  if (!unicode::is_valid_utf8(bytes)) return g.refuse("a byte string of bytes that are no text");
   const bool backslash = std::find(tokens.string_escapes.begin(), tokens.string_escapes.end(),
                                    U'\\') != tokens.string_escapes.end();
   g.write("b\"");
-  for (char c : text) {
+  for (char c : bytes) {
     if (c == '"' || (c == '\\' && backslash)) g.write(c);
     g.write(c);
   }

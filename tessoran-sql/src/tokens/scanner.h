@@ -198,8 +198,8 @@ class Scanner {
   Status try_prefixed_literal(unsigned char letter, bool& handled);
   Status scan_single_quoted_body(bool escapes, std::string& body);
   // A body closed by `quote`, a doubled one standing for itself, its backslash escapes decoded
-  // where the dialect reads them.
-  Status scan_escaped_body(unsigned char quote, std::string& body);
+  // where the dialect reads them; the body of a bytes literal (`bytes`) as one character per byte.
+  Status scan_escaped_body(unsigned char quote, std::string& body, bool bytes = false);
   Status scan_raw_string(unsigned char quote);
   // Appends the character at the current position to `out` and moves past it.
   void take_char(std::string& out);

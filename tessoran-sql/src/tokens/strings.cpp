@@ -242,11 +242,11 @@ Status Scanner::try_prefixed_literal(unsigned char letter, bool& handled) {
   if (letter == 'B' && opens_string) {
     ++pos_;
     if (q == kDoubleQuote) {
-      if (auto status = scan_escaped_body(kDoubleQuote, body); !status) return status;
+      if (auto status = scan_escaped_body(kDoubleQuote, body, true); !status) return status;
       add_token(TokenType::ByteString, std::move(body));
     } else if (config_.b_strings_are_bytes) {
       // Bytes decode their escapes whichever quote they stand in, as they are written.
-      if (auto status = scan_escaped_body(kQuote, body); !status) return status;
+      if (auto status = scan_escaped_body(kQuote, body, true); !status) return status;
       add_token(TokenType::ByteString, std::move(body));
     } else {
       if (auto status = scan_single_quoted_body(string_forms().backslash_escapes, body); !status)
@@ -321,14 +321,22 @@ Status Scanner::scan_single_quoted_body(bool escapes, std::string& body) {
   return fail("Unterminated string");
 }
 
-Status Scanner::scan_escaped_body(unsigned char quote, std::string& body) {
+Status Scanner::scan_escaped_body(unsigned char quote, std::string& body, bool bytes) {
   const char* unterminated =
       quote == kQuote ? "Unterminated string" : "Unterminated double-quoted string";
+  // A character written as itself: its UTF-8 bytes, each a character of a bytes body.
+  const auto append_source = [&](size_t from, size_t to) {
+    if (bytes) {
+      unicode::append_bytes_as_chars(body, source_text(from, to));
+    } else {
+      body.append(source_text(from, to));
+    }
+  };
   size_t run = pos_;
   while (!at_end()) {
     const unsigned char c = bytes_[pos_];
     if (c == quote) {
-      body.append(source_text(run, pos_));
+      append_source(run, pos_);
       if (byte_at(pos_ + 1) == quote) {
         body.push_back(static_cast<char>(quote));
         pos_ += 2;
@@ -339,7 +347,7 @@ Status Scanner::scan_escaped_body(unsigned char quote, std::string& body) {
       return {};
     }
     if (c == kBackslash && string_forms().backslash_escapes) {
-      body.append(source_text(run, pos_));
+      append_source(run, pos_);
       ++pos_;
       if (at_end()) return fail(unterminated);
       const unsigned char x = bytes_[pos_];
@@ -364,7 +372,9 @@ Status Scanner::scan_escaped_body(unsigned char quote, std::string& body) {
         unicode::append_utf8(body, *escaped_char(x));
       } else {
         body.push_back('\\');
-        take_char(body);
+        const size_t from = pos_;
+        advance();
+        append_source(from, pos_);
       }
       run = pos_;
       continue;

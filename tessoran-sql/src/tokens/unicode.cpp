@@ -157,6 +157,23 @@ std::string repaired_utf8(std::string_view text) {
   return repaired;
 }
 
+void append_bytes_as_chars(std::string& out, std::string_view bytes) {
+  for (const char b : bytes) append_utf8(out, static_cast<unsigned char>(b));
+}
+
+std::string bytes_of_chars(std::string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (const char32_t c : decode(text).chars) {
+    if (c <= 0xFF) {
+      bytes.push_back(static_cast<char>(c));
+    } else {
+      append_utf8(bytes, c);
+    }
+  }
+  return bytes;
+}
+
 size_t utf8_length(char32_t c) {
   if (c < 0x80) return 1;
   if (c < 0x800) return 2;

@@ -42,6 +42,12 @@ inline char32_t decode_valid(const unsigned char* p) {
 void append_utf8(std::string& out, char32_t c);
 size_t utf8_length(char32_t c);
 
+// A bytes literal's text holds one character per byte, U+0000 to U+00FF, so that it stays UTF-8
+// text whatever the bytes. `append_bytes_as_chars` adds bytes in that form; `bytes_of_chars`
+// gives them back (a character beyond U+00FF, which no reader makes, as its UTF-8 bytes).
+void append_bytes_as_chars(std::string& out, std::string_view bytes);
+std::string bytes_of_chars(std::string_view text);
+
 bool is_alphabetic_slow(char32_t c);
 bool is_alphanumeric_slow(char32_t c);
 bool is_whitespace_slow(char32_t c);

@@ -12,7 +12,7 @@ TEST(MySqlFamilyRewrites, SharedRules) {
         {"SELECT STRFTIME('%Y', d), CHARINDEX('b', s)", D::Generic, target,
          "SELECT DATE_FORMAT(d, '%Y'), LOCATE('b', s)"},
         {"SELECT NOW(3), GETDATE(), NVL(a, b), LEN(s)", D::Generic, target,
-         "SELECT CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, IFNULL(a, b), LENGTH(s)"},
+         "SELECT CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, IFNULL(a, b), CHAR_LENGTH(s)"},
         // StarRocks reads a JSON_EXTRACT call as its arrow, and so writes it.
         {"SELECT GET_JSON_OBJECT(j, '$.a')", D::Generic, target,
          target == D::StarRocks ? "SELECT j -> '$.a'" : "SELECT JSON_EXTRACT(j, '$.a')"},

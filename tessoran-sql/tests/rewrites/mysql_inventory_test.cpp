@@ -195,7 +195,7 @@ TEST(MySqlFamilyRuleInventory, SharedRules) {
   for (D target : {D::TiDb, D::Doris, D::StarRocks}) {
     const Case cases[] = {
         {"SELECT NVL(a, b, c), ISNULL(a, b), LEN(s), LEN(s, 1)", D::Generic, target,
-         "SELECT COALESCE(a, b, c), IFNULL(a, b), LENGTH(s), LEN(s, 1)"},
+         "SELECT COALESCE(a, b, c), IFNULL(a, b), CHAR_LENGTH(s), LEN(s, 1)"},
         // STRPOS is read as a position node, written as LOCATE, which all three have.
         {"SELECT STRPOS(s, 'a')", D::Generic, target, "SELECT LOCATE('a', s)"},
         {"SELECT TO_CHAR(d, '%Y')", D::Generic, target, "SELECT DATE_FORMAT(d, '%Y')"},
@@ -358,7 +358,7 @@ TEST(SingleStoreRuleInventory, NodesAndCalls) {
        "SELECT IFNULL(a, b), DATE_FORMAT(ts :> TIME(6), '%s') :> INT"},
       // STRPOS is read as a position node, written as LOCATE, which SingleStore has.
       {"SELECT NVL(a, b, c), LEN(s), STRPOS(s, 'a')", D::Generic, D::SingleStore,
-       "SELECT COALESCE(a, b, c), LENGTH(s), LOCATE('a', s)"},
+       "SELECT COALESCE(a, b, c), CHAR_LENGTH(s), LOCATE('a', s)"},
       {"SELECT LISTAGG(x, ','), STRING_AGG(x, ',')", D::Generic, D::SingleStore,
        "SELECT GROUP_CONCAT(x SEPARATOR ','), GROUP_CONCAT(x SEPARATOR ',')"},
       // JSON_EXTRACT_JSON takes a path as its keys, positions from 0; JSON_EXTRACT of one

@@ -50,7 +50,7 @@ TEST(PostgresRuleInventory, TransformNodes) {
        "ELSE (a # b) END, (a <> 0) <> (b <> 0), DIV(a, NULLIF(b, 0))"},
       {"SELECT a <@ b, a @> b FROM t", D::Postgres, D::Postgres, "SELECT b @> a, a @> b FROM t"},
       {"SELECT SAFE_CAST(x AS STRING), b'abc'", D::BigQuery, D::Postgres,
-       "SELECT CAST(x AS TEXT), CAST(e'abc' AS BYTEA)"},
+       "SELECT CAST(x AS TEXT), CAST('\\x616263' AS BYTEA)"},
       {"SELECT COALESCE(a, b), IFNULL(a, b), NVL(a, b)", D::Snowflake, D::Postgres,
        "SELECT COALESCE(a, b), COALESCE(a, b), COALESCE(a, b)"},
       {"SELECT TRIM(BOTH 'x' FROM s), TRIM(s)", D::Spark, D::Postgres,

@@ -1,6 +1,6 @@
 // Text calls spelt alike and read otherwise: case folding, LIKE's and regular expressions' case,
-// LENGTH in characters or bytes,
-// zero and negative positions and lengths, REPLACE of ''. Each keeps its reader's meaning, or is
+// LENGTH in characters or bytes, zero and negative positions and lengths, REPLACE of '', casts
+// between text and bytes. Each keeps its reader's meaning, or is
 // refused where no form has it for every text; read and written in one dialect it stays as it is.
 #include "transpile_cases.h"
 
@@ -39,6 +39,16 @@ TEST(TextMeanings, CaseFoldingLengthAndConcatenation) {
       {"SELECT lower(s), lowerUTF8('ab') FROM t", D::ClickHouse, D::Sqlite,
        "SELECT LOWER(s), LOWER('ab') FROM t"},
       {"SELECT UPPER(s) FROM t", D::Postgres, D::ClickHouse, "SELECT upperUTF8(s) FROM t"},
+      // The MySQL-compatible targets count characters with CHAR_LENGTH; LENGTH counts bytes.
+      {"SELECT CHAR_LENGTH(s), LENGTH(s) FROM t", D::TiDb, D::TiDb,
+       "SELECT CHAR_LENGTH(s), LENGTH(s) FROM t"},
+      {"SELECT CHAR_LENGTH(s), LENGTH(s) FROM t", D::SingleStore, D::TiDb,
+       "SELECT CHAR_LENGTH(s), LENGTH(s) FROM t"},
+      {"SELECT CHARACTER_LENGTH(s), LENGTH(s) FROM t", D::TiDb, D::SingleStore,
+       "SELECT CHAR_LENGTH(s), LENGTH(s) FROM t"},
+      {"SELECT LENGTH(s) FROM t", D::Postgres, D::StarRocks, "SELECT CHAR_LENGTH(s) FROM t"},
+      {"SELECT LENGTH(s), CHAR_LENGTH(s) FROM t", D::MySql, D::Doris,
+       "SELECT LENGTH(s), CHAR_LENGTH(s) FROM t"},
   };
   check_all(cases);
   const Refusal refused[] = {
@@ -159,6 +169,10 @@ TEST(TextMeanings, PositionsAndLengths) {
        "SELECT CASE WHEN STRPOS(s, 'b') = 0 THEN s ELSE REPLACE(s, 'b', r) END FROM t"},
       {"SELECT REPLACE(s, 'b', r) FROM t", D::Sqlite, D::MySql,
        "SELECT CASE WHEN r IS NULL THEN NULL ELSE REPLACE(s, 'b', r) END FROM t"},
+      // MySQL's REPLACE of arguments all written out reads a NULL replacement first.
+      {"SELECT REPLACE('abc', 'z', NULL), REPLACE('abc', '', NULL) FROM t", D::MySql, D::Postgres,
+       "SELECT REPLACE('abc', 'z', NULL), CASE WHEN LENGTH('') = 0 THEN 'abc' ELSE REPLACE('abc', "
+       "'', NULL) END FROM t"},
       // SQLite counts positions before the first character from a start before the text;
       // DuckDB does so only for constants, and MySQL gives ''.
       {"SELECT SUBSTR(s, -3, 2), SUBSTR('abc', -3, 2) FROM t", D::Sqlite, D::DuckDb,
@@ -169,6 +183,26 @@ TEST(TextMeanings, PositionsAndLengths) {
        "SELECT CASE WHEN CHAR_LENGTH(s) < 2 THEN SUBSTRING(s, 1, CASE WHEN CHAR_LENGTH(s) + n - 2 "
        "< "
        "0 THEN 0 ELSE CHAR_LENGTH(s) + n - 2 END) ELSE SUBSTRING(s, -2, n) END FROM t"},
+      // A computed start: a CASE on its sign gives the reader's start, at least 1 (past the end
+      // for '', NULL for Oracle's NULL), and the length less the positions before the text.
+      {"SELECT SUBSTR(s, k, 2), SUBSTR(s, STRPOS(s, 'a') + 1) FROM t", D::BigQuery, D::MySql,
+       "SELECT SUBSTRING(s, CASE WHEN k = 0 OR CHAR_LENGTH(s) + k < 0 THEN 1 WHEN k < 0 THEN "
+       "CHAR_LENGTH(s) + k + 1 ELSE k END, 2), SUBSTRING(s, LOCATE('a', s) + 1) FROM t"},
+      {"SELECT SUBSTRING(s, k) FROM t", D::MySql, D::Postgres,
+       "SELECT SUBSTRING(s, CASE WHEN k = 0 OR LENGTH(s) + k < 0 THEN LENGTH(s) + 1 WHEN k < 0 "
+       "THEN LENGTH(s) + k + 1 ELSE k END) FROM t"},
+      {"SELECT SUBSTR(s, k) FROM t", D::Oracle, D::DuckDb,
+       "SELECT NULLIF(SUBSTRING(s, CASE WHEN k = 0 THEN 1 WHEN LENGTH(s) + k < 0 THEN NULL WHEN k "
+       "< 0 THEN LENGTH(s) + k + 1 ELSE k END), '') FROM t"},
+      {"SELECT SUBSTR(s, k, n) FROM t", D::Sqlite, D::DuckDb,
+       "SELECT SUBSTRING(s, CASE WHEN k = 0 THEN 1 WHEN LENGTH(s) + k < 0 THEN 1 WHEN k < 0 THEN "
+       "LENGTH(s) + k + 1 ELSE k END, CASE WHEN k = 0 THEN CASE WHEN n - 1 < 0 THEN 0 ELSE n - 1 "
+       "END WHEN LENGTH(s) + k < 0 THEN CASE WHEN LENGTH(s) + k + n < 0 THEN 0 ELSE LENGTH(s) + k "
+       "+ n END WHEN k < 0 THEN n ELSE n END) FROM t"},
+      {"SELECT SUBSTRING(s, k, 2) FROM t", D::MySql, D::MySql, "SELECT SUBSTRING(s, k, 2) FROM t"},
+      // MySQL takes nothing for a negative length, where SQLite takes the characters before.
+      {"SELECT SUBSTRING(s, LENGTH(s) + 1, n) FROM t", D::MySql, D::Sqlite,
+       "SELECT SUBSTR(s, LENGTH(CAST(s AS BLOB)) + 1, CASE WHEN n < 0 THEN 0 ELSE n END) FROM t"},
       // Snowflake reads a start of 0 as 1 and a negative one from the end.
       {"SELECT SUBSTRING(s, 0, 2), SUBSTRING('hello', -3), SUBSTRING(s, 2, -1) FROM t",
        D::Snowflake, D::Postgres,
@@ -189,6 +223,47 @@ TEST(TextMeanings, PositionsAndLengths) {
       {"SELECT SUBSTRING(s, -3, 2) FROM t", D::DuckDb, D::Sqlite,
        "Unsupported: SUBSTRING from the end of a text that may be shorter is not supported in "
        "sqlite"},
+      {"SELECT SUBSTRING(s, k) FROM t", D::Snowflake, D::Postgres,
+       "Unsupported: SUBSTRING from a computed start that may count from the end is not "
+       "supported in postgres"},
+      {"SELECT SUBSTRING(s, k, 2) FROM t", D::DuckDb, D::Sqlite,
+       "Unsupported: SUBSTRING from a computed start that may count from the end is not "
+       "supported in sqlite"},
+  };
+  check_all(refused);
+}
+
+TEST(TextMeanings, BytesAndRegularExpressionFlags) {
+  const Case cases[] = {
+      // An escape in a bytes literal is one byte, a character written out its UTF-8 bytes.
+      {"SELECT b'\\xff', b'é', b'a\\x41'", D::BigQuery, D::BigQuery,
+       "SELECT b'\\xff', b'\\xc3\\xa9', b'aA'"},
+      {"SELECT b'\\xff', b'é'", D::BigQuery, D::DuckDb, "SELECT UNHEX('FF'), UNHEX('C3A9')"},
+      {"SELECT b'\\xff\\''", D::BigQuery, D::Postgres, "SELECT CAST('\\xFF27' AS BYTEA)"},
+      // BigQuery's casts between STRING and BYTES read UTF-8; PostgreSQL's and DuckDB's a
+      // notation of the bytes.
+      {"SELECT CAST(s AS BYTES), CAST(b'a' AS STRING), CAST(n AS STRING) FROM t", D::BigQuery,
+       D::Postgres,
+       "SELECT CAST(CONVERT_TO(s, 'UTF8') AS BYTEA), CAST(CONVERT_FROM(CAST('\\x61' AS BYTEA), "
+       "'UTF8') AS TEXT), CAST(n AS TEXT) FROM t"},
+      {"SELECT CAST(CAST(s AS BYTES) AS STRING) FROM t", D::BigQuery, D::DuckDb,
+       "SELECT CAST(DECODE(CAST(ENCODE(s) AS BLOB)) AS TEXT) FROM t"},
+      {"SELECT CAST(s AS BYTES) FROM t", D::BigQuery, D::Sqlite, "SELECT CAST(s AS BLOB) FROM t"},
+      // MySQL's match takes its flags inside the pattern (MariaDB has no REGEXP_LIKE); flags
+      // without i or c get the reader's case rule.
+      {"SELECT REGEXP_LIKE(s, 'b', 'i'), REGEXP_LIKE(s, 'b', 'm'), s ~* p FROM t", D::Postgres,
+       D::MySql,
+       "SELECT s REGEXP CONCAT('(?i)', 'b'), s REGEXP CONCAT('(?m-i)', 'b'), s REGEXP "
+       "CONCAT('(?i)', p) FROM t"},
+      {"SELECT REGEXP_LIKE(s, 'b', 'm') FROM t", D::MySql, D::Postgres,
+       "SELECT REGEXP_LIKE(s, 'b', 'mi') FROM t"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT b'\\xff'", D::BigQuery, D::MySql,
+       "Unsupported: a byte string of bytes that are no text is not supported in mysql"},
+      {"SELECT REGEXP_LIKE(s, 'b', f) FROM t", D::Postgres, D::MySql,
+       "Unsupported: a regular expression match with computed flags is not supported in mysql"},
   };
   check_all(refused);
 }

@@ -293,6 +293,8 @@ TEST(Tokenizer, StringEscapeSwitches) {
   // Bytes decode their escapes in single quotes as in double quotes.
   bytes.string_escapes.push_back(U'\\');
   EXPECT_EQ(render(bytes, "b'a\\'\\x41\\\\n'"), "ByteString(a'A\\n)");
+  // One character per byte: an escape is one byte, a character written out its UTF-8 bytes.
+  EXPECT_EQ(render(bytes, "b'\\xff\u00e9'"), "ByteString(\u00ff\u00c3\u00a9)");
 }
 
 TEST(Tokenizer, DoubleQuoteRoles) {

@@ -26,8 +26,7 @@ module.exports = [
   { sql: "REPLACE('aXbX', 'X', '')", value: 'ab' },
   { sql: "TRANSLATE('abc', 'ab', 'x')", value: 'xc',
     known: { sqlite: 'SQLite has no TRANSLATE', mariadb: 'MariaDB has no TRANSLATE' } },
-  { sql: is("REGEXP_LIKE('abc', 'B', 'i')"), value: 1,
-    known: { sqlite: 'SQLite has no REGEXP_LIKE', mariadb: 'MariaDB has no REGEXP_LIKE' } },
+  { sql: is("REGEXP_LIKE('abc', 'B', 'i')"), value: 1, known: { sqlite: 'SQLite has no REGEXP_LIKE' } },
   // REGEXP_REPLACE replaces every match; REGEXP_SUBSTR gives the first match, NULL when none.
   { sql: "REGEXP_REPLACE('aaa', 'a', 'b')", value: 'bbb', known: { sqlite: 'SQLite has no REGEXP_REPLACE' } },
   { sql: "REGEXP_SUBSTR('abc123', '[0-9]+')", value: '123', known: { duckdb: 'DuckDB has no REGEXP_SUBSTR' } },

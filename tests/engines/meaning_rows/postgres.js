@@ -59,8 +59,7 @@ module.exports = [
   { sql: is("'ABC' ILIKE 'a%'"), value: 1 },
   { sql: is("'abc' NOT ILIKE 'A_C'"), value: 0 },
   { sql: is("'abc' ~ 'b'"), value: 1, known: { sqlite: 'SQLite has no REGEXP_LIKE' } },
-  { sql: is("'abc' ~* 'B'"), value: 1,
-    known: { sqlite: 'SQLite has no REGEXP_ILIKE', mariadb: 'MariaDB has no REGEXP_LIKE' } },
+  { sql: is("'abc' ~* 'B'"), value: 1, known: { sqlite: 'SQLite has no REGEXP_ILIKE' } },
   { sql: is("'abc' !~ 'b'"), value: 0, known: { sqlite: 'SQLite has no REGEXP_LIKE' } },
   // REGEXP_REPLACE replaces the first match unless the flags hold g.
   { sql: "REGEXP_REPLACE('aaa', 'a', 'b')", value: 'baa', known: { sqlite: 'SQLite has no REGEXP_REPLACE' } },

@@ -153,6 +153,16 @@ Expression make_string(std::string text) {
   return Expression::make<Kind::Literal>(ast::Literal::string(std::move(text)));
 }
 
+std::string byte_string_hex(std::string_view text) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (const unsigned char c : unicode::bytes_of_chars(text)) {
+    hex += kDigits[c >> 4];
+    hex += kDigits[c & 15];
+  }
+  return hex;
+}
+
 Expression make_number(std::string text) {
   return Expression::make<Kind::Literal>(ast::Literal::number(std::move(text)));
 }

@@ -40,6 +40,8 @@ ast::Expression make_call(std::string_view name, std::vector<ast::Expression> ar
 // The call renamed to `name`, arguments kept; flags and comments cleared.
 ast::Expression rename_call(ast::Function call, std::string_view name);
 ast::Expression make_string(std::string text);
+// The bytes of a bytes literal's text (one character per byte) in upper-case hexadecimal.
+std::string byte_string_hex(std::string_view text);
 ast::Expression make_number(std::string text);
 ast::Expression make_paren(ast::Expression inner);
 ast::Expression make_identifier(std::string name);

@@ -433,6 +433,7 @@ class SourceMeaning final : public CallMeanings {
         if (Result<void> json = collections_.rewrite(node); !json) return json;
         if (Result<void> width = float_width(node.as<ast::Cast>().to); !width) return width;
         if (Result<void> dated = calendar_.rewrite(node); !dated) return dated;
+        if (Result<void> bytes = text_.rewrite(node); !bytes) return bytes;
         cast(node);
         return {};
       case Kind::SafeCast: return float_width(node.as<ast::Cast>().to);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ast/all.h"
+#include "ast/walk.h"
 #include "rewrites/common/shared_rewrites.h"
 
 namespace tessoran::rewrites {
@@ -30,11 +31,13 @@ TextSemantics mysql_text(LikeCase regex) {
           .negative_pad = NegativePad::Null,
           .empty_fill = EmptyFill::Null,
           .replace_null = ReplaceNull::UnfoundKeeps,
+          .constant_replace_null = ReplaceNull::EmptyKeeps,
           .search_start = SearchStart::Nowhere,
           .char_length = "CHAR_LENGTH",
           .length_utf8_bytes = true,
           .exact_collation = "utf8mb4_bin",
-          .collation_charset = "utf8mb4"};
+          .collation_charset = "utf8mb4",
+          .bytes_cast = BytesCast::Utf8};
 }
 
 }  // namespace
@@ -61,7 +64,11 @@ TextSemantics text_semantics(DialectType dialect) {
               .replace_null = ReplaceNull::Null,
               .search_start = kFromFirst,
               .translate = true,
-              .utf8_byte_length = "OCTET_LENGTH"};
+              .utf8_byte_length = "OCTET_LENGTH",
+              .bytes_cast = BytesCast::Notation,
+              .utf8_bytes = "CONVERT_TO",
+              .utf8_text = "CONVERT_FROM",
+              .utf8_name = "UTF8"};
     case D::Redshift:
       return {.folding = kFull,
               .like = kSensitive,
@@ -82,12 +89,18 @@ TextSemantics text_semantics(DialectType dialect) {
               .replace_null = ReplaceNull::Null,
               .search_start = kFromFirst,
               .translate = true,
-              .utf8_byte_length = "STRLEN"};
+              .utf8_byte_length = "STRLEN",
+              .bytes_cast = BytesCast::Notation,
+              .utf8_bytes = "ENCODE",
+              .utf8_text = "DECODE"};
     // A regular expression under MySQL's default collation ignores case; under the other two's
     // the case rule is not known here.
     case D::MySql: return mysql_text(LikeCase::Insensitive);
     case D::SingleStore:
     case D::TiDb: return mysql_text(LikeCase::Unknown);
+    // LENGTH counts bytes and CHAR_LENGTH characters; their other text rules are not known here.
+    case D::Doris:
+    case D::StarRocks: return {.char_length = "CHAR_LENGTH", .length_utf8_bytes = true};
     case D::Sqlite:
       return {.folding = CaseFolding::Ascii,
               .like = LikeCase::AsciiInsensitive,
@@ -97,7 +110,8 @@ TextSemantics text_semantics(DialectType dialect) {
               .replace_null = ReplaceNull::EmptyKeeps,
               .search_start = kFromFirst,
               .glob = true,
-              .blob_length = true};
+              .blob_length = true,
+              .bytes_cast = BytesCast::Utf8};
     // LIKE under the default collation (case-insensitive, accent-sensitive).
     case D::TSql:
       return {.folding = kFull,
@@ -141,7 +155,8 @@ TextSemantics text_semantics(DialectType dialect) {
               .regex = kSensitive,
               .negative_start = NegativeStart::FromEndElseFirst,
               .zero_start = ZeroStart::First,
-              .translate = true};
+              .translate = true,
+              .bytes_cast = BytesCast::Utf8};
     // SUBSTRING reads a start of 0 as 1 and a negative one from the end; a negative length
     // takes nothing.
     case D::Snowflake:
@@ -216,6 +231,26 @@ bool holds_characters(const Expression& e, long long count) {
 
 Expression is_negative(const Expression& e) {
   return make_binary(Kind::Lt, e.clone(), make_number("0"));
+}
+
+// Whether a value is never below 0 (or NULL): a count of characters, a position found, a literal
+// of 0 or more, or a sum of those.
+bool never_negative(const Expression& e) {
+  if (const auto* paren = e.try_get<Kind::Paren>()) return never_negative(paren->this_);
+  if (const std::optional<long long> v = literal_number(e)) return *v >= 0;
+  if (const auto* sum = e.try_get<Kind::Add>())
+    return never_negative(sum->left) && never_negative(sum->right);
+  return e.is(Kind::Length) || e.is(Kind::StrPosition) || e.is(Kind::Position);
+}
+
+// Whether a start is at least 1 (or NULL) on every row: a literal of 1 or more, or one added to
+// a value never below 0.
+bool at_least_one(const Expression& e) {
+  if (const auto* paren = e.try_get<Kind::Paren>()) return at_least_one(paren->this_);
+  if (const std::optional<long long> v = literal_number(e)) return *v >= 1;
+  const auto* sum = e.try_get<Kind::Add>();
+  return sum && ((at_least_one(sum->left) && never_negative(sum->right)) ||
+                 (never_negative(sum->left) && at_least_one(sum->right)));
 }
 
 // The writer's count of the characters of `text`.
@@ -294,6 +329,38 @@ void null_as_empty(Expression& replacement) {
   }
 }
 
+bool is_bytes_type(const ast::DataType& t) {
+  const auto* custom = t.if_<ast::DataType::Custom>();
+  return t.is<ast::DataType::VarBinary>() || t.is<ast::DataType::Binary>() ||
+         t.is<ast::DataType::Blob>() || (custom && upper_name_is(custom->name, "BYTES"));
+}
+
+bool is_text_type(const ast::DataType& t) {
+  return t.is<ast::DataType::VarChar>() || t.is<ast::DataType::Char>() ||
+         t.is<ast::DataType::String>() || t.is<ast::DataType::Text>();
+}
+
+// Whether the tree shows a value to be bytes: a bytes literal, a cast to bytes, a decoded text.
+bool is_bytes_value(const Expression& e) {
+  if (const auto* literal = e.try_get<Kind::Literal>())
+    return literal->kind == ast::LiteralKind::ByteString;
+  if (e.is(Kind::Cast) || e.is(Kind::TryCast) || e.is(Kind::SafeCast))
+    return is_bytes_type(e.as<ast::Cast>().to);
+  const auto* call = e.try_get<Kind::Function>();
+  return call &&
+         (upper_name_is(call->name, "FROM_BASE64") || upper_name_is(call->name, "FROM_HEX"));
+}
+
+// Whether a value is the same on every row as written: it reads no column or subquery and calls
+// nothing without arguments (the clock, a random draw).
+bool same_on_every_row(const Expression& e) {
+  if (e.is(Kind::Column) || e.is(Kind::Identifier) || e.is(Kind::Subquery) || e.is(Kind::Star))
+    return false;
+  const std::vector<const Expression*> children = ast::child_nodes(e);
+  if (children.empty()) return e.is(Kind::Literal) || e.is(Kind::Null) || e.is(Kind::Boolean);
+  return std::ranges::all_of(children, [](const Expression* c) { return same_on_every_row(*c); });
+}
+
 // Whether a call of the node's kind or name gives a text of its own making, which may have no
 // characters: a piece of its text, its text trimmed, padded or with parts replaced.
 bool makes_text(const Expression& node) {
@@ -344,6 +411,7 @@ Result<void> TextMeaning::rewrite(Expression& node) const {
     case Kind::Upper:
     case Kind::Lower: return fold_case(node, from_.folding);
     case Kind::Length: return length(node);
+    case Kind::Cast: bytes_cast(node.get<Kind::Cast>()); return {};
     case Kind::RegexpLike:
     case Kind::RegexpFullMatch: return regex_case(node);
     case Kind::Concat: pipe(node); return {};
@@ -374,11 +442,13 @@ Result<void> TextMeaning::rewrite(Expression& node) const {
       if (f.args.size() == 1 && !from_.full_upper.empty() &&
           (same_name(f.name, from_.full_upper) || same_name(f.name, from_.full_lower)))
         return full_case_call(node);
-      // REGEXP_LIKE without flags as the match the writer writes with its case rule.
-      if (upper_name_is(f.name, "REGEXP_LIKE") && f.args.size() == 2 && from_.regex != to_.regex &&
-          from_.regex != LikeCase::Unknown && to_.regex != LikeCase::Unknown) {
-        node = Expression::make<Kind::RegexpLike>(
-            ast::RegexpFunc{.this_ = std::move(f.args[0]), .pattern = std::move(f.args[1])});
+      // REGEXP_LIKE as the match the writer writes with its case rule.
+      if (upper_name_is(f.name, "REGEXP_LIKE") && (f.args.size() == 2 || f.args.size() == 3) &&
+          from_.regex != to_.regex && from_.regex != LikeCase::Unknown &&
+          to_.regex != LikeCase::Unknown) {
+        ast::RegexpFunc match{.this_ = std::move(f.args[0]), .pattern = std::move(f.args[1])};
+        if (f.args.size() == 3) match.flags = std::move(f.args[2]);
+        node = Expression::make<Kind::RegexpLike>(std::move(match));
         return regex_case(node);
       }
       if (upper_name_is(f.name, "LEFT") || upper_name_is(f.name, "RIGHT"))
@@ -453,8 +523,9 @@ bool TextMeaning::call_as_operator(Expression& node) const {
 }
 
 // A regular expression match with the reader's case rule, where the writer's differs: the pattern
-// under the writer's collation that tells case apart, or the writer's match that ignores case. A
-// match with flags, or over a pattern without letters, is left as written.
+// under the writer's collation that tells case apart, or the writer's match that ignores case.
+// Flags that leave case to the rule get the letter that says the reader's ('c' or 'i'); a match
+// over a pattern without letters is left as written, and so is a whole-text match with flags.
 Result<void> TextMeaning::regex_case(Expression& node) const {
   using namespace text_meanings;
   auto* search = node.try_get<Kind::RegexpLike>();
@@ -463,9 +534,16 @@ Result<void> TextMeaning::regex_case(Expression& node) const {
   const LikeCase from = from_.regex;
   const LikeCase to = to_.regex;
   if (from == to || from == LikeCase::Unknown || to == LikeCase::Unknown ||
-      (search ? search->flags.has_value() : !whole->options.empty()) ||
-      ascii_literal(pattern, false))
+      (!search && !whole->options.empty()) || ascii_literal(pattern, false))
     return {};
+  if (search && search->flags) {
+    auto* flags = search->flags->try_get<Kind::Literal>();
+    if (!flags || flags->kind != ast::LiteralKind::String)
+      return unsupported("a regular expression match with computed flags", write_);
+    if (flags->text.find_first_of("ic") == std::string::npos)
+      flags->text += from == LikeCase::Sensitive ? 'c' : 'i';
+    return {};
+  }
   if (from == LikeCase::Sensitive) {
     if (to_.exact_collation.empty())
       return unsupported("a regular expression match that tells case apart", write_);
@@ -503,6 +581,21 @@ Result<void> TextMeaning::length(Expression& node) const {
     return {};
   f.original_name = std::string(to_.char_length);
   return {};
+}
+
+// A cast of text to bytes or back where the reader's reads the UTF-8 bytes of the text and the
+// writer's a notation of them: the operand through the writer's UTF-8 call, the cast kept for
+// the type's length. A cast to text of a value the tree does not show to be bytes is left alone.
+void TextMeaning::bytes_cast(ast::Cast& cast) const {
+  using namespace text_meanings;
+  if (from_.bytes_cast != BytesCast::Utf8 || to_.bytes_cast != BytesCast::Notation) return;
+  const bool to_bytes = is_bytes_type(cast.to);
+  if (to_bytes ? is_bytes_value(cast.this_) : !is_text_type(cast.to) || !is_bytes_value(cast.this_))
+    return;
+  std::vector<Expression> args;
+  args.push_back(std::move(cast.this_));
+  if (!to_.utf8_name.empty()) args.push_back(make_string(std::string(to_.utf8_name)));
+  cast.this_ = make_call(to_bytes ? to_.utf8_bytes : to_.utf8_text, std::move(args));
 }
 
 // `a || b` where the reader reads a NULL operand as no characters and a text of none as NULL:
@@ -619,10 +712,7 @@ Result<void> TextMeaning::substring(Expression& node) const {
   using namespace text_meanings;
   auto& f = node.as<ast::SubstringFunc>();
   const std::optional<long long> k = literal_number(f.start);
-  if (!k) {
-    computed_start(f);
-    return {};
-  }
+  if (!k) return computed_start(f);
   const std::optional<long long> n = f.length ? literal_number(*f.length) : std::nullopt;
   // Positions k .. k + n - 1 of a reader that counts positions before the first character: the
   // first k + n - 1 characters, or the whole text without a length.
@@ -717,7 +807,10 @@ Result<void> TextMeaning::substring(Expression& node) const {
 void TextMeaning::replace(Expression& node, const Expression& text, Expression& old,
                           Expression& replacement) const {
   using namespace text_meanings;
-  const ReplaceNull from = from_.replace_null;
+  const bool constant = from_.constant_replace_null != ReplaceNull::Unknown &&
+                        same_on_every_row(text) && same_on_every_row(old) &&
+                        same_on_every_row(replacement);
+  const ReplaceNull from = constant ? from_.constant_replace_null : from_.replace_null;
   const ReplaceNull to = to_.replace_null;
   if (from == to || from == ReplaceNull::Unknown || to == ReplaceNull::Unknown) return;
   if (from == ReplaceNull::Removes) {
@@ -805,31 +898,123 @@ Result<void> TextMeaning::search_start(Expression& node) const {
   return {};
 }
 
-// SUBSTRING(s, k [, n]) with a computed k, where the reader counts positions before the first
-// character and the writer does not: from CASE WHEN k < 1 THEN 1 ELSE k END, with the n + k - 1
-// characters left (none where that is negative) when k is below 1. Other readers' computed
-// starts are left as written.
-void TextMeaning::computed_start(ast::SubstringFunc& f) const {
+// SUBSTRING(s, k [, n]) with a computed k that may be below 1, where the reader's reading of a
+// zero or negative start is not the writer's: a CASE on k gives a start of at least 1 (past the
+// end for none of the characters, NULL for a NULL result) and the length less the positions
+// before the first character, which every writer reads alike. A reading known only for a text
+// that holds -k characters is refused.
+Result<void> TextMeaning::computed_start(ast::SubstringFunc& f) const {
   using namespace text_meanings;
-  const auto counts_positions = [](const TextSemantics& t) {
-    return t.negative_start == NegativeStart::Position && t.zero_start == ZeroStart::Position;
-  };
-  if (!counts_positions(from_) || counts_positions(to_) ||
-      to_.negative_start == NegativeStart::Unknown)
-    return;
-  const auto below_first = [&] { return make_binary(Kind::Lt, f.start.clone(), make_number("1")); };
-  if (f.length) {
-    const auto left = [&] {
-      return make_binary(Kind::Sub, make_binary(Kind::Add, f.length->clone(), f.start.clone()),
-                         make_number("1"));
-    };
-    Expression none_left = is_negative(left());
-    Expression clamped = make_case(std::move(none_left), make_number("0"), left());
-    Expression test = below_first();
-    *f.length = make_case(std::move(test), std::move(clamped), std::move(*f.length));
+  // A negative length the reader reads as none is none for every writer.
+  if (f.length && from_.negative_length == NegativeLength::Empty &&
+      to_.negative_length != NegativeLength::Empty) {
+    if (const std::optional<long long> n = literal_number(*f.length)) {
+      if (*n < 0) f.length = make_number("0");
+    } else {
+      Expression none = is_negative(*f.length);
+      f.length = make_case(std::move(none), make_number("0"), std::move(*f.length));
+    }
   }
-  Expression test = below_first();
-  f.start = make_case(std::move(test), make_number("1"), std::move(f.start));
+  const NegativeStart from = from_.negative_start;
+  const ZeroStart zero = from_.zero_start;
+  if (from == NegativeStart::Unknown || zero == ZeroStart::Unknown ||
+      to_.negative_start == NegativeStart::Unknown || to_.zero_start == ZeroStart::Unknown ||
+      at_least_one(f.start))
+    return {};
+  if (from == NegativeStart::FromEnd || (from_.shorter_with_length_unsteady && f.length))
+    return unsupported("SUBSTRING from a computed start that may count from the end", write_);
+  const bool unsteady_writer = to_.shorter_with_length_unsteady && f.length;
+  if (from == to_.negative_start && zero == to_.zero_start && !unsteady_writer) return {};
+  const auto k = [&] { return f.start.clone(); };
+  const auto chars = [&] { return char_length(f.this_, to_); };
+  const auto plus = [](Expression a, Expression b) {
+    return make_binary(Kind::Add, std::move(a), std::move(b));
+  };
+  // A count of characters made from the length (none where it is negative); the whole text
+  // without a length.
+  const auto counted = [&](auto count) -> ast::OptExpr {
+    if (!f.length) return std::nullopt;
+    Expression left = count(f.length->clone());
+    if (const std::optional<long long> written = literal_number(left))
+      return number(std::max(*written, 0LL));
+    Expression none_left = is_negative(left);
+    return make_case(std::move(none_left), make_number("0"), std::move(left));
+  };
+  const auto same_length = [&]() -> ast::OptExpr {
+    return f.length ? ast::OptExpr(f.length->clone()) : std::nullopt;
+  };
+  const auto past_end = [&] { return plus(chars(), make_number("1")); };
+  struct Arm {
+    Expression when;
+    Expression start;
+    ast::OptExpr length;
+  };
+  std::vector<Arm> arms;
+  const auto add_arm = [&](Expression when, Expression start, ast::OptExpr length) {
+    // An arm that reads as the one before joins its test.
+    if (!arms.empty() && arms.back().start == start && arms.back().length == length) {
+      arms.back().when = make_binary(Kind::Or, std::move(arms.back().when), std::move(when));
+      return;
+    }
+    arms.push_back({std::move(when), std::move(start), std::move(length)});
+  };
+  // Positions k .. k + n - 1 counted from before the first character: 1 .. n + k - 1.
+  const auto from_before_first = [&] {
+    return counted([&](Expression n) {
+      return make_binary(Kind::Sub, plus(std::move(n), k()), make_number("1"));
+    });
+  };
+  if (from == NegativeStart::Position && zero == ZeroStart::Position) {
+    add_arm(make_binary(Kind::Lt, k(), make_number("1")), make_number("1"), from_before_first());
+  } else {
+    Expression is_zero = make_binary(Kind::Eq, k(), make_number("0"));
+    switch (zero) {
+      case ZeroStart::Position:
+        add_arm(std::move(is_zero), make_number("1"), counted([](Expression n) {
+                  const std::optional<long long> written = literal_number(n);
+                  return written ? number(*written - 1)
+                                 : make_binary(Kind::Sub, std::move(n), make_number("1"));
+                }));
+        break;
+      case ZeroStart::Empty: add_arm(std::move(is_zero), past_end(), same_length()); break;
+      default: add_arm(std::move(is_zero), make_number("1"), same_length()); break;
+    }
+    if (from == NegativeStart::Position) {
+      add_arm(is_negative(k()), make_number("1"), from_before_first());
+    } else {
+      // From the end: LENGTH(s) + k + 1 where s holds -k characters, else the reader's reading
+      // of a shorter text.
+      Expression shorter = is_negative(plus(chars(), k()));
+      switch (from) {
+        case NegativeStart::FromEndElseEmpty:
+          add_arm(std::move(shorter), past_end(), same_length());
+          break;
+        case NegativeStart::FromEndElseNull:
+          add_arm(std::move(shorter), Expression::make<Kind::Null>({}), same_length());
+          break;
+        case NegativeStart::FromEndClamped: {
+          // Positions LENGTH(s) + k + 1 .. LENGTH(s) + k + n: the first LENGTH(s) + k + n.
+          add_arm(std::move(shorter), make_number("1"),
+                  counted([&](Expression n) { return plus(plus(chars(), k()), std::move(n)); }));
+          break;
+        }
+        default: add_arm(std::move(shorter), make_number("1"), same_length()); break;
+      }
+      add_arm(is_negative(k()), plus(plus(chars(), k()), make_number("1")), same_length());
+    }
+  }
+  // A NULL k reaches the ELSE, which keeps it NULL.
+  ast::Case start{.else_ = k()};
+  ast::Case length{.else_ = same_length()};
+  const bool length_changes =
+      std::ranges::any_of(arms, [&](const Arm& a) { return a.length != length.else_; });
+  for (Arm& arm : arms) {
+    if (length_changes) length.whens.emplace_back(arm.when.clone(), std::move(*arm.length));
+    start.whens.emplace_back(std::move(arm.when), std::move(arm.start));
+  }
+  f.start = Expression::make<Kind::Case>(std::move(start));
+  if (length_changes) f.length = Expression::make<Kind::Case>(std::move(length));
+  return {};
 }
 
 // LEFT(s, n) and RIGHT(s, n) with the reader's reading of a negative n: all but -n characters

@@ -70,6 +70,12 @@ enum class SearchStart : std::uint8_t { Unknown, First, Nowhere, Backwards };
 // the replacement read only once f is found (MySQL); s without f, and s for a NULL f (Oracle).
 enum class ReplaceNull : std::uint8_t { Unknown, Null, EmptyKeeps, UnfoundKeeps, Removes };
 
+// What a cast between text and bytes reads: the text's UTF-8 bytes and back, or a notation of
+// the bytes (PostgreSQL's `\x..` hexadecimal, DuckDB's `\xHH` escapes), which the writer's
+// calls `utf8_bytes` and `utf8_text` (with `utf8_name`, the encoding's name, as a second
+// argument where they take one) read and write as UTF-8.
+enum class BytesCast : std::uint8_t { Unknown, Utf8, Notation };
+
 struct TextSemantics {
   CaseFolding folding = CaseFolding::Unknown;
   LikeCase like = LikeCase::Unknown;
@@ -85,6 +91,9 @@ struct TextSemantics {
   NegativePad negative_pad = NegativePad::Unknown;
   EmptyFill empty_fill = EmptyFill::Unknown;
   ReplaceNull replace_null = ReplaceNull::Unknown;
+  // The same where every argument is the same on every row (MariaDB computes such a call once,
+  // before any row, and reads the replacement first); Unknown where it reads no otherwise.
+  ReplaceNull constant_replace_null = ReplaceNull::Unknown;
   SearchStart search_start = SearchStart::Unknown;
   bool translate = false;  // TRANSLATE(s, from, to) maps characters one to one
   // A text of no characters is NULL, written out or given by a call, and `a || NULL` is a
@@ -107,6 +116,10 @@ struct TextSemantics {
   // cast to the character set the collation belongs to (MySQL: utf8mb4).
   std::string_view exact_collation;
   std::string_view collation_charset;
+  BytesCast bytes_cast = BytesCast::Unknown;
+  std::string_view utf8_bytes;
+  std::string_view utf8_text;
+  std::string_view utf8_name;
 };
 
 TextSemantics text_semantics(DialectType dialect);
@@ -118,7 +131,8 @@ class TextMeaning {
       : write_(write), from_(text_semantics(read)), to_(text_semantics(write)) {}
 
   // The node with the reader's meaning spelt out for the writer (UPPER, LOWER, LENGTH, `||`,
-  // LIKE, ILIKE, SUBSTRING, REPLACE, LEFT, RIGHT, LPAD, RPAD; other nodes are left as they are),
+  // LIKE, ILIKE, SUBSTRING, REPLACE, LEFT, RIGHT, LPAD, RPAD, casts between text and bytes; other
+  // nodes are left as they are),
   // or the unsupported error.
   Result<void> rewrite(ast::Expression& node) const;
 
@@ -144,10 +158,11 @@ class TextMeaning {
   Result<void> full_case_call(ast::Expression& node) const;
   Result<void> regex_case(ast::Expression& node) const;
   Result<void> length(ast::Expression& node) const;
+  void bytes_cast(ast::Cast& cast) const;
   void pipe(ast::Expression& node) const;
   Result<void> like(ast::Expression& node) const;
   Result<void> substring(ast::Expression& node) const;
-  void computed_start(ast::SubstringFunc& f) const;
+  Result<void> computed_start(ast::SubstringFunc& f) const;
   Result<void> search_start(ast::Expression& node) const;
   void replace(ast::Expression& node, const ast::Expression& text, ast::Expression& old,
                ast::Expression& replacement) const;

@@ -207,13 +207,7 @@ ast::OptExpr binary_literal(const ast::Literal& literal) {
   if (literal.kind == ast::LiteralKind::HexString)
     return make_call("UNHEX", make_string(literal.text));
   if (literal.kind != ast::LiteralKind::ByteString) return std::nullopt;
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string hex;
-  for (const unsigned char c : literal.text) {
-    hex += kDigits[c >> 4];
-    hex += kDigits[c & 15];
-  }
-  return make_call("UNHEX", make_string(std::move(hex)));
+  return make_call("UNHEX", make_string(byte_string_hex(literal.text)));
 }
 
 // TABLE(RANGE(n)) is RANGE(n); TABLE(GENERATOR(ROWCOUNT => n)) is RANGE(n), the last ROWCOUNT

@@ -262,6 +262,13 @@ Result<ast::OptExpr> mysql_family_typed_call(Expression& node, bool unquote) {
     case Kind::JsonArrayLength:
       return make_call("JSON_LENGTH", std::move(node.as<ast::UnaryFunc>().this_));
     case Kind::Nvl2: return foreign_idiom_in_standard_form(node, {.nvl2 = true});
+    // A LENGTH read under its name counts bytes as here; any other count of characters.
+    case Kind::Length: {
+      auto& f = node.as<ast::UnaryFunc>();
+      if (f.original_name) return std::nullopt;
+      f.original_name = "CHAR_LENGTH";
+      return std::move(node);
+    }
     case Kind::JsonExtractScalar: {
       if (!unquote || node.get<Kind::JsonExtractScalar>().arrow_syntax) return std::nullopt;
       auto f = std::move(node).take<ast::JsonExtractFunc>();

@@ -18,13 +18,13 @@ extern const KindSet kDorisRewrittenKinds;
 extern const KindSet kStarRocksRewrittenKinds;
 
 // Typed calls the MySQL-compatible targets (SingleStore too) write in MySQL's terms: WEEKOFYEAR,
-// JSON_LENGTH, NVL2 as CASE, and JSON_EXTRACT_SCALAR as the unquoted extract where `unquote` is
-// set. Null for any other node.
+// JSON_LENGTH, NVL2 as CASE, a count of characters as CHAR_LENGTH (their LENGTH counts bytes),
+// and JSON_EXTRACT_SCALAR as the unquoted extract where `unquote` is set. Null for any other node.
 Result<ast::OptExpr> mysql_family_typed_call(ast::Expression& node, bool unquote);
 // The kinds `mysql_family_typed_call` rewrites.
 inline constexpr ast::Kind kMySqlFamilyTypedCallKindList[] = {
     ast::Kind::WeekOfYear, ast::Kind::JsonArrayLength, ast::Kind::Nvl2,
-    ast::Kind::JsonExtractScalar};
+    ast::Kind::JsonExtractScalar, ast::Kind::Length};
 inline constexpr KindSet kMySqlFamilyTypedCallKinds = kind_set(kMySqlFamilyTypedCallKindList);
 
 }  // namespace tessoran::rewrites

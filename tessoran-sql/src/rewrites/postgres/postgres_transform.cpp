@@ -419,9 +419,10 @@ Result<Expression> postgres_transform_expr(Expression node) {
     }
     case Kind::Literal: {
       auto& literal = node.get<Kind::Literal>();
+      // The bytes in bytea's hexadecimal input form, which no byte can change the reading of.
       if (literal.kind != ast::LiteralKind::ByteString) return node;
-      literal.kind = ast::LiteralKind::EscapeString;
-      return make_cast(std::move(node), DataType(DataType::VarBinary{}));
+      return make_cast(make_string("\\x" + byte_string_hex(literal.text)),
+                       DataType(DataType::VarBinary{}));
     }
     case Kind::LastDay: {
       // DATE_TRUNC('month', d) + INTERVAL '1' MONTH - INTERVAL '1' DAY, as a DATE.
