@@ -207,7 +207,7 @@ bool adjacent_strings_concatenate(const Parser& p) {
 }
 
 Result<Expression> Parser::parse_primary() {
-  TESSORAN_TRY(auto scope, enter_nested());
+  TESSORAN_ENTER_NESTED(*this);
 
   // Prefix words that may fall back to a plain name.
   // No text of fewer bytes than APPROXIMATE upper-cases to either word.

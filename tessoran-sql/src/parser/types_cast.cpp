@@ -72,7 +72,7 @@ std::vector<std::pair<std::string, DataType>> data_type_collect_fields(
 }
 
 Result<DataType> Parser::parse_cast_type() {
-  TESSORAN_TRY(auto scope, enter_nested());
+  TESSORAN_ENTER_NESTED(*this);
   using DT = DataType;
   const Token& first = peek();
   bool quoted = check(T::QuotedIdentifier);
@@ -379,7 +379,7 @@ Result<std::vector<ast::StructField>> Parser::parse_type_parameters(TypeParamete
 }
 
 Result<DataType> Parser::parse_nested_type(std::string_view upper_word) {
-  TESSORAN_TRY(auto scope, enter_nested());
+  TESSORAN_ENTER_NESTED(*this);
   using DT = DataType;
   auto boxed = [](DataType t) { return Box<DataType>(std::move(t)); };
   if (upper_word == "MAP") {
