@@ -471,7 +471,7 @@ Result<ColumnDef> parse_column_def(Parser& p) {
 }
 
 Result<void> parse_column_def_into(Parser& p, ColumnDef& column) {
-  TESSORAN_TRY(auto scope, p.enter_nested());
+  TESSORAN_ENTER_NESTED(p);
   TESSORAN_TRY(column.name, p.parse_identifier_or_safe_keyword());
   if (p.at_end() || p.check(T::Comma) || p.check(T::RParen)) {
     column.data_type = no_data_type();

@@ -55,7 +55,7 @@ std::string trim(std::string_view s) {
 }  // namespace
 
 Result<Expression> Parser::parse_statement() {
-  TESSORAN_TRY(auto scope, enter_nested());
+  TESSORAN_ENTER_NESTED(*this);
   while (match_token(T::Semicolon)) continue;
   if (at_end()) return std::unexpected(SqlError::parse("Unexpected end of input"));
   TokenType kind = peek().token_type;

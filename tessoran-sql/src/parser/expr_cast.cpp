@@ -47,7 +47,8 @@ bool is_typed_literal_word(const Parser& p, std::string_view word) {
 // before a string.
 bool is_two_word_type(const Parser& p, std::string_view word) {
   const Token* second = p.peek_at(1);
-  if (second == nullptr || !p.check_at(2, T::String) ||
+  // The second word upper-cases to PRECISION or VARYING, which no text of fewer bytes does.
+  if (second == nullptr || second->text.size() < 7 || !p.check_at(2, T::String) ||
       !p.is_dialect_any({D::Postgres, D::Redshift, D::Materialize, D::RisingWave, D::CockroachDb}))
     return false;
   if (upper_equals(word, "DOUBLE")) return upper_equals(second->text, "PRECISION");

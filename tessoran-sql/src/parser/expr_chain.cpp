@@ -120,7 +120,7 @@ bool at_prefix_operator(const Parser& p) {
 }  // namespace
 
 Result<Expression> Parser::parse_expression() {
-  TESSORAN_TRY(auto scope, enter_nested());
+  TESSORAN_ENTER_NESTED(*this);
   // The OR level (parse_or) climbed here without its own call; nearly every expression ends after
   // it, and its result is returned as read, not unwrapped and wrapped again.
   Result<Expression> read = logical_operand(*this);
@@ -151,7 +151,7 @@ Result<Expression> Parser::parse_expression() {
 }
 
 Result<OptExpr> Parser::parse_assignment() {
-  TESSORAN_TRY(auto scope, enter_nested());
+  TESSORAN_ENTER_NESTED(*this);
   OptExpr left;
   if (auto first = parse_or()) left = std::move(*first);
   while (match_token(T::ColonEq)) {
@@ -220,7 +220,7 @@ Result<Expression> Parser::parse_chain_up_to(ChainLevel top) {
   // An operand without a prefix operator is read here, at parse_unary's nesting, without its call.
   Result<Expression> operand = [this]() -> Result<Expression> {
     if (at_prefix_operator(*this)) return parse_unary();
-    TESSORAN_TRY(auto scope, enter_nested());
+    TESSORAN_ENTER_NESTED(*this);
     return plain_operand(*this);
   }();
   if (!operand || at_operand_end()) return operand;
@@ -366,7 +366,7 @@ Result<Expression> Parser::parse_power_tail(Expression left) {
 }
 
 Result<Expression> Parser::parse_unary() {
-  TESSORAN_TRY(auto scope, enter_nested());
+  TESSORAN_ENTER_NESTED(*this);
   if (!at_end()) {
     TokenType kind = peek().token_type;
     switch (kind) {

@@ -68,7 +68,7 @@ const UnitWord* unit_word(const Parser& p) {
 bool Parser::is_interval_unit_word() const { return unit_word(*this) != nullptr; }
 
 Result<OptExpr> Parser::parse_interval(bool keyword_required) {
-  TESSORAN_TRY(auto scope, enter_nested());  // chained parts recurse
+  TESSORAN_ENTER_NESTED(*this);  // chained parts recurse
   std::size_t start = current;
   if (keyword_required) {
     if (!match_token(T::Interval)) return OptExpr();

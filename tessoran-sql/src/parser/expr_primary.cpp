@@ -207,11 +207,13 @@ bool adjacent_strings_concatenate(const Parser& p) {
 }
 
 Result<Expression> Parser::parse_primary() {
-  TESSORAN_TRY(auto scope, enter_nested());
+  TESSORAN_ENTER_NESTED(*this);
 
   // Prefix words that may fall back to a plain name.
-  if (check(T::Var) && (!initials_differ(peek().text, "APPROXIMATE") ||
-                        !initials_differ(peek().text, "CONNECT_BY_ROOT"))) {
+  // No text of fewer bytes than APPROXIMATE upper-cases to either word.
+  if (check(T::Var) && peek().text.size() >= 11 &&
+      (!initials_differ(peek().text, "APPROXIMATE") ||
+       !initials_differ(peek().text, "CONNECT_BY_ROOT"))) {
     if (upper_equals(peek().text, "APPROXIMATE")) {
       TESSORAN_TRY(OptExpr approx, parse_approximate());
       if (approx) return std::move(*approx);

@@ -321,7 +321,7 @@ Result<ast::Expression> parse_function_call(Parser& p, std::string name,
   if (found == NameIndex::kMissing)
     return p.parse_generic_function_call(std::move(name), upper_name, quoted);
   const FormEntry& entry = table.entries[found];
-  TESSORAN_TRY(auto depth, p.enter_nested());
+  TESSORAN_ENTER_NESTED(p);
   FunctionCall call{.name = std::move(name),
                     .upper = upper_name,
                     .quoted = quoted,

@@ -10,8 +10,8 @@
 //   value, consuming nothing, when their construct does not start here; an error only when it
 //   started and is malformed. expect_* routines must find what they look for.
 // - Backtracking saves `current` and restores it; errors are values, never exceptions.
-// - Recursion is guarded (`enter_nested`): input nested deeper than the parsing thread's stack
-//   allows fails with a parse error instead of exhausting the stack.
+// - Recursion is guarded (TESSORAN_ENTER_NESTED): input nested deeper than the parsing
+//   thread's stack allows fails with a parse error instead of exhausting the stack.
 #pragma once
 
 #include <cstddef>
@@ -58,7 +58,7 @@ enum class TypeParameterMode : std::uint8_t { Angle, Paren };
 class Parser {
  public:
   // Deepest nesting of expressions, types and statements a parse accepts. The stack the parse
-  // may use is bounded as well (see enter_nested), so on any thread the tighter limit applies.
+  // may use is bounded as well (see NestingScope), so on any thread the tighter limit applies.
   static constexpr unsigned kMaxNesting = 100000;
 
   // `sql`, when given, is the text `tokens` were read from; it must outlive the parser.
@@ -189,29 +189,24 @@ class Parser {
   }
 
   // ---- Nesting guard -------------------------------------------------------------------------
+  // Counts one level of recursion for its lifetime. Every operand passes here a few times, so the
+  // scope is a plain object in the caller's frame and its test inline (see TESSORAN_ENTER_NESTED).
   class NestingScope {
    public:
-    explicit NestingScope(Parser* p) : parser_(p) {}
-    NestingScope(NestingScope&& o) noexcept : parser_(std::exchange(o.parser_, nullptr)) {}
+    explicit NestingScope(Parser& p) : parser_(p) { ++p.nesting_; }
     NestingScope(const NestingScope&) = delete;
     NestingScope& operator=(const NestingScope&) = delete;
-    NestingScope& operator=(NestingScope&&) = delete;
-    ~NestingScope() {
-      if (parser_ != nullptr) --parser_->nesting_;
+    ~NestingScope() { --parser_.nesting_; }
+    // True when the level count passed its limit or the thread's stack is nearly used up.
+    [[gnu::always_inline]] bool too_deep() const {
+      const unsigned outer = parser_.nesting_ - 1;
+      return outer >= kMaxNesting || parser_.stack_guard_.exceeded(outer);
     }
 
    private:
-    Parser* parser_;
+    Parser& parser_;
   };
-  // Counts one level of recursion for the lifetime of the returned scope; fails when the level
-  // count passes its limit or the thread's stack is nearly used up. Inline: every operand passes
-  // here a few times.
-  Result<NestingScope> enter_nested() {
-    if (nesting_ >= kMaxNesting || stack_guard_.exceeded(nesting_)) [[unlikely]]
-      return std::unexpected(nesting_error());
-    ++nesting_;
-    return NestingScope(this);
-  }
+  [[gnu::cold]] static SqlError nesting_error();
 
   // ---- Text rebuilt from tokens --------------------------------------------------------------
   std::string spaced_text_of_tokens(std::size_t start, std::size_t end) const;
@@ -398,7 +393,6 @@ class Parser {
   [[gnu::noinline]] std::vector<std::string> copy_trailing_comments(const Token& token) const;
   // check_text_seq's full test: the tokens from the cursor spell `upper_words` in any case.
   bool texts_follow(std::initializer_list<std::string_view> upper_words) const;
-  [[gnu::cold]] static SqlError nesting_error();
 
   // Forms of parse_primary, split by the construct they start.
   Result<ast::Expression> parse_literal_token();
@@ -458,3 +452,10 @@ class Parser {
 };
 
 }  // namespace tessoran
+
+// Counts one more level of nesting for the rest of the enclosing block, or returns the nesting
+// error from the enclosing routine when the input nests too deep.
+#define TESSORAN_ENTER_NESTED(parser)                            \
+  const ::tessoran::Parser::NestingScope nesting_scope_(parser); \
+  if (nesting_scope_.too_deep()) [[unlikely]]                    \
+  return std::unexpected(::tessoran::Parser::nesting_error())

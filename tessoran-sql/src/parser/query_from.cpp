@@ -359,7 +359,7 @@ Result<Expression> parse_template_placeholder(Parser& p, bool dollar) {
 // The forms after "(" in a FROM list.
 Result<FactorStart> parse_parenthesized_factor(Parser& p) {
   p.advance();
-  TESSORAN_TRY(auto depth, p.enter_nested());
+  TESSORAN_ENTER_NESTED(p);
   if (p.at_end()) {
     TESSORAN_TRY(Expression query, p.parse_statement());
     TESSORAN_TRY_VOID(p.expect(TT::RParen));
@@ -554,7 +554,7 @@ bool check_number_led_identifier(const Parser& p) {
 }
 
 Result<Expression> parse_table_factor(Parser& p) {
-  TESSORAN_TRY(auto depth, p.enter_nested());
+  TESSORAN_ENTER_NESTED(p);
   bool only = p.match_token(TT::Only);
   // Tested inline: nearly every factor begins with a name whose initial settles it.
   if (p.check_text_seq({"ROWS", "FROM"})) [[unlikely]] {

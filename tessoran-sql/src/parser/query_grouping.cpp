@@ -47,7 +47,7 @@ Result<Expression> parse_grouping_sets_call(Parser& p) {
 }  // namespace
 
 Result<std::vector<Expression>> parse_grouping_sets(Parser& p) {
-  TESSORAN_TRY(auto depth, p.enter_nested());
+  TESSORAN_ENTER_NESTED(p);
   std::vector<Expression> sets;
   do {
     if (p.check_identifier_text("GROUPING") && p.check_next_identifier("SETS")) {

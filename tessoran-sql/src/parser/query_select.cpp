@@ -536,7 +536,7 @@ Result<std::vector<ast::Ordered>> parse_sorted_column_list(Parser& p) {
 }
 
 Result<Expression> parse_select_block(Parser& p) {
-  TESSORAN_TRY(auto depth, p.enter_nested());
+  TESSORAN_ENTER_NESTED(p);
   TESSORAN_TRY_VOID(p.expect(TT::Select));
   // Built and filled inside its node: the record is large.
   Expression node = Expression::emplace<Kind::Select>();

@@ -102,7 +102,7 @@ Result<Expression> parse_set_operand(Parser& p) {
   // A VALUES list is a query operand too: VALUES (1) UNION VALUES (2).
   if (p.check(TT::Values)) return parse_values_block(p);
   if (!p.match_token(TT::LParen)) return parse_select_block(p);
-  TESSORAN_TRY(auto depth, p.enter_nested());
+  TESSORAN_ENTER_NESTED(p);
   if (p.check(TT::LParen)) {
     TESSORAN_TRY(Expression inner, parse_set_operand(p));
     TESSORAN_TRY(inner, parse_set_operations(p, std::move(inner)));
@@ -260,7 +260,7 @@ std::optional<TT> upcoming_set_operator(const Parser& p) {
 Result<Expression> fold_set_operations(Parser& p, Expression left, int min_binding) {
   for (std::optional<TT> next = upcoming_set_operator(p);
        next && binding_of(p, *next) > min_binding; next = upcoming_set_operator(p)) {
-    TESSORAN_TRY(auto depth, p.enter_nested());
+    TESSORAN_ENTER_NESTED(p);
     SetOperation op;
     if (check_any(p, {TT::Full, TT::Left, TT::Right})) op.side = upper_text(p.advance().text);
     if (p.match_token(TT::Inner)) op.kind = "INNER";

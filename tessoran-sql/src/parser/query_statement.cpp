@@ -121,7 +121,7 @@ Result<Expression> parse_value(Parser& p) {
 }  // namespace
 
 Result<Expression> parse_with(Parser& p) {
-  TESSORAN_TRY(auto depth, p.enter_nested());
+  TESSORAN_ENTER_NESTED(p);
   TESSORAN_TRY_VOID(p.expect(TT::With));
   ast::With with;
   with.leading_comments = p.tokens.comments(p.previous());

@@ -216,7 +216,7 @@ Result<OptExpr> parse_json_table_columns(Parser& p) {
     if (column) schema.expressions.push_back(column.take());
     return OptExpr(Expression::make<Kind::JSONSchema>(std::move(schema)));
   }
-  TESSORAN_TRY(auto depth, p.enter_nested());
+  TESSORAN_ENTER_NESTED(p);
   if (!p.check(TT::RParen)) {
     do {
       TESSORAN_TRY(OptExpr column, parse_json_table_column(p));

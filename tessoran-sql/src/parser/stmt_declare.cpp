@@ -135,7 +135,7 @@ Result<Expression> parse_tsql_if(Parser& p) {
     if (guarded && guarded->is(Kind::DropTable)) return guarded.take();
     p.current = start + 1;
   }
-  TESSORAN_TRY(auto depth, p.enter_nested());
+  TESSORAN_ENTER_NESTED(p);
   TESSORAN_TRY(Expression condition, p.parse_expression());
   (void)condition;
   TESSORAN_TRY_VOID(parse_if_branch(p));

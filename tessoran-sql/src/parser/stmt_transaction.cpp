@@ -121,8 +121,8 @@ OptExpr parse_transaction_modes(Parser& p) {
 // After T-SQL's BEGIN [TRY|CATCH]: the block's statements up to its END [TRY|CATCH]; false
 // (the cursor anywhere) when one does not read or the block does not close.
 bool read_tsql_block(Parser& p) {
-  auto depth = p.enter_nested();
-  if (!depth) return false;
+  const Parser::NestingScope depth(p);
+  if (depth.too_deep()) return false;
   (void)(p.match_identifier("TRY") || p.match_identifier("CATCH"));
   for (;;) {
     while (p.match_token(TT::Semicolon)) {

@@ -19,7 +19,9 @@ using T = TokenType;
 using D = DialectType;
 
 DataType data_type_from_name(std::string_view name) {
-  std::string upper = upper_text(name);
+  // Compared as a view: each test against a literal is a length check and a short compare.
+  const UpperText upper_form(name);
+  const std::string_view upper = upper_form.view();
   using DT = DataType;
   if (upper == "INT") return DT::Int{};
   if (upper == "INTEGER") return DT::Int{.integer_spelling = true};
@@ -70,7 +72,7 @@ std::vector<std::pair<std::string, DataType>> data_type_collect_fields(
 }
 
 Result<DataType> Parser::parse_cast_type() {
-  TESSORAN_TRY(auto scope, enter_nested());
+  TESSORAN_ENTER_NESTED(*this);
   using DT = DataType;
   const Token& first = peek();
   bool quoted = check(T::QuotedIdentifier);
@@ -101,7 +103,10 @@ Result<DataType> Parser::parse_cast_type() {
     }
     return custom;
   };
-  std::string name = upper_text(written);
+  // The tests below compare a view with literals: a length check and a short compare each,
+  // where a string would measure each literal first.
+  const std::string upper_name = upper_text(written);
+  const std::string_view name = upper_name;
 
   auto paren_number = [this]() -> Result<OptU32> {
     if (!match_token(T::LParen)) return OptU32();
@@ -191,7 +196,7 @@ Result<DataType> Parser::parse_cast_type() {
       if (check_identifier_text("MAX")) {
         advance();
         TESSORAN_TRY_VOID(expect(T::RParen));
-        return plain(DT::Custom{.name = name + "(MAX)"});
+        return plain(DT::Custom{.name = upper_name + "(MAX)"});
       }
       TESSORAN_TRY(std::int64_t n, expect_number());
       TESSORAN_TRY_VOID(expect(T::RParen));
@@ -282,10 +287,10 @@ Result<DataType> Parser::parse_cast_type() {
     }
     if (name == "SIGNED" || name == "UNSIGNED") {
       (void)(match_identifier("INTEGER") || match_text("INTEGER") || match_text("INT"));
-      return plain(DT::Custom{.name = name});
+      return plain(DT::Custom{.name = upper_name});
     }
     if (name == "ARRAY" || name == "MAP" || name == "ROW" || name == "RECORD" || name == "STRUCT")
-      return plain(DT::Custom{.name = name});
+      return plain(DT::Custom{.name = upper_name});
     DataType named = data_type_from_name(name);
     if (!named.is<DT::Custom>()) return plain(std::move(named));
     TESSORAN_TRY(std::string custom, qualified_custom(written));
@@ -374,7 +379,7 @@ Result<std::vector<ast::StructField>> Parser::parse_type_parameters(TypeParamete
 }
 
 Result<DataType> Parser::parse_nested_type(std::string_view upper_word) {
-  TESSORAN_TRY(auto scope, enter_nested());
+  TESSORAN_ENTER_NESTED(*this);
   using DT = DataType;
   auto boxed = [](DataType t) { return Box<DataType>(std::move(t)); };
   if (upper_word == "MAP") {

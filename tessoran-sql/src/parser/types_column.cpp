@@ -220,7 +220,7 @@ Result<std::optional<std::string>> Parser::parse_custom_type_arguments() {
 }
 
 Result<DataType> Parser::parse_column_data_type() {
-  TESSORAN_TRY(auto scope, enter_nested());
+  TESSORAN_ENTER_NESTED(*this);
   if (match_token(T::Geometry)) {
     TESSORAN_TRY(auto spatial, parse_wrapped_number_or_identifier_list());
     return DataType{

@@ -253,16 +253,23 @@ constexpr std::array<bool, 256> postgres_operator_bytes() {
 }
 constexpr std::array<bool, 256> kPostgresOperatorBytes = postgres_operator_bytes();
 
+constexpr std::array<bool, 256> keeps_trailing_sign_bytes() {
+  std::array<bool, 256> table{};
+  for (unsigned char c : kKeepsTrailingSign) table[c] = true;
+  return table;
+}
+constexpr std::array<bool, 256> kKeepsTrailingSignBytes = keeps_trailing_sign_bytes();
+
 // The length of the operator PostgreSQL reads at `at`: the longest run of operator characters
 // that opens no comment, less any trailing + and - unless the run holds a character of
 // kKeepsTrailingSign (so "a=-1" is "a = -1" but "a !=- b" and "a @@@ b" are one operator each).
 size_t postgres_operator_length(std::string_view text, size_t at) {
   size_t end = at;
   bool keeps_sign = false;
-  while (end < text.size() && kPostgresOperatorChars.find(text[end]) != std::string_view::npos) {
+  while (end < text.size() && kPostgresOperatorBytes[static_cast<unsigned char>(text[end])]) {
     const char next = end + 1 < text.size() ? text[end + 1] : '\0';
     if (end > at && ((text[end] == '-' && next == '-') || (text[end] == '/' && next == '*'))) break;
-    keeps_sign |= kKeepsTrailingSign.find(text[end]) != std::string_view::npos;
+    keeps_sign |= kKeepsTrailingSignBytes[static_cast<unsigned char>(text[end])];
     ++end;
   }
   if (!keeps_sign) {
