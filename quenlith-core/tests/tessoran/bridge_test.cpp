@@ -339,7 +339,9 @@ bool refused_for_unknown_type(const std::string& error) {
   for (std::string_view refusal :
        {"AVG of a value that may be a whole number",
         "ROUND of a value that may be a floating-point",
-        "ROUND of a floating-point number's halves", "a quotient that may be an infinity"})
+        "ROUND of a floating-point number's halves", "a quotient that may be an infinity",
+        "a cast to a whole number of a floating-point number's halves",
+        "a quotient by a floating-point value that may be a negative zero"})
     if (error.find(refusal) != std::string::npos) return true;
   return false;
 }
@@ -367,7 +369,8 @@ TEST(Transpile, EveryTpcQueryBetweenCommonDialects) {
           continue;
         // Without a schema the tree knows no column's type: where the source's answer depends on
         // it (T-SQL's and Redshift's AVG of integers is an integer, ROUND takes a double's halves
-        // otherwise than a decimal's, DuckDB's quotient by zero is an infinity), it is refused.
+        // otherwise than a decimal's, DuckDB's quotient by zero is an infinity signed as its
+        // divisor's zero and its DOUBLE quotient's cast takes halves to even), it is refused.
         if (!result->success && refused_for_unknown_type(*result->error)) continue;
         EXPECT_TRUE(result->success) << name << " " << write_name(from) << " -> " << write_name(to)
                                      << ": " << result->error.value_or("");

@@ -29,7 +29,8 @@ constexpr CallRow kCalls[] = {
     {"RLIKE", 0, N, "RLIKE"},
     {"REGEXP_LIKE", 0, N, "RLIKE"},
     {"UNNEST", 1, 1, "EXPLODE"},
-    {"FLATTEN", 0, N, "EXPLODE"},
+    // FLATTEN's named options (OUTER, PATH, ...) have no EXPLODE form: kept as written.
+    {"FLATTEN", 1, 1, "EXPLODE"},
     {"ARRAY_AGG", 0, N, "COLLECT_LIST"},
     {"DATEPART", 0, N, "EXTRACT"},
     {"ARRAY_SIZE", 0, N, "SIZE"},
