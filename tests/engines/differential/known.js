@@ -37,12 +37,20 @@ const KNOWN = [
   [['postgres', 'mysql'], ['postgres', 'sqlite'], ['duckdb', 'mysql'], ['duckdb', 'sqlite']],
   ['add_days', 'add_days_op', 'day_diff'], (n) => n.args.some(untypedDate)),
   // Numbers.
+  // DuckDB's `/` gives a DOUBLE, whose 0 / 0 is NaN: its text is '-nan', and a DOUBLE's
+  // remainder by zero is NaN too, where PostgreSQL's exact quotients give 'NaN' and its remainder
+  // by zero is written NULL, as DuckDB's remainder of integers is.
+  ...entries(NUMBERS, "DuckDB's NaN of a DOUBLE quotient: written '-nan' as text, and a DOUBLE's remainder by " +
+    'zero NaN, which PostgreSQL writes otherwise', [['duckdb', 'postgres']], ['int_to_text', 'mod'],
+  (n) => n.args.some(holdsQuotient)),
   // SQLite stores a whole value of a DECIMAL column as an integer, which its `/` truncates: the
   // stored value is an integer there, a fact of the data and not of the statement.
   ...entries(NUMBERS, 'SQLite keeps a whole DECIMAL value as an integer, which its `/` truncates',
     [['sqlite', '*'], ['*', 'sqlite']], ['dec_div', 'floor', 'ceil']),
 ];
 
+const holdsQuotient = (n) =>
+  Boolean(n.call && (['dec_div', 'int_div_exact'].includes(n.call.name) || n.args.some(holdsQuotient)));
 const holdsColumn = (n) => Boolean(n.column || (n.call && n.args.some(holdsColumn)));
 
 function untypedDate(n) {

@@ -797,11 +797,14 @@ class PairRules final : public NumberRules {
     return holds(value, [](const Expression& e) { return e.is(Kind::Div) || e.is(Kind::IntDiv); });
   }
 
-  // Whether a value is computed with a quotient whose divisor may be zero.
+  // Whether a value is computed with a quotient whose divisor may be zero, or holds the infinity
+  // that a quotient by a written zero has already become (children are rewritten first).
   static bool may_be_non_finite(Expression& value) {
     return holds(value, [](const Expression& e) {
-      const auto* op = e.try_get<Kind::Div>();
-      return op && may_be_zero(op->right);
+      if (const auto* op = e.try_get<Kind::Div>()) return may_be_zero(op->right);
+      const auto* cast = e.try_get<Kind::Cast>();
+      const std::string* text = cast ? string_literal_text(cast->this_) : nullptr;
+      return text != nullptr && *text == "Infinity";
     });
   }
 
