@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "tessoran/ucd.h"
+
 namespace tessoran::ast {
 
-void append_utf8(std::string& out, char32_t c);
+using ucd::append_utf8;
 
 // Decodes the character starting at byte `i`; returns its length in bytes, or
 // 0 when the bytes there are not valid UTF-8 (overlong forms and surrogates
