@@ -9,10 +9,11 @@ constexpr const char* kUnsignedXor =
     "SELECT CASE WHEN (~(a & b)) < 0 THEN CAST(~(a & b) AS INT128) + 18446744073709551616 "
     "ELSE (~(a & b)) END";
 
-// DuckDB's a / b for PostgreSQL, as ROUND takes it: an infinity where b is 0, signed as a is.
+// DuckDB's a / b for PostgreSQL, a DOUBLE as ROUND takes it: an infinity where b is 0, signed
+// as a is.
 constexpr const char* kDuckQuotient =
-    "CAST(CASE WHEN b = 0 THEN CAST(SIGN(CAST(a AS DECIMAL)) AS DECIMAL) * CAST('Infinity' AS "
-    "DECIMAL) ELSE CAST(a AS DECIMAL) / b END AS DECIMAL)";
+    "CAST(CASE WHEN b = 0 THEN CAST(SIGN(CAST(a AS DOUBLE PRECISION)) AS DOUBLE PRECISION) * "
+    "CAST('Infinity' AS DOUBLE PRECISION) ELSE CAST(a AS DOUBLE PRECISION) / b END AS DECIMAL)";
 
 TEST(NumberMeanings, RoundingDigitsBelowZero) {
   check_all({
@@ -124,15 +125,15 @@ TEST(NumberMeanings, DivisionByZero) {
            "SELECT (CASE WHEN (~a) < 0 THEN CAST(~a AS INT128) + 18446744073709551616 ELSE (~a) "
            "END) // 2"},
       // DuckDB's `/` gives the infinities (NaN for 0 / 0), its `%` NULL.
-      Case{
-          "SELECT a / b, a % b", D::DuckDb, D::Postgres,
-          "SELECT CASE WHEN b = 0 THEN CAST(SIGN(CAST(a AS DECIMAL)) AS DECIMAL) * CAST('Infinity' "
-          "AS DECIMAL) ELSE CAST(a AS DECIMAL) / b END, a % NULLIF(b, 0)"},
+      Case{"SELECT a / b, a % b", D::DuckDb, D::Postgres,
+           "SELECT CASE WHEN b = 0 THEN CAST(SIGN(CAST(a AS DOUBLE PRECISION)) AS DOUBLE "
+           "PRECISION) * CAST('Infinity' AS DOUBLE PRECISION) ELSE CAST(a AS DOUBLE PRECISION) / b "
+           "END, a % NULLIF(b, 0)"},
       // DuckDB's ROUND to tens of an infinity or NaN is 0.
       Case{"SELECT ROUND(a / b, -1), ROUND(a / 2, -1)", D::DuckDb, D::Postgres,
            (std::string("SELECT CASE WHEN (") + kDuckQuotient + ") - (" + kDuckQuotient +
             ") <> 0 THEN 0 ELSE ROUND(" + kDuckQuotient +
-            ", -1) END, ROUND(CAST(CAST(a AS DECIMAL) / 2 AS DECIMAL), -1)")
+            ", -1) END, ROUND(CAST(CAST(a AS DOUBLE PRECISION) / 2 AS DECIMAL), -1)")
                .c_str()},
       // DuckDB's // gives a quotient of fractions exactly, of integers truncated.
       Case{"SELECT 7.5 // 2, CAST(a AS INT) // 2", D::DuckDb, D::MySql,
@@ -244,8 +245,11 @@ TEST(NumberMeanings, QuotientCastToWholeNumber) {
   check_all({
       Case{"SELECT CAST(a / 2 AS INT)", D::DuckDb, D::MySql,
            "SELECT CAST(CAST(a / 2 AS DOUBLE) AS SIGNED)"},
-      Case{"SELECT CAST(a / 2 AS INT)", D::DuckDb, D::Postgres,
-           "SELECT CAST(CAST(CAST(a AS DECIMAL) / 2 AS DOUBLE PRECISION) AS INT)"},
+      // DuckDB's quotient is a DOUBLE on PostgreSQL too, whose cast takes halves to even; its
+      // remainder is taken of it as a DECIMAL, which PostgreSQL's `%` takes.
+      Case{"SELECT CAST(a / 2 AS INT), (a / 2) % 2", D::DuckDb, D::Postgres,
+           "SELECT CAST(CAST(a AS DOUBLE PRECISION) / 2 AS INT), CAST((CAST(a AS DOUBLE PRECISION) "
+           "/ 2) AS DECIMAL) % 2"},
       Case{"SELECT CAST(CASE WHEN b THEN x ELSE x / y END AS INT)", D::Postgres, D::DuckDb,
            "SELECT CAST(ROUND(CASE WHEN b THEN x ELSE x // y END) AS INT)"},
   });

@@ -160,6 +160,9 @@ struct NumberMeanings {
   bool tens_of_non_finite_are_zero = false;
   // A quotient's zero divisor may be a negative floating-point zero, which signs the infinity.
   bool signed_zeros = false;
+  // `%` and MOD take no floating-point operand: a remainder of the reader's DOUBLE quotient is
+  // taken of it as a DECIMAL.
+  bool exact_remainders_only = false;
 };
 
 constexpr NumberMeanings meanings_of(D dialect) {
@@ -168,7 +171,14 @@ constexpr NumberMeanings meanings_of(D dialect) {
   constexpr auto kNull = ByZero::Null;
   switch (dialect) {
     case D::Postgres:
-    case D::Materialize: return {kTens, Bitwise::Signed, true, kError, kError, true};
+    case D::Materialize:
+      return {.round_digits = kTens,
+              .bitwise = Bitwise::Signed,
+              .wide_decimals = true,
+              .quotient_by_zero = kError,
+              .remainder_by_zero = kError,
+              .infinity_text = true,
+              .exact_remainders_only = true};
     case D::Redshift:
     case D::TSql:
     case D::Fabric:
@@ -530,6 +540,8 @@ class PairRules final : public NumberRules {
       }
       case Kind::Mod: {
         auto& op = node.get<Kind::Mod>();
+        exact_remainder_operand(op.left);
+        exact_remainder_operand(op.right);
         return by_zero(node, op.left, op.right, from_.remainder_by_zero, to_.remainder_by_zero);
       }
       case Kind::IntDiv:
@@ -540,6 +552,10 @@ class PairRules final : public NumberRules {
       case Kind::ModFunc: {
         auto& f = node.as<ast::BinaryFunc>();
         const bool call = node.is(Kind::ModFunc);
+        if (call) {
+          exact_remainder_operand(f.this_);
+          exact_remainder_operand(f.expression);
+        }
         Result<void> kept =
             by_zero(node, f.this_, f.expression, from_.remainder_by_zero, to_.remainder_by_zero);
         if (kept && call && node.is(Kind::ModFunc)) integer_remainder(node);
@@ -756,6 +772,15 @@ class PairRules final : public NumberRules {
     node = Expression::make<Kind::Case>(std::move(c));
   }
 
+  // An operand of a remainder holding the reader's DOUBLE quotient, as a DECIMAL where the
+  // writer's remainders take no floating-point number.
+  void exact_remainder_operand(Expression& operand) const {
+    if (!to_.exact_remainders_only || !dialects::dialect_semantics(read_).double_quotients ||
+        !holds_quotient(operand))
+      return;
+    operand = make_cast(std::move(operand), DataType::Decimal{});
+  }
+
   // A cast to a whole number with the reader's halves: those of a quotient, a text's fraction;
   // refused where the operand's type is not known.
   Result<void> cast_to_whole(ast::Cast& cast) {
@@ -896,9 +921,8 @@ class PairRules final : public NumberRules {
                          write_);
     // SIGN(a) * infinity: +/- infinity, and NaN for a zero dividend, as IEEE divides; of the type
     // the writer's other quotients have, which its ROUND and casts treat alike.
-    const DataType type = dialects::dialect_semantics(write_).decimal_quotients
-                              ? DataType(DataType::Decimal{})
-                              : DataType(DataType::Double{});
+    const DataType type =
+        quotient_type(dialects::dialect_semantics(read_), dialects::dialect_semantics(write_));
     Expression infinite =
         make_binary(Kind::Mul, make_cast(make_call("SIGN", dividend.clone()), type),
                     make_cast(make_string("Infinity"), type));
