@@ -147,6 +147,32 @@ TEST(NumberMeanings, DivisionByZero) {
   });
 }
 
+TEST(NumberMeanings, MySqlQuotientsTruncatedInArithmetic) {
+  // MySQL's quotient lies toward zero of the exact one in further arithmetic: truncated by DIV on
+  // PostgreSQL, by 128-bit integer division of integers on DuckDB; a divisor of twos and fives
+  // and a bare quotient keep theirs.
+  check_all({
+      Case{"SELECT CAST((n - a) * (a / b) AS SIGNED), (a / 4) * 2, a / b", D::MySql, D::Postgres,
+           "SELECT CAST((n - a) * (DIV(CAST(a AS DECIMAL) * 1000000000000000000000000000000, "
+           "NULLIF(b, 0)) * 0.000000000000000000000000000001) AS BIGINT), (CAST(a AS DECIMAL) / 4) "
+           "* 2, CAST(a AS DECIMAL) / NULLIF(b, 0)"},
+      Case{"SELECT (1 / 3) * x", D::MySql, D::DuckDb,
+           "SELECT (CAST(CAST(1 AS INT128) * 1000000000000000000 // 3 AS DECIMAL(38, 0)) * "
+           "0.000000000000000001) * x"},
+  });
+  check_all({
+      Refusal{"SELECT (a / b) * 2", D::MySql, D::DuckDb,
+              "Unsupported: a quotient of values that may be fractions in further arithmetic is "
+              "not supported in duckdb"},
+      Refusal{"SELECT (a / b) * 2", D::MySql, D::Sqlite,
+              "Unsupported: a quotient of exact numbers in further arithmetic is not supported in "
+              "sqlite"},
+      // A DOUBLE keeps too few digits of a quotient of 64-bit integers.
+      Refusal{"SELECT (~a) / b", D::MySql, D::DuckDb,
+              "Unsupported: a quotient of unsigned 64-bit integers is not supported in duckdb"},
+  });
+}
+
 TEST(NumberMeanings, QuotientsWithoutAForm) {
   // MySQL and SQLite have no infinity nor NaN for DuckDB's x / 0; DuckDB's // truncates integers
   // only, which the writer's integer division cannot tell from fractions.

@@ -49,6 +49,12 @@ enum class ExactCast : std::uint8_t { None, Decimal, Decimal65 };
 // part, or the value rounded half away from zero.
 enum class TextToWhole : std::uint8_t { Unknown, Error, Truncates, Rounds };
 
+// How a writer gives a quotient truncated toward zero after a fixed number of digits: DIV of
+// DECIMALs, which truncates exactly (DIV(a * 10^30, b) * 10^-30), integer division of 128-bit
+// integers, for integers only (a * 10^18 // b as a DECIMAL(38, 18)), or not at all (None: its
+// quotients are floating-point numbers only).
+enum class TruncatedQuotient : std::uint8_t { Unknown, None, DecimalDiv, WideIntegerDiv };
+
 // How a dialect's ROUND and casts to whole numbers take fractions, and the forms it has for
 // another dialect's rule.
 struct Rounding {
@@ -66,6 +72,12 @@ struct Rounding {
   bool quotient_casts_to_even = false;
   // A cast of a floating-point number to a whole number takes halves to the even neighbour.
   bool doubles_cast_to_even = false;
+  // A quotient of exact numbers keeps whole words of nine digits (as many as the operands' scales
+  // and the server's div_precision_increment ask) and drops the rest: in further arithmetic it
+  // lies toward zero of the exact quotient, where a product landing on a half or a whole number
+  // shows it.
+  bool truncated_quotients = false;
+  TruncatedQuotient truncated_quotient = TruncatedQuotient::Unknown;
 };
 
 constexpr Rounding rounding_of(D dialect) {
@@ -82,14 +94,16 @@ constexpr Rounding rounding_of(D dialect) {
               .div_call = true,
               .digits_take_decimals_only = true,
               .exact_quotients = true,
-              .doubles_cast_to_even = true};
+              .doubles_cast_to_even = true,
+              .truncated_quotient = TruncatedQuotient::DecimalDiv};
     // The leading number of the text, its fraction dropped.
     case D::MySql:
       return {.double_halves = kEven,
               .exact_cast = ExactCast::Decimal65,
               .text_to_whole = kTruncates,
               .exact_quotients = true,
-              .doubles_cast_to_even = true};
+              .doubles_cast_to_even = true,
+              .truncated_quotients = true};
     // Oracle's halves to even are those of BINARY_DOUBLE; its INTEGER is a NUMBER, which rounds.
     case D::Oracle: return {.double_halves = kEven, .text_to_whole = TextToWhole::Rounds};
     // ClickHouse's banker's rounding of floats.
@@ -99,12 +113,16 @@ constexpr Rounding rounding_of(D dialect) {
               .round_even_call = true,
               .text_to_whole = TextToWhole::Rounds,
               .quotient_casts_to_even = true,
-              .doubles_cast_to_even = true};
+              .doubles_cast_to_even = true,
+              .truncated_quotient = TruncatedQuotient::WideIntegerDiv};
     case D::Snowflake:
       return {
           .double_halves = kAway, .text_to_whole = TextToWhole::Rounds, .to_number_whole = true};
     // With ANSI mode off, Spark's default.
     case D::Sqlite:
+      return {.double_halves = kAway,
+              .text_to_whole = kTruncates,
+              .truncated_quotient = TruncatedQuotient::None};
     case D::Spark:
     case D::Databricks: return {.double_halves = kAway, .text_to_whole = kTruncates};
     case D::TSql:
@@ -536,8 +554,14 @@ class PairRules final : public NumberRules {
       case Kind::Avg: return truth_values_counted(node.as<ast::AggFunc>().this_);
       case Kind::Div: {
         auto& op = node.get<Kind::Div>();
+        if (Result<void> wide = unsigned_quotient(op); !wide) return wide;
+        if (Result<void> kept = truncated_operands(op); !kept) return kept;
         return by_zero(node, op.left, op.right, from_.quotient_by_zero, to_.quotient_by_zero);
       }
+      case Kind::Add:
+      case Kind::Sub:
+      case Kind::Mul: return truncated_operands(node.as<ast::BinaryOp>());
+      case Kind::Neg: return truncated_operand(node.get<Kind::Neg>().this_);
       case Kind::Mod: {
         auto& op = node.get<Kind::Mod>();
         exact_remainder_operand(op.left);
@@ -770,6 +794,83 @@ class PairRules final : public NumberRules {
     c.whens.emplace_back(std::move(test), std::move(remainder));
     c.else_ = std::move(node);
     node = Expression::make<Kind::Case>(std::move(c));
+  }
+
+  // The reader's truncated quotients among the operands of further arithmetic, truncated alike.
+  Result<void> truncated_operands(ast::BinaryOp& op) {
+    if (Result<void> left = truncated_operand(op.left); !left) return left;
+    return truncated_operand(op.right);
+  }
+
+  // A quotient the reader truncates, as an operand of arithmetic: truncated toward zero after
+  // more digits than the reader keeps by default, so that a result the exact quotient puts on a
+  // half or a whole number stays on the reader's side of it. A divisor written as a product of
+  // twos and fives gives a quotient with few digits, which no truncation changes. A writer that
+  // truncates only integers has no form for other operands, one without truncation none.
+  Result<void> truncated_operand(Expression& operand) {
+    const TruncatedQuotient form = writer_rounds_.truncated_quotient;
+    if (!rounds_.truncated_quotients || form == TruncatedQuotient::Unknown) return {};
+    Expression* inner = &operand;
+    while (inner->is(Kind::Paren)) inner = &inner->get<Kind::Paren>().this_;
+    auto* op = inner->try_get<Kind::Div>();
+    if (!op || terminating_divisor(op->right)) return {};
+    // Such a writer's quotients are all floating-point numbers, its dividend already cast to one.
+    if (form == TruncatedQuotient::None)
+      return unsupported("a quotient of exact numbers in further arithmetic", write_);
+    if (precision_of(*inner, read_) == Precision::Approximate) return {};
+    if (form == TruncatedQuotient::DecimalDiv) {
+      Expression scaled = make_binary(Kind::Mul, std::move(op->left), power_of_ten(30, false));
+      *inner = parenthesised(
+          inner != &operand,
+          make_binary(Kind::Mul, make_call("DIV", std::move(scaled), std::move(op->right)),
+                      make_number("0." + std::string(29, '0') + "1")));
+      return {};
+    }
+    if (number_type(op->left, read_) != NumberType::Integer ||
+        number_type(op->right, read_) != NumberType::Integer)
+      return unsupported("a quotient of values that may be fractions in further arithmetic",
+                         write_);
+    const DataType wide = DataType::Custom{.name = "HUGEINT"};
+    Expression scaled =
+        make_binary(Kind::Mul, make_cast(std::move(op->left), wide), power_of_ten(18, false));
+    Expression whole = Expression::make<Kind::IntDiv>(
+        ast::BinaryFunc{.this_ = std::move(scaled), .expression = std::move(op->right)});
+    *inner = parenthesised(
+        inner != &operand,
+        make_binary(Kind::Mul,
+                    make_cast(std::move(whole), DataType::Decimal{.precision = 38, .scale = 0}),
+                    make_number("0." + std::string(17, '0') + "1")));
+    return {};
+  }
+
+  // An operand in parentheses unless it already stands in some.
+  static Expression parenthesised(bool already, Expression e) {
+    return already ? std::move(e) : make_paren(std::move(e));
+  }
+
+  // A divisor written as a whole number whose only prime factors are 2 and 5.
+  static bool terminating_divisor(const Expression& divisor) {
+    std::optional<long long> value = signed_whole(divisor);
+    if (!value || *value == 0) return false;
+    long long v = *value < 0 ? -*value : *value;
+    while (v % 2 == 0) v /= 2;
+    while (v % 5 == 0) v /= 5;
+    return v == 1;
+  }
+
+  // A quotient of the reader's unsigned 64-bit bitwise results, for a writer whose quotient is a
+  // DOUBLE: its 53 bits keep too few digits, and how many the reader keeps is a server setting.
+  Result<void> unsigned_quotient(ast::BinaryOp& op) {
+    if (unsigned_.empty() || !dialects::dialect_semantics(write_).double_quotients) return {};
+    const auto is_unsigned = [&](const Expression& e) {
+      const Expression* inner = &e;
+      while (inner->is(Kind::Paren)) inner = &inner->get<Kind::Paren>().this_;
+      const auto* c = inner->try_get<Kind::Case>();
+      return c && std::find(unsigned_.begin(), unsigned_.end(), c) != unsigned_.end();
+    };
+    if (is_unsigned(op.left) || is_unsigned(op.right))
+      return unsupported("a quotient of unsigned 64-bit integers", write_);
+    return {};
   }
 
   // An operand of a remainder holding the reader's DOUBLE quotient, as a DECIMAL where the
