@@ -159,12 +159,15 @@ TEST(NumberMeanings, MySqlQuotientsTruncatedInArithmetic) {
       Case{"SELECT (1 / 3) * x", D::MySql, D::DuckDb,
            "SELECT (CAST(CAST(1 AS INT128) * 1000000000000000000 // 3 AS DECIMAL(38, 0)) * "
            "0.000000000000000001) * x"},
+      Case{"SELECT (a / b) * 2 > 1", D::MySql, D::DuckDb, "SELECT (a / NULLIF(b, 0)) * 2 > 1"},
   });
+  // Elsewhere a step that sees the side of a whole number or a half is refused above such a
+  // quotient in arithmetic; arithmetic and comparisons alone keep it.
   check_all({
-      Refusal{"SELECT (a / b) * 2", D::MySql, D::DuckDb,
+      Refusal{"SELECT CAST((a / b) * 2 AS SIGNED)", D::MySql, D::DuckDb,
               "Unsupported: a quotient of values that may be fractions in further arithmetic is "
               "not supported in duckdb"},
-      Refusal{"SELECT (a / b) * 2", D::MySql, D::Sqlite,
+      Refusal{"SELECT FLOOR(-(1 / 3))", D::MySql, D::Sqlite,
               "Unsupported: a quotient of exact numbers in further arithmetic is not supported in "
               "sqlite"},
       // A DOUBLE keeps too few digits of a quotient of 64-bit integers.

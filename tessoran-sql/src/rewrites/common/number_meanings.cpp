@@ -530,6 +530,7 @@ class PairRules final : public NumberRules {
         writer_rounds_(rounding_of(write)) {}
 
   Result<void> rewrite(Expression& node) override {
+    if (Result<void> step = untruncated_under_step(node); !step) return step;
     if (const auto* f = node.try_get<Kind::Function>(); f && upper_name(f->name) == "ROUND") {
       if (Result<void> halves = round_halves(node); !halves) return halves;
       if (Result<void> digits = round(node); !digits || !node.is(Kind::Function)) return digits;
@@ -806,41 +807,97 @@ class PairRules final : public NumberRules {
   // more digits than the reader keeps by default, so that a result the exact quotient puts on a
   // half or a whole number stays on the reader's side of it. A divisor written as a product of
   // twos and fives gives a quotient with few digits, which no truncation changes. A writer that
-  // truncates only integers has no form for other operands, one without truncation none.
+  // truncates only integers leaves other quotients, and one without truncation all, to the steps
+  // above that see their digits (`untruncated_under_step`).
   Result<void> truncated_operand(Expression& operand) {
     const TruncatedQuotient form = writer_rounds_.truncated_quotient;
-    if (!rounds_.truncated_quotients || form == TruncatedQuotient::Unknown) return {};
+    if (form != TruncatedQuotient::DecimalDiv && form != TruncatedQuotient::WideIntegerDiv)
+      return {};
     Expression* inner = &operand;
     while (inner->is(Kind::Paren)) inner = &inner->get<Kind::Paren>().this_;
-    auto* op = inner->try_get<Kind::Div>();
-    if (!op || terminating_divisor(op->right)) return {};
-    // Such a writer's quotients are all floating-point numbers, its dividend already cast to one.
-    if (form == TruncatedQuotient::None)
-      return unsupported("a quotient of exact numbers in further arithmetic", write_);
-    if (precision_of(*inner, read_) == Precision::Approximate) return {};
+    if (!untruncated_quotient(*inner)) return {};
+    auto& op = inner->get<Kind::Div>();
     if (form == TruncatedQuotient::DecimalDiv) {
-      Expression scaled = make_binary(Kind::Mul, std::move(op->left), power_of_ten(30, false));
+      Expression scaled = make_binary(Kind::Mul, std::move(op.left), power_of_ten(30, false));
       *inner = parenthesised(
           inner != &operand,
-          make_binary(Kind::Mul, make_call("DIV", std::move(scaled), std::move(op->right)),
+          make_binary(Kind::Mul, make_call("DIV", std::move(scaled), std::move(op.right)),
                       make_number("0." + std::string(29, '0') + "1")));
       return {};
     }
-    if (number_type(op->left, read_) != NumberType::Integer ||
-        number_type(op->right, read_) != NumberType::Integer)
-      return unsupported("a quotient of values that may be fractions in further arithmetic",
-                         write_);
+    if (number_type(op.left, read_) != NumberType::Integer ||
+        number_type(op.right, read_) != NumberType::Integer)
+      return {};
     const DataType wide = DataType::Custom{.name = "HUGEINT"};
     Expression scaled =
-        make_binary(Kind::Mul, make_cast(std::move(op->left), wide), power_of_ten(18, false));
+        make_binary(Kind::Mul, make_cast(std::move(op.left), wide), power_of_ten(18, false));
     Expression whole = Expression::make<Kind::IntDiv>(
-        ast::BinaryFunc{.this_ = std::move(scaled), .expression = std::move(op->right)});
+        ast::BinaryFunc{.this_ = std::move(scaled), .expression = std::move(op.right)});
     *inner = parenthesised(
         inner != &operand,
         make_binary(Kind::Mul,
                     make_cast(std::move(whole), DataType::Decimal{.precision = 38, .scale = 0}),
                     make_number("0." + std::string(17, '0') + "1")));
     return {};
+  }
+
+  // Whether a node is the reader's quotient that truncation would change, as the writer has it
+  // (a writer without truncation has cast its dividend to a floating-point number already).
+  bool untruncated_quotient(const Expression& e) const {
+    if (!rounds_.truncated_quotients) return false;
+    const auto* op = e.try_get<Kind::Div>();
+    if (!op || terminating_divisor(op->right)) return false;
+    return writer_rounds_.truncated_quotient == TruncatedQuotient::None ||
+           precision_of(e, read_) != Precision::Approximate;
+  }
+
+  // A step that takes a number to a whole one or a remainder (a cast to a whole number, ROUND,
+  // FLOOR, CEIL, TRUNCATE, SIGN, DIV, MOD), which sees the side of a half or a whole number the
+  // reader's truncated quotient puts a result on, where the writer has left such a quotient in
+  // arithmetic below it: refused. (A comparison takes the reader's result rounded to its scale,
+  // which the writer's quotient gives as nearly.)
+  Result<void> untruncated_under_step(Expression& node) {
+    if (!rounds_.truncated_quotients ||
+        writer_rounds_.truncated_quotient == TruncatedQuotient::Unknown || !whole_step(node))
+      return {};
+    const bool left = holds(node, [&](const Expression& e) {
+      const auto operand = [&](const Expression& o) {
+        const Expression* inner = &o;
+        while (inner->is(Kind::Paren)) inner = &inner->get<Kind::Paren>().this_;
+        return untruncated_quotient(*inner);
+      };
+      if (e.is(Kind::Neg)) return operand(e.get<Kind::Neg>().this_);
+      if (!e.is(Kind::Add) && !e.is(Kind::Sub) && !e.is(Kind::Mul) && !e.is(Kind::Div))
+        return false;
+      const auto& op = e.as<ast::BinaryOp>();
+      return operand(op.left) || operand(op.right);
+    });
+    if (!left) return {};
+    return unsupported(writer_rounds_.truncated_quotient == TruncatedQuotient::None
+                           ? "a quotient of exact numbers in further arithmetic"
+                           : "a quotient of values that may be fractions in further arithmetic",
+                       write_);
+  }
+
+  static bool whole_step(const Expression& node) {
+    switch (node.kind()) {
+      case Kind::Round:
+      case Kind::Floor:
+      case Kind::Ceil:
+      case Kind::Truncate:
+      case Kind::Sign:
+      case Kind::Mod:
+      case Kind::ModFunc:
+      case Kind::IntDiv: return true;
+      case Kind::Cast: return data_type_number(node.get<Kind::Cast>().to) == NumberType::Integer;
+      case Kind::Function: {
+        const std::string name = upper_name(node.get<Kind::Function>().name);
+        return name == "ROUND" || name == "FLOOR" || name == "CEIL" || name == "CEILING" ||
+               name == "TRUNCATE" || name == "TRUNC" || name == "SIGN" || name == "DIV" ||
+               name == "MOD";
+      }
+      default: return false;
+    }
   }
 
   // An operand in parentheses unless it already stands in some.
