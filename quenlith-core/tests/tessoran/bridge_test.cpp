@@ -341,7 +341,8 @@ bool refused_for_unknown_type(const std::string& error) {
         "ROUND of a value that may be a floating-point",
         "ROUND of a floating-point number's halves", "a quotient that may be an infinity",
         "a cast to a whole number of a floating-point number's halves",
-        "a quotient by a floating-point value that may be a negative zero"})
+        "a quotient by a floating-point value that may be a negative zero",
+        "a quotient of values that may be fractions in further arithmetic"})
     if (error.find(refusal) != std::string::npos) return true;
   return false;
 }
@@ -370,7 +371,8 @@ TEST(Transpile, EveryTpcQueryBetweenCommonDialects) {
         // Without a schema the tree knows no column's type: where the source's answer depends on
         // it (T-SQL's and Redshift's AVG of integers is an integer, ROUND takes a double's halves
         // otherwise than a decimal's, DuckDB's quotient by zero is an infinity signed as its
-        // divisor's zero and its DOUBLE quotient's cast takes halves to even), it is refused.
+        // divisor's zero and its DOUBLE quotient's cast takes halves to even, MySQL's truncated
+        // quotient in further arithmetic is exact on DuckDB for integers only), it is refused.
         if (!result->success && refused_for_unknown_type(*result->error)) continue;
         EXPECT_TRUE(result->success) << name << " " << write_name(from) << " -> " << write_name(to)
                                      << ": " << result->error.value_or("");

@@ -74,6 +74,13 @@ module.exports = [
   { sql: 'ROUND(0 / 0, -1)', value: 0 },
   { sql: 'ROUND(75 / 2, -1)', value: 40 },
   { sql: 'ROUND(NULL / 0, -1)', value: null },
+  // The DOUBLE's own digits carry into further arithmetic: 1 / 3 * 1.5 is the half 0.5, and
+  // 1 / 3 * 3 is 1, where an exact quotient stays below them. Its remainder is a DOUBLE's.
+  { sql: pair('ROUND((i / j) * (-1.5), 0)', '1 AS i, 3 AS j'), value: -1 },
+  { sql: pair('ROUND((i / j) * 1.5)', '1 AS i, 3 AS j'), value: 1 },
+  { sql: pair('FLOOR((i / j) * 3)', '1 AS i, 3 AS j'), value: 1 },
+  { sql: pair('CEIL((i / j) * -3)', '1 AS i, 3 AS j'), value: -1 },
+  { sql: pair('(i / j) % 0.25', '1 AS i, 3 AS j'), value: 0.08333333333333331 },
   { sql: "CAST(' 42 ' AS INTEGER)", value: 42 },
   { sql: "TRY_CAST('abc' AS INTEGER)", value: null },
   { sql: 'TRY_CAST(3000000000 AS INTEGER)', value: null },

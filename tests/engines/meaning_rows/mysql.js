@@ -64,6 +64,18 @@ module.exports = [
   { sql: 'CEIL(-0.5)', value: 0 },
   { sql: 'FLOOR(-0.5)', value: -1 },
   { sql: 'POW(2, 10)', value: 1024 },
+  // A quotient keeps a whole number of nine-digit words and drops the rest: in further arithmetic
+  // it lies toward zero of the exact one (2 / 3 * -0.75 is just above -0.5, 1 / 3 * 3 below 1),
+  // where a quotient with few digits (1 / 4) stays exact. How many digits it keeps is a server
+  // setting: a comparison of 64-bit quotients that needs them has no one answer.
+  { sql: pair('CAST((n - i) * (i / j) AS SIGNED)', '1.25 AS n, 2 AS i, 3 AS j'), value: 0 },
+  { sql: pair('CAST((i / j) * (n - i) AS SIGNED)', '-0.50 AS n, -1 AS i, -3 AS j'), value: 0 },
+  { sql: pair('ROUND((n + n) / (j / i))', '2.50 AS n, 2 AS j, -7 AS i'), value: -18 },
+  { sql: pair('FLOOR((i / j) * 3)', '1 AS i, 3 AS j'), value: 0 },
+  { sql: pair('CEIL(-(i / j) * 3)', '1 AS i, 3 AS j'), value: 0 },
+  { sql: pair('CAST((i / j) * 2 AS SIGNED)', '1 AS i, 4 AS j'), value: 1 },
+  { sql: pair('(i / j) * 3', '2 AS i, CAST(NULL AS SIGNED) AS j'), value: null },
+  { sql: pair(is('(~j) / (i | i) <= -1.5 + n'), '2 AS j, -7 AS i, 2.50 AS n'), value: 0 },
   // LOG of one argument is the natural logarithm.
   { sql: 'LOG(100)', value: 4.605170185988092 },
   { sql: 'LOG(2, 8)', value: 3 },

@@ -49,6 +49,12 @@ enum class ExactCast : std::uint8_t { None, Decimal, Decimal65 };
 // part, or the value rounded half away from zero.
 enum class TextToWhole : std::uint8_t { Unknown, Error, Truncates, Rounds };
 
+// How a writer gives a quotient truncated toward zero after a fixed number of digits: DIV of
+// DECIMALs, which truncates exactly (DIV(a * 10^30, b) * 10^-30), integer division of 128-bit
+// integers, for integers only (a * 10^18 // b as a DECIMAL(38, 18)), or not at all (None: its
+// quotients are floating-point numbers only).
+enum class TruncatedQuotient : std::uint8_t { Unknown, None, DecimalDiv, WideIntegerDiv };
+
 // How a dialect's ROUND and casts to whole numbers take fractions, and the forms it has for
 // another dialect's rule.
 struct Rounding {
@@ -66,6 +72,12 @@ struct Rounding {
   bool quotient_casts_to_even = false;
   // A cast of a floating-point number to a whole number takes halves to the even neighbour.
   bool doubles_cast_to_even = false;
+  // A quotient of exact numbers keeps whole words of nine digits (as many as the operands' scales
+  // and the server's div_precision_increment ask) and drops the rest: in further arithmetic it
+  // lies toward zero of the exact quotient, where a product landing on a half or a whole number
+  // shows it.
+  bool truncated_quotients = false;
+  TruncatedQuotient truncated_quotient = TruncatedQuotient::Unknown;
 };
 
 constexpr Rounding rounding_of(D dialect) {
@@ -82,14 +94,16 @@ constexpr Rounding rounding_of(D dialect) {
               .div_call = true,
               .digits_take_decimals_only = true,
               .exact_quotients = true,
-              .doubles_cast_to_even = true};
+              .doubles_cast_to_even = true,
+              .truncated_quotient = TruncatedQuotient::DecimalDiv};
     // The leading number of the text, its fraction dropped.
     case D::MySql:
       return {.double_halves = kEven,
               .exact_cast = ExactCast::Decimal65,
               .text_to_whole = kTruncates,
               .exact_quotients = true,
-              .doubles_cast_to_even = true};
+              .doubles_cast_to_even = true,
+              .truncated_quotients = true};
     // Oracle's halves to even are those of BINARY_DOUBLE; its INTEGER is a NUMBER, which rounds.
     case D::Oracle: return {.double_halves = kEven, .text_to_whole = TextToWhole::Rounds};
     // ClickHouse's banker's rounding of floats.
@@ -99,12 +113,16 @@ constexpr Rounding rounding_of(D dialect) {
               .round_even_call = true,
               .text_to_whole = TextToWhole::Rounds,
               .quotient_casts_to_even = true,
-              .doubles_cast_to_even = true};
+              .doubles_cast_to_even = true,
+              .truncated_quotient = TruncatedQuotient::WideIntegerDiv};
     case D::Snowflake:
       return {
           .double_halves = kAway, .text_to_whole = TextToWhole::Rounds, .to_number_whole = true};
     // With ANSI mode off, Spark's default.
     case D::Sqlite:
+      return {.double_halves = kAway,
+              .text_to_whole = kTruncates,
+              .truncated_quotient = TruncatedQuotient::None};
     case D::Spark:
     case D::Databricks: return {.double_halves = kAway, .text_to_whole = kTruncates};
     case D::TSql:
@@ -160,6 +178,9 @@ struct NumberMeanings {
   bool tens_of_non_finite_are_zero = false;
   // A quotient's zero divisor may be a negative floating-point zero, which signs the infinity.
   bool signed_zeros = false;
+  // `%` and MOD take no floating-point operand: a remainder of the reader's DOUBLE quotient is
+  // taken of it as a DECIMAL.
+  bool exact_remainders_only = false;
 };
 
 constexpr NumberMeanings meanings_of(D dialect) {
@@ -168,7 +189,14 @@ constexpr NumberMeanings meanings_of(D dialect) {
   constexpr auto kNull = ByZero::Null;
   switch (dialect) {
     case D::Postgres:
-    case D::Materialize: return {kTens, Bitwise::Signed, true, kError, kError, true};
+    case D::Materialize:
+      return {.round_digits = kTens,
+              .bitwise = Bitwise::Signed,
+              .wide_decimals = true,
+              .quotient_by_zero = kError,
+              .remainder_by_zero = kError,
+              .infinity_text = true,
+              .exact_remainders_only = true};
     case D::Redshift:
     case D::TSql:
     case D::Fabric:
@@ -502,6 +530,7 @@ class PairRules final : public NumberRules {
         writer_rounds_(rounding_of(write)) {}
 
   Result<void> rewrite(Expression& node) override {
+    if (Result<void> step = untruncated_under_step(node); !step) return step;
     if (const auto* f = node.try_get<Kind::Function>(); f && upper_name(f->name) == "ROUND") {
       if (Result<void> halves = round_halves(node); !halves) return halves;
       if (Result<void> digits = round(node); !digits || !node.is(Kind::Function)) return digits;
@@ -526,10 +555,18 @@ class PairRules final : public NumberRules {
       case Kind::Avg: return truth_values_counted(node.as<ast::AggFunc>().this_);
       case Kind::Div: {
         auto& op = node.get<Kind::Div>();
+        if (Result<void> wide = unsigned_quotient(op); !wide) return wide;
+        if (Result<void> kept = truncated_operands(op); !kept) return kept;
         return by_zero(node, op.left, op.right, from_.quotient_by_zero, to_.quotient_by_zero);
       }
+      case Kind::Add:
+      case Kind::Sub:
+      case Kind::Mul: return truncated_operands(node.as<ast::BinaryOp>());
+      case Kind::Neg: return truncated_operand(node.get<Kind::Neg>().this_);
       case Kind::Mod: {
         auto& op = node.get<Kind::Mod>();
+        exact_remainder_operand(op.left);
+        exact_remainder_operand(op.right);
         return by_zero(node, op.left, op.right, from_.remainder_by_zero, to_.remainder_by_zero);
       }
       case Kind::IntDiv:
@@ -540,6 +577,10 @@ class PairRules final : public NumberRules {
       case Kind::ModFunc: {
         auto& f = node.as<ast::BinaryFunc>();
         const bool call = node.is(Kind::ModFunc);
+        if (call) {
+          exact_remainder_operand(f.this_);
+          exact_remainder_operand(f.expression);
+        }
         Result<void> kept =
             by_zero(node, f.this_, f.expression, from_.remainder_by_zero, to_.remainder_by_zero);
         if (kept && call && node.is(Kind::ModFunc)) integer_remainder(node);
@@ -756,6 +797,148 @@ class PairRules final : public NumberRules {
     node = Expression::make<Kind::Case>(std::move(c));
   }
 
+  // The reader's truncated quotients among the operands of further arithmetic, truncated alike.
+  Result<void> truncated_operands(ast::BinaryOp& op) {
+    if (Result<void> left = truncated_operand(op.left); !left) return left;
+    return truncated_operand(op.right);
+  }
+
+  // A quotient the reader truncates, as an operand of arithmetic: truncated toward zero after
+  // more digits than the reader keeps by default, so that a result the exact quotient puts on a
+  // half or a whole number stays on the reader's side of it. A divisor written as a product of
+  // twos and fives gives a quotient with few digits, which no truncation changes. A writer that
+  // truncates only integers leaves other quotients, and one without truncation all, to the steps
+  // above that see their digits (`untruncated_under_step`).
+  Result<void> truncated_operand(Expression& operand) {
+    const TruncatedQuotient form = writer_rounds_.truncated_quotient;
+    if (form != TruncatedQuotient::DecimalDiv && form != TruncatedQuotient::WideIntegerDiv)
+      return {};
+    Expression* inner = &operand;
+    while (inner->is(Kind::Paren)) inner = &inner->get<Kind::Paren>().this_;
+    if (!untruncated_quotient(*inner)) return {};
+    auto& op = inner->get<Kind::Div>();
+    if (form == TruncatedQuotient::DecimalDiv) {
+      Expression scaled = make_binary(Kind::Mul, std::move(op.left), power_of_ten(30, false));
+      *inner = parenthesised(
+          inner != &operand,
+          make_binary(Kind::Mul, make_call("DIV", std::move(scaled), std::move(op.right)),
+                      make_number("0." + std::string(29, '0') + "1")));
+      return {};
+    }
+    if (number_type(op.left, read_) != NumberType::Integer ||
+        number_type(op.right, read_) != NumberType::Integer)
+      return {};
+    const DataType wide = DataType::Custom{.name = "HUGEINT"};
+    Expression scaled =
+        make_binary(Kind::Mul, make_cast(std::move(op.left), wide), power_of_ten(18, false));
+    Expression whole = Expression::make<Kind::IntDiv>(
+        ast::BinaryFunc{.this_ = std::move(scaled), .expression = std::move(op.right)});
+    *inner = parenthesised(
+        inner != &operand,
+        make_binary(Kind::Mul,
+                    make_cast(std::move(whole), DataType::Decimal{.precision = 38, .scale = 0}),
+                    make_number("0." + std::string(17, '0') + "1")));
+    return {};
+  }
+
+  // Whether a node is the reader's quotient that truncation would change, as the writer has it
+  // (a writer without truncation has cast its dividend to a floating-point number already).
+  bool untruncated_quotient(const Expression& e) const {
+    if (!rounds_.truncated_quotients) return false;
+    const auto* op = e.try_get<Kind::Div>();
+    if (!op || terminating_divisor(op->right)) return false;
+    return writer_rounds_.truncated_quotient == TruncatedQuotient::None ||
+           precision_of(e, read_) != Precision::Approximate;
+  }
+
+  // A step that takes a number to a whole one or a remainder (a cast to a whole number, ROUND,
+  // FLOOR, CEIL, TRUNCATE, SIGN, DIV, MOD), which sees the side of a half or a whole number the
+  // reader's truncated quotient puts a result on, where the writer has left such a quotient in
+  // arithmetic below it: refused. (A comparison takes the reader's result rounded to its scale,
+  // which the writer's quotient gives as nearly.)
+  Result<void> untruncated_under_step(Expression& node) {
+    if (!rounds_.truncated_quotients ||
+        writer_rounds_.truncated_quotient == TruncatedQuotient::Unknown || !whole_step(node))
+      return {};
+    const bool left = holds(node, [&](const Expression& e) {
+      const auto operand = [&](const Expression& o) {
+        const Expression* inner = &o;
+        while (inner->is(Kind::Paren)) inner = &inner->get<Kind::Paren>().this_;
+        return untruncated_quotient(*inner);
+      };
+      if (e.is(Kind::Neg)) return operand(e.get<Kind::Neg>().this_);
+      if (!e.is(Kind::Add) && !e.is(Kind::Sub) && !e.is(Kind::Mul) && !e.is(Kind::Div))
+        return false;
+      const auto& op = e.as<ast::BinaryOp>();
+      return operand(op.left) || operand(op.right);
+    });
+    if (!left) return {};
+    return unsupported(writer_rounds_.truncated_quotient == TruncatedQuotient::None
+                           ? "a quotient of exact numbers in further arithmetic"
+                           : "a quotient of values that may be fractions in further arithmetic",
+                       write_);
+  }
+
+  static bool whole_step(const Expression& node) {
+    switch (node.kind()) {
+      case Kind::Round:
+      case Kind::Floor:
+      case Kind::Ceil:
+      case Kind::Truncate:
+      case Kind::Sign:
+      case Kind::Mod:
+      case Kind::ModFunc:
+      case Kind::IntDiv: return true;
+      case Kind::Cast: return data_type_number(node.get<Kind::Cast>().to) == NumberType::Integer;
+      case Kind::Function: {
+        const std::string name = upper_name(node.get<Kind::Function>().name);
+        return name == "ROUND" || name == "FLOOR" || name == "CEIL" || name == "CEILING" ||
+               name == "TRUNCATE" || name == "TRUNC" || name == "SIGN" || name == "DIV" ||
+               name == "MOD";
+      }
+      default: return false;
+    }
+  }
+
+  // An operand in parentheses unless it already stands in some.
+  static Expression parenthesised(bool already, Expression e) {
+    return already ? std::move(e) : make_paren(std::move(e));
+  }
+
+  // A divisor written as a whole number whose only prime factors are 2 and 5.
+  static bool terminating_divisor(const Expression& divisor) {
+    std::optional<long long> value = signed_whole(divisor);
+    if (!value || *value == 0) return false;
+    long long v = *value < 0 ? -*value : *value;
+    while (v % 2 == 0) v /= 2;
+    while (v % 5 == 0) v /= 5;
+    return v == 1;
+  }
+
+  // A quotient of the reader's unsigned 64-bit bitwise results, for a writer whose quotient is a
+  // DOUBLE: its 53 bits keep too few digits, and how many the reader keeps is a server setting.
+  Result<void> unsigned_quotient(ast::BinaryOp& op) {
+    if (unsigned_.empty() || !dialects::dialect_semantics(write_).double_quotients) return {};
+    const auto is_unsigned = [&](const Expression& e) {
+      const Expression* inner = &e;
+      while (inner->is(Kind::Paren)) inner = &inner->get<Kind::Paren>().this_;
+      const auto* c = inner->try_get<Kind::Case>();
+      return c && std::find(unsigned_.begin(), unsigned_.end(), c) != unsigned_.end();
+    };
+    if (is_unsigned(op.left) || is_unsigned(op.right))
+      return unsupported("a quotient of unsigned 64-bit integers", write_);
+    return {};
+  }
+
+  // An operand of a remainder holding the reader's DOUBLE quotient, as a DECIMAL where the
+  // writer's remainders take no floating-point number.
+  void exact_remainder_operand(Expression& operand) const {
+    if (!to_.exact_remainders_only || !dialects::dialect_semantics(read_).double_quotients ||
+        !holds_quotient(operand))
+      return;
+    operand = make_cast(std::move(operand), DataType::Decimal{});
+  }
+
   // A cast to a whole number with the reader's halves: those of a quotient, a text's fraction;
   // refused where the operand's type is not known.
   Result<void> cast_to_whole(ast::Cast& cast) {
@@ -896,9 +1079,8 @@ class PairRules final : public NumberRules {
                          write_);
     // SIGN(a) * infinity: +/- infinity, and NaN for a zero dividend, as IEEE divides; of the type
     // the writer's other quotients have, which its ROUND and casts treat alike.
-    const DataType type = dialects::dialect_semantics(write_).decimal_quotients
-                              ? DataType(DataType::Decimal{})
-                              : DataType(DataType::Double{});
+    const DataType type =
+        quotient_type(dialects::dialect_semantics(read_), dialects::dialect_semantics(write_));
     Expression infinite =
         make_binary(Kind::Mul, make_cast(make_call("SIGN", dividend.clone()), type),
                     make_cast(make_string("Infinity"), type));

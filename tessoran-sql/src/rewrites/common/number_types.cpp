@@ -198,9 +198,15 @@ NumberType number_type(const Expression& node, DialectType dialect) {
   return type_of(node, reading, 0);
 }
 
-Expression exact_dividend(Expression dividend, const dialects::DialectSemantics& target) {
-  return make_cast(std::move(dividend), target.decimal_quotients ? DataType(DataType::Decimal{})
-                                                                 : DataType(DataType::Double{}));
+DataType quotient_type(const dialects::DialectSemantics& source,
+                       const dialects::DialectSemantics& target) {
+  if (target.decimal_quotients && !source.double_quotients) return DataType::Decimal{};
+  return DataType::Double{};
+}
+
+Expression exact_dividend(Expression dividend, const dialects::DialectSemantics& target,
+                          const dialects::DialectSemantics& source) {
+  return make_cast(std::move(dividend), quotient_type(source, target));
 }
 
 }  // namespace tessoran::rewrites
