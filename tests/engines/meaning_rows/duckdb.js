@@ -11,6 +11,11 @@ module.exports = [
   { sql: "SUBSTRING('hello', -3)", value: 'llo' },
   { sql: "SUBSTRING('hello', -3, 2)", value: 'll' },
   { sql: "SUBSTR('héllo', 2, 2)", value: 'él' },
+  // A negative length takes the characters before the start where the text reaches it, none
+  // from the first character.
+  { sql: "SUBSTRING('héllo', 4, -2)", value: 'él' },
+  { sql: pair('SUBSTRING(s, 1, n)', "'hello' AS s, -2 AS n"), value: '' },
+  { sql: pair('SUBSTRING(s, 2, n)', "'hello' AS s, 3 AS n"), value: 'ell' },
   { sql: "RIGHT('héllo', 4)", value: 'éllo', known: { sqlite: 'SQLite has no RIGHT' } },
   { sql: "LPAD('hi', 5, 'xy')", value: 'xyxhi', known: { sqlite: 'SQLite has no LPAD' } },
   { sql: "LPAD('hello', 3, 'x')", value: 'hel', known: { sqlite: 'SQLite has no LPAD' } },

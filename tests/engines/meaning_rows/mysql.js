@@ -148,6 +148,13 @@ module.exports = [
   // Positions, lengths, case and LIKE as the text rules keep them.
   { sql: "LENGTH(SUBSTRING('hello', 0))", value: 0 },
   { sql: "LENGTH(SUBSTR('hello', 2, -1))", value: 0 },
+  // A negative length takes nothing, computed as written out; a NULL one gives NULL, from 0 too.
+  { sql: pair('SUBSTRING(s, 2, n)', "'hello' AS s, -1 AS n"), value: '' },
+  { sql: pair('SUBSTRING(s, 4, n)', "'ab' AS s, -2 AS n"), value: '' },
+  { sql: pair('SUBSTRING(s, 1, n)', "'héllo' AS s, -1 AS n"), value: '' },
+  { sql: pair('SUBSTRING(s, 2, n)', "'héllo' AS s, 2 AS n"), value: 'él' },
+  { sql: pair('SUBSTRING(s, 0, n)', "'hello' AS s, CAST(NULL AS SIGNED) AS n"), value: null },
+  { sql: pair('SUBSTRING(s, -2, n)', "'a' AS s, NULL + 0 AS n"), value: null },
   { sql: is("'ABC' LIKE 'a%'"), value: 1 },
 
   // XOR is logical: any two true operands give false, NULL gives NULL.

@@ -83,7 +83,10 @@ TextSemantics text_semantics(DialectType dialect) {
               .negative_start = NegativeStart::FromEndClamped,
               .shorter_with_length_unsteady = true,
               .zero_start = ZeroStart::Position,
-              .negative_length = NegativeLength::Before,
+              // Past the end of the text, a negative length takes nothing or the characters
+              // before the end, depending on how the text is held (a constant, a column, a
+              // NULLIF of one).
+              .negative_length = NegativeLength::BeforeWithin,
               .negative_cut = NegativeCut::AllBut,
               .negative_pad = NegativePad::Empty,
               .replace_null = ReplaceNull::Null,
@@ -231,6 +234,14 @@ bool holds_characters(const Expression& e, long long count) {
 
 Expression is_negative(const Expression& e) {
   return make_binary(Kind::Lt, e.clone(), make_number("0"));
+}
+
+// `value`, or NULL where a computed length is NULL: what the reader's call gives for such a
+// length in place of its '' or its count of none.
+Expression unless_null_length(const ast::OptExpr& length, Expression value) {
+  if (!length || literal_number(*length)) return value;
+  Expression no_length = Expression::make<Kind::IsNull>(ast::IsNull{.this_ = length->clone()});
+  return make_case(std::move(no_length), Expression::make<Kind::Null>({}), std::move(value));
 }
 
 // Whether a value is never below 0 (or NULL): a count of characters, a position found, a literal
@@ -721,31 +732,33 @@ Result<void> TextMeaning::substring(Expression& node) const {
     if (!f.length) return {};
     if (n) {
       f.length = number(std::max(*n - shift, 0LL));
-    } else {
-      // A negative count takes nothing where the writer has one.
-      if (to_.negative_length == NegativeLength::Unknown)
-        return unsupported("SUBSTRING from before the first character", write_);
-      f.length = make_binary(Kind::Sub, std::move(*f.length), number(shift));
+      return {};
     }
+    // A negative count from the first character takes nothing in every reading there is; a
+    // writer without one is given none.
+    Expression count = make_binary(Kind::Sub, std::move(*f.length), number(shift));
+    if (to_.negative_length == NegativeLength::Unknown) {
+      Expression none = is_negative(count);
+      count = make_case(std::move(none), make_number("0"), std::move(count));
+    }
+    f.length = std::move(count);
     return {};
   };
   if (*k == 0) {
     const ZeroStart from = from_.zero_start;
-    if (from == to_.zero_start || from == ZeroStart::Unknown) return {};
+    // From 0 a negative length takes nothing in every reading there is: a writer without one is
+    // given the count from the first character.
+    const bool unread_length = f.length && !never_negative(*f.length) &&
+                               from_.negative_length != NegativeLength::Unknown &&
+                               to_.negative_length == NegativeLength::Unknown;
+    if (from == ZeroStart::Unknown || (from == to_.zero_start && !unread_length)) return {};
     if (from == ZeroStart::Position) return from_first(1);
-    if (from == ZeroStart::Empty) f.length = make_number("0");
     f.start = make_number("1");
+    if (from != ZeroStart::Empty) return length_from_first_or_after(f);
+    f.length = unless_null_length(f.length, make_number("0"));
     return {};
   }
-  if (*k > 0) {
-    const NegativeLength from = from_.negative_length;
-    if (!n || *n >= 0 || from == to_.negative_length || from == NegativeLength::Unknown) return {};
-    // The -n characters before position k, or nothing.
-    const long long first = from == NegativeLength::Before ? std::max(*k + *n, 1LL) : 1;
-    f.start = number(first);
-    f.length = number(from == NegativeLength::Before ? *k - first : 0);
-    return {};
-  }
+  if (*k > 0) return length_from_first_or_after(f);
   const NegativeStart from = from_.negative_start;
   const NegativeStart to = to_.negative_start;
   if (from == NegativeStart::Unknown || (from == to && from == NegativeStart::Position)) return {};
@@ -780,7 +793,7 @@ Result<void> TextMeaning::substring(Expression& node) const {
   auto shorter_value = [&]() -> Expression {
     switch (from) {
       case NegativeStart::FromEndClamped: return f.length ? clamped_first() : f.this_.clone();
-      case NegativeStart::FromEndElseEmpty: return make_string("");
+      case NegativeStart::FromEndElseEmpty: return unless_null_length(f.length, make_string(""));
       case NegativeStart::FromEndElseFirst:
         return Expression::make<Kind::Substring>(ast::SubstringFunc{
             .this_ = f.this_.clone(),
@@ -790,6 +803,7 @@ Result<void> TextMeaning::substring(Expression& node) const {
     }
   };
   Expression shorter = shorter_value();
+  if (Result<void> length = length_from_other_start(f); !length) return length;
   if (to == NegativeStart::Position) {
     f.start = *k == -1 ? char_length(f.this_, to_)
                        : make_binary(Kind::Sub, char_length(f.this_, to_), number(-*k - 1));
@@ -905,21 +919,12 @@ Result<void> TextMeaning::search_start(Expression& node) const {
 // that holds -k characters is refused.
 Result<void> TextMeaning::computed_start(ast::SubstringFunc& f) const {
   using namespace text_meanings;
-  // A negative length the reader reads as none is none for every writer.
-  if (f.length && from_.negative_length == NegativeLength::Empty &&
-      to_.negative_length != NegativeLength::Empty) {
-    if (const std::optional<long long> n = literal_number(*f.length)) {
-      if (*n < 0) f.length = make_number("0");
-    } else {
-      Expression none = is_negative(*f.length);
-      f.length = make_case(std::move(none), make_number("0"), std::move(*f.length));
-    }
-  }
+  if (at_least_one(f.start)) return length_from_first_or_after(f);
+  if (Result<void> length = length_from_other_start(f); !length) return length;
   const NegativeStart from = from_.negative_start;
   const ZeroStart zero = from_.zero_start;
   if (from == NegativeStart::Unknown || zero == ZeroStart::Unknown ||
-      to_.negative_start == NegativeStart::Unknown || to_.zero_start == ZeroStart::Unknown ||
-      at_least_one(f.start))
+      to_.negative_start == NegativeStart::Unknown || to_.zero_start == ZeroStart::Unknown)
     return {};
   if (from == NegativeStart::FromEnd || (from_.shorter_with_length_unsteady && f.length))
     return unsupported("SUBSTRING from a computed start that may count from the end", write_);
@@ -1014,6 +1019,94 @@ Result<void> TextMeaning::computed_start(ast::SubstringFunc& f) const {
   }
   f.start = Expression::make<Kind::Case>(std::move(start));
   if (length_changes) f.length = Expression::make<Kind::Case>(std::move(length));
+  return {};
+}
+
+// SUBSTRING(s, k, n) from a start k of at least 1 (or NULL) with a length that may be negative,
+// where the reader reads a negative length otherwise than the writer: as a length of 0 where the
+// reader takes nothing, and where it takes the characters before k, as positions
+// max(k + n, 1) .. k - 1: CASE WHEN n < 1 - k THEN 1 WHEN n < 0 THEN k + n ELSE k END for the
+// start, CASE WHEN n < 1 - k THEN k - 1 WHEN n < 0 THEN 0 - n ELSE n END for the length. Lengths
+// of 0 or more every writer reads alike. From the first position every known reading takes
+// nothing, so a computed length is left to a writer that has one.
+Result<void> TextMeaning::length_from_first_or_after(ast::SubstringFunc& f) const {
+  using namespace text_meanings;
+  if (!f.length || never_negative(*f.length)) return {};
+  NegativeLength from = from_.negative_length;
+  const NegativeLength to = to_.negative_length;
+  if (from == NegativeLength::Unknown || from == to) return {};
+  const std::optional<long long> k = literal_number(f.start);
+  const std::optional<long long> n = literal_number(*f.length);
+  if (k == 1) {
+    if (!n && to != NegativeLength::Unknown) return {};
+    from = NegativeLength::Empty;
+  } else if (from == NegativeLength::BeforeWithin) {
+    if (!k || !holds_characters(f.this_, *k - 1))
+      return unsupported("SUBSTRING with a negative length past the end of a text", write_);
+    from = NegativeLength::Before;
+  }
+  if (from == NegativeLength::Empty) {
+    if (n) {
+      if (k) f.start = make_number("1");
+      f.length = make_number("0");
+    } else {
+      Expression none = is_negative(*f.length);
+      f.length = make_case(std::move(none), make_number("0"), std::move(*f.length));
+    }
+    return {};
+  }
+  if (k && n) {
+    const long long first = std::max(*k + *n, 1LL);
+    f.start = number(first);
+    f.length = number(*k - first);
+    return {};
+  }
+  const auto start = [&] { return f.start.clone(); };
+  const auto length = [&] { return f.length->clone(); };
+  const auto folded = [](Kind kind, Expression a, Expression b) {
+    const std::optional<long long> x = literal_number(a);
+    const std::optional<long long> y = literal_number(b);
+    if (x && y) return number(kind == Kind::Add ? *x + *y : *x - *y);
+    if (kind == Kind::Add && y && *y < 0) return make_binary(Kind::Sub, std::move(a), number(-*y));
+    return make_binary(kind, std::move(a), std::move(b));
+  };
+  // n < 1 - k, or k < 1 - n for a written n, which is negative here: its arm is the ELSE.
+  const auto when_before_first = [&] {
+    return n ? make_binary(Kind::Lt, start(), number(1 - *n))
+             : make_binary(Kind::Lt, length(), folded(Kind::Sub, make_number("1"), start()));
+  };
+  ast::Case first{.whens = {}, .else_ = folded(Kind::Add, start(), length())};
+  ast::Case count{.whens = {}, .else_ = folded(Kind::Sub, make_number("0"), length())};
+  first.whens.emplace_back(when_before_first(), make_number("1"));
+  count.whens.emplace_back(when_before_first(), folded(Kind::Sub, start(), make_number("1")));
+  if (!n) {
+    first.whens.emplace_back(is_negative(*f.length), std::move(*first.else_));
+    count.whens.emplace_back(is_negative(*f.length), std::move(*count.else_));
+    first.else_ = start();
+    count.else_ = length();
+  }
+  f.start = Expression::make<Kind::Case>(std::move(first));
+  f.length = Expression::make<Kind::Case>(std::move(count));
+  return {};
+}
+
+// SUBSTRING(s, k, n) from a start that may be below 1 with a length that may be negative, where
+// the reader reads a negative length otherwise than the writer: a length of 0 where the reader
+// takes nothing; the characters before such a start are not written out, and are refused.
+Result<void> TextMeaning::length_from_other_start(ast::SubstringFunc& f) const {
+  using namespace text_meanings;
+  if (!f.length || never_negative(*f.length)) return {};
+  const NegativeLength from = from_.negative_length;
+  if (from == NegativeLength::Unknown || from == to_.negative_length) return {};
+  if (from != NegativeLength::Empty)
+    return unsupported("SUBSTRING with a negative length from a computed or negative start",
+                       write_);
+  if (literal_number(*f.length)) {
+    f.length = make_number("0");
+  } else {
+    Expression none = is_negative(*f.length);
+    f.length = make_case(std::move(none), make_number("0"), std::move(*f.length));
+  }
   return {};
 }
 

@@ -50,8 +50,9 @@ enum class NegativeStart : std::uint8_t {
 // the first character.
 enum class ZeroStart : std::uint8_t { Unknown, Position, Empty, First };
 
-// What SUBSTRING(s, k, -n) takes: the n characters before position k, or nothing.
-enum class NegativeLength : std::uint8_t { Unknown, Before, Empty };
+// What SUBSTRING(s, k, -n) takes: the n characters before position k, or nothing. `BeforeWithin`
+// takes them where s reaches position k - 1; what it takes past the end of s is not known.
+enum class NegativeLength : std::uint8_t { Unknown, Before, BeforeWithin, Empty };
 
 // What LEFT(s, -n) and RIGHT(s, -n) give: all but n characters, or ''.
 enum class NegativeCut : std::uint8_t { Unknown, AllBut, Empty };
@@ -163,6 +164,8 @@ class TextMeaning {
   Result<void> like(ast::Expression& node) const;
   Result<void> substring(ast::Expression& node) const;
   Result<void> computed_start(ast::SubstringFunc& f) const;
+  Result<void> length_from_first_or_after(ast::SubstringFunc& f) const;
+  Result<void> length_from_other_start(ast::SubstringFunc& f) const;
   Result<void> search_start(ast::Expression& node) const;
   void replace(ast::Expression& node, const ast::Expression& text, ast::Expression& old,
                ast::Expression& replacement) const;
