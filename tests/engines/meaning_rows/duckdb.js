@@ -165,4 +165,7 @@ module.exports = [
   { sql: "DATETRUNC('week', DATE '2021-01-01')", value: '2020-12-28 00:00:00' },
   { sql: "DATETRUNC('hour', TIMESTAMP '2024-02-29 23:59:59.999')", value: '2024-02-29 23:00:00' },
   { sql: "DATETRUNC('day', CAST(NULL AS TIMESTAMP))", value: null },
+  // Centuries and millennia begin in a year ending in 0.
+  { sql: "DATETRUNC('century', DATE '2024-02-29')", value: '2000-01-01 00:00:00' },
+  { sql: "DATETRUNC('millennium', DATE '2000-06-01')", value: '2000-01-01 00:00:00' },
 ];
