@@ -168,4 +168,16 @@ module.exports = [
   { sql: 'LENGTH(CAST(UUID() AS VARCHAR))', value: 36, known: kept('sqlite') },
   // RANDOM draws a fraction from 0 below 1.
   { sql: is('RANDOM() >= 0 AND RANDOM() < 1'), value: 1 },
+
+  // DATETRUNC is DATE_TRUNC: a date truncates to a timestamp, weeks start on Monday (the ISO week,
+  // so 1 January 2021, a Friday, falls in the week of 28 December 2020).
+  { sql: "DATETRUNC('month', DATE '2024-02-29')", value: '2024-02-01 00:00:00' },
+  { sql: "DATETRUNC('year', TIMESTAMP '2024-12-31 23:59:59')", value: '2024-01-01 00:00:00' },
+  { sql: "DATETRUNC('quarter', DATE '2024-12-31')", value: '2024-10-01 00:00:00' },
+  { sql: "DATETRUNC('week', DATE '2021-01-01')", value: '2020-12-28 00:00:00' },
+  { sql: "DATETRUNC('hour', TIMESTAMP '2024-02-29 23:59:59.999')", value: '2024-02-29 23:00:00' },
+  { sql: "DATETRUNC('day', CAST(NULL AS TIMESTAMP))", value: null },
+  // Centuries and millennia begin in a year ending in 0.
+  { sql: "DATETRUNC('century', DATE '2024-02-29')", value: '2000-01-01 00:00:00' },
+  { sql: "DATETRUNC('millennium', DATE '2000-06-01')", value: '2000-01-01 00:00:00' },
 ];

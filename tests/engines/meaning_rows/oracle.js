@@ -5,6 +5,7 @@
 const { over } = require('../meaning_reasons');
 const is = (condition) => `CASE WHEN ${condition} THEN 1 ELSE 0 END`;
 const pair = (a, b) => `(SELECT ${a} FROM (SELECT ${b}) t)`;
+const ONE_ARGUMENT_TRIM = { mariadb: "MySQL's LTRIM and RTRIM take no set of characters" };
 
 module.exports = [
   // The empty text is NULL: its length is NULL and concatenation skips it, and NULL too.
@@ -103,4 +104,19 @@ module.exports = [
   { sql: is('EXTRACT(YEAR FROM LOCALTIMESTAMP) >= 2024'), value: 1 },
   { sql: over('STDDEV(x)', [1, 2, 3, 4]), value: 1.2909944487358056 },
   { sql: over('VARIANCE(x)', [1, 2, 3, 4]), value: 1.6666666666666667 },
+
+  // LTRIM and RTRIM take the characters of the set (a blank when none is given, not tabs) off one
+  // end; a result left empty is NULL, and so is any result of a NULL set ('' is NULL).
+  { sql: "LENGTH(LTRIM('  a  '))", value: 3 },
+  { sql: "LENGTH(RTRIM('a' || CHR(9) || ' '))", value: 2 },
+  { sql: "LTRIM('   ')", value: null },
+  { sql: "LTRIM('xxyab', 'xy')", value: 'ab', known: ONE_ARGUMENT_TRIM },
+  { sql: "RTRIM('abxyx', 'xy')", value: 'ab', known: ONE_ARGUMENT_TRIM },
+  { sql: "RTRIM('xy', 'xy')", value: null, known: ONE_ARGUMENT_TRIM },
+  { sql: "LTRIM('ééa', 'é')", value: 'a', known: ONE_ARGUMENT_TRIM },
+  { sql: "LTRIM('abc', '')", value: null, known: ONE_ARGUMENT_TRIM },
+  // CURRENT_TIMESTAMP is the session's time; a precision of 0 leaves whole seconds.
+  { sql: is('EXTRACT(YEAR FROM CURRENT_TIMESTAMP) >= 2024'), value: 1 },
+  { sql: is('EXTRACT(SECOND FROM CURRENT_TIMESTAMP(0)) = FLOOR(EXTRACT(SECOND FROM CURRENT_TIMESTAMP(0)))'),
+    value: 1 },
 ];

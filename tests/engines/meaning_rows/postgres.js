@@ -184,4 +184,8 @@ module.exports = [
     known: { ...kept('sqlite'), mariadb: 'TO_TIMESTAMP of a number is written as STR_TO_DATE, which needs a format' } },
   // A random draw is a fraction from 0 below 1.
   { sql: is('RANDOM() >= 0 AND RANDOM() < 1'), value: 1 },
+
+  // DATE_TRUNC's centuries and millennia begin in a year ending in 1: 2000 is in the century of 1901.
+  { sql: "DATE_TRUNC('century', TIMESTAMP '2000-06-01 00:00:00')", value: '1901-01-01 00:00:00' },
+  { sql: "DATE_TRUNC('millennium', TIMESTAMP '2024-02-29 00:00:00')", value: '2001-01-01 00:00:00' },
 ];

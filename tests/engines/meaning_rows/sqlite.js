@@ -108,4 +108,13 @@ module.exports = [
   { sql: `'{"a": "x"}' ->> 'a'`, value: 'x', known: NO_ARROW },
   { sql: `'{"a": "x"}' ->> '$.z'`, value: null, known: NO_ARROW },
   { sql: is('RANDOM() IS NOT NULL'), value: 1 },
+
+  // SIGN is the integer -1, 0 or 1 (so halving it divides integers), NULL for NULL; a text that
+  // holds a number counts as that number.
+  { sql: 'SIGN(-0.5)', value: -1 },
+  { sql: 'SIGN(0.0)', value: 0 },
+  { sql: 'SIGN(9223372036854775807)', value: 1 },
+  { sql: 'SIGN(NULL)', value: null },
+  { sql: 'SIGN(2.5) / 2', value: 0 },
+  { sql: "SIGN('-3.5')", value: -1, known: { duckdb: "DuckDB's SIGN takes no text" } },
 ];

@@ -40,6 +40,7 @@ Calendar calendar_of(D dialect) {
               .date_plus_days = true,
               .steps_give_timestamps = true,
               .truncated = kTimestamp,
+              .centuries = PeriodsFrom::YearOne,
               .truncated_dates_zoned = true,
               .parsed_timestamps_zoned = true};
     case D::Redshift:
@@ -65,6 +66,7 @@ Calendar calendar_of(D dialect) {
               .date_plus_days = true,
               .steps_give_timestamps = true,
               .truncated = kTimestamp,
+              .centuries = PeriodsFrom::YearZero,
               .date_sub_counts_units = true};
     // Under the default default_week_format 0.
     case D::MySql:
@@ -282,6 +284,15 @@ std::optional<std::size_t> truncated_argument(const ast::Function& f) {
   if (name != "DATE_TRUNC") return std::nullopt;
   const bool unit_first = string_literal_text(f.args[0]) || unit_of_argument(f.args[0]);
   return unit_first ? 1 : 0;
+}
+
+// DATE_TRUNC('century', x) or to millennia, whose first year the dialects count apart.
+bool century_or_millennium(const ast::Function& f) {
+  const std::string* unit = truncated_argument(f) == 1 ? string_literal_text(f.args[0]) : nullptr;
+  if (unit == nullptr) return false;
+  const std::string word = upper_name(*unit);
+  return word == "CENTURY" || word == "CENTURIES" || word == "MILLENNIUM" || word == "MILLENNIA" ||
+         word == "MILLENNIUMS";
 }
 
 // A whole number written out or cast to a whole-number type.
@@ -773,6 +784,9 @@ Result<void> CalendarMeanings::truncation(Expression& node) {
                              ? ValueType::Timestamp
                              : truncated_type(from_.truncated, argument);
   const ValueType written = truncated_type(to_.truncated, argument);
+  if (from_.centuries != to_.centuries && from_.centuries != PeriodsFrom::Unknown &&
+      to_.centuries != PeriodsFrom::Unknown && century_or_millennium(f))
+    return unsupported("DATE_TRUNC to centuries or millennia of another dialect", write_);
   if (read == ValueType::Unknown && undecided_types()) ++undecided_truncations_;
   if (read == ValueType::Timestamp && argument == ValueType::Date && to_.truncated_dates_zoned)
     value = make_cast(std::move(value), DataType::Timestamp{});

@@ -2,8 +2,8 @@
 // facts per dialect (`calendar_of`) and the rewrites that keep the reader's numbers where the
 // writer counts otherwise (DAYOFWEEK, WEEKDAY, EXTRACT(DAYOFWEEK), WEEK, EXTRACT(WEEK),
 // DATEPART(weekday | week), YEARWEEK, DATEDIFF by week, a DATE moved or truncated staying a DATE,
-// the week and weekday fields of date formats, `date + n`). Run by `keep_source_meaning` through
-// the rules of `source_meanings`.
+// the first year of a truncation's centuries, the week and weekday fields of date formats,
+// `date + n`). Run by `keep_source_meaning` through the rules of `source_meanings`.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +40,10 @@ enum class DateFields : std::uint8_t {
 // value of its argument's type, or (a writer's forms) a DATE.
 enum class Truncated : std::uint8_t { Unknown, Timestamp, ArgumentType, Date };
 
+// Where DATE_TRUNC's centuries and millennia begin: in a year ending in 1 (2001-01-01, as the
+// calendar counts them) or in one ending in 0 (2000-01-01).
+enum class PeriodsFrom : std::uint8_t { Unknown, YearOne, YearZero };
+
 // What DATEDIFF by week counts: the boundaries of weeks starting on Sunday or on Monday, or the
 // whole weeks in the days between the two dates.
 enum class WeekStart : std::uint8_t { Unknown, Sunday, Monday, WholeWeeks };
@@ -66,6 +70,7 @@ struct Calendar {
   bool steps_keep_dates = false;
   bool steps_give_timestamps = false;
   Truncated truncated = Truncated::Unknown;
+  PeriodsFrom centuries = PeriodsFrom::Unknown;
   // A DATE truncated gives a timestamp with a time zone (as the writer spells DATE_TRUNC).
   bool truncated_dates_zoned = false;
   bool add_months_gives_timestamp = false;  // ADD_MONTHS of a DATE gives a TIMESTAMP
