@@ -62,6 +62,9 @@ std::string_view to_string(PlanKind kind);
 // "Inner", "Left", ..., "LeftMark".
 std::string_view to_string(JoinType type);
 
+// A node's inputs, in pooled blocks as the nodes themselves: every node but a scan has some.
+using PlanList = std::vector<PlanRef, PoolAllocator<PlanRef>>;
+
 class LogicalPlan {
   struct Key {
     explicit Key() = default;
@@ -69,14 +72,13 @@ class LogicalPlan {
 
  public:
   // Only the builders below make plans (the key is private).
-  LogicalPlan(Key, PlanKind kind, std::vector<PlanRef> inputs)
-      : kind_(kind), inputs_(std::move(inputs)) {}
+  LogicalPlan(Key, PlanKind kind, PlanList inputs) : kind_(kind), inputs_(std::move(inputs)) {}
 
   LocalCount refs;  // the references that share the node
 
   PlanKind kind() const { return kind_; }
   // The node's inputs in order; subquery plans inside expressions are not inputs.
-  const std::vector<PlanRef>& inputs() const { return inputs_; }
+  const PlanList& inputs() const { return inputs_; }
   const PlanSchema& schema() const { return *schema_; }
   const PlanSchemaRef& schema_ref() const { return schema_; }
 
@@ -142,7 +144,7 @@ class LogicalPlan {
   static PlanRef join(PlanRef left, PlanRef right, JoinType type,
                       std::vector<std::pair<ExprRef, ExprRef>> on, ExprRef filter,
                       JoinConstraint constraint);
-  static PlanRef union_of(std::vector<PlanRef> inputs);
+  static PlanRef union_of(PlanList inputs);
   static PlanRef subquery_alias(PlanRef input, TableReference alias);
   // The input's fields renamed positionally (column lists of aliases and CTEs).
   static PlanRef renamed(PlanRef input, const std::vector<std::string>& names);
@@ -161,10 +163,10 @@ class LogicalPlan {
                                  bool distinct);
 
  private:
-  static LocalRef<LogicalPlan> make(PlanKind kind, std::vector<PlanRef> inputs);
+  static LocalRef<LogicalPlan> make(PlanKind kind, PlanList inputs);
 
   PlanKind kind_;
-  std::vector<PlanRef> inputs_;
+  PlanList inputs_;
   PlanSchemaRef schema_;
   std::vector<ExprRef> exprs_;
   std::vector<ExprRef> exprs2_;

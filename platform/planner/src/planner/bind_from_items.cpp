@@ -265,7 +265,7 @@ PlanResult<PlanRef> Binder::bind_unpivot(const ast::Unpivot& unpivot, const Scop
   DataType value_type;
   for (const ExprRef& c : columns) value_type = common_type(value_type, c->type);
 
-  std::vector<PlanRef> branches;
+  PlanList branches;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     std::vector<ExprRef> exprs = kept;
     exprs.push_back(

@@ -25,7 +25,7 @@ QualifiedField field_of(const Expr& e, const std::string& printed) {
 }  // namespace
 
 // Plan nodes take their blocks from the pool that their expressions use.
-LocalRef<LogicalPlan> LogicalPlan::make(PlanKind kind, std::vector<PlanRef> inputs) {
+LocalRef<LogicalPlan> LogicalPlan::make(PlanKind kind, PlanList inputs) {
   return LocalRef<LogicalPlan>(new (PoolAllocator<LogicalPlan>{}.allocate(1))
                                    LogicalPlan(Key(), kind, std::move(inputs)));
 }
@@ -198,7 +198,7 @@ PlanRef LogicalPlan::join(PlanRef left, PlanRef right, JoinType type,
   return p;
 }
 
-PlanRef LogicalPlan::union_of(std::vector<PlanRef> inputs) {
+PlanRef LogicalPlan::union_of(PlanList inputs) {
   std::vector<QualifiedField> fields;
   for (const QualifiedField& f : inputs.front()->schema().fields())
     fields.push_back({nullptr, f.field});
@@ -282,7 +282,7 @@ PlanRef LogicalPlan::dml(TableReference table, WriteOp op, PlanRef input) {
 }
 
 PlanRef LogicalPlan::ddl(DdlKind kind, TableReference name, PlanRef input) {
-  std::vector<PlanRef> inputs;
+  PlanList inputs;
   if (input) inputs.push_back(std::move(input));
   auto p = make(PlanKind::Ddl, std::move(inputs));
   p->schema_ = share(PlanSchema());
