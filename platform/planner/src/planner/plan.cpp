@@ -53,7 +53,7 @@ std::string_view to_string(JoinType type) {
   return kNames[static_cast<std::size_t>(type)];
 }
 
-PlanSchema projected_schema(const PlanSchema& input, const std::vector<ExprRef>& exprs) {
+PlanSchema projected_schema(const PlanSchema& input, const ExprList& exprs) {
   std::vector<QualifiedField> fields;
   fields.reserve(exprs.size());
   for (const ExprRef& e : exprs) {
@@ -97,7 +97,7 @@ PlanRef LogicalPlan::values_of(std::vector<ExprList> rows) {
   return p;
 }
 
-PlanRef LogicalPlan::projection(PlanRef input, std::vector<ExprRef> exprs) {
+PlanRef LogicalPlan::projection(PlanRef input, ExprList exprs) {
   auto p = make(PlanKind::Projection, {input});
   p->schema_ = share(projected_schema(input->schema(), exprs));
   p->exprs_ = std::move(exprs);
@@ -111,8 +111,7 @@ PlanRef LogicalPlan::filter_of(PlanRef input, ExprRef predicate) {
   return p;
 }
 
-PlanRef LogicalPlan::aggregate(PlanRef input, std::vector<ExprRef> group,
-                               std::vector<ExprRef> aggr) {
+PlanRef LogicalPlan::aggregate(PlanRef input, ExprList group, ExprList aggr) {
   auto p = make(PlanKind::Aggregate, {input});
   std::vector<QualifiedField> fields;
   fields.reserve(group.size() + aggr.size());
@@ -124,7 +123,7 @@ PlanRef LogicalPlan::aggregate(PlanRef input, std::vector<ExprRef> group,
   return p;
 }
 
-PlanRef LogicalPlan::aggregate(PlanRef input, std::vector<ExprRef> group, std::vector<ExprRef> aggr,
+PlanRef LogicalPlan::aggregate(PlanRef input, ExprList group, ExprList aggr,
                                const std::vector<std::string>& printed) {
   auto p = make(PlanKind::Aggregate, {input});
   std::vector<QualifiedField> fields;
@@ -138,7 +137,7 @@ PlanRef LogicalPlan::aggregate(PlanRef input, std::vector<ExprRef> group, std::v
   return p;
 }
 
-PlanRef LogicalPlan::window(PlanRef input, std::vector<ExprRef> window_exprs) {
+PlanRef LogicalPlan::window(PlanRef input, ExprList window_exprs) {
   auto p = make(PlanKind::Window, {input});
   std::vector<QualifiedField> fields;
   fields.reserve(window_exprs.size());
@@ -169,8 +168,8 @@ PlanRef LogicalPlan::distinct_all(PlanRef input) {
   return p;
 }
 
-PlanRef LogicalPlan::distinct_on_of(PlanRef input, std::vector<ExprRef> on,
-                                    std::vector<ExprRef> select, std::vector<SortExpr> sort) {
+PlanRef LogicalPlan::distinct_on_of(PlanRef input, ExprList on, ExprList select,
+                                    std::vector<SortExpr> sort) {
   auto p = make(PlanKind::Distinct, {input});
   p->schema_ = share(projected_schema(input->schema(), select));
   p->exprs_ = std::move(select);
@@ -220,7 +219,7 @@ PlanRef LogicalPlan::subquery_alias(PlanRef input, TableReference alias) {
   return p;
 }
 
-PlanRef LogicalPlan::unnest(PlanRef input, std::vector<ExprRef> exprs, bool with_ordinality) {
+PlanRef LogicalPlan::unnest(PlanRef input, ExprList exprs, bool with_ordinality) {
   std::vector<QualifiedField> fields;
   for (const ExprRef& e : exprs) {
     // Arrays give their elements; other values (array columns the catalog types as text) pass as
@@ -237,8 +236,7 @@ PlanRef LogicalPlan::unnest(PlanRef input, std::vector<ExprRef> exprs, bool with
   return p;
 }
 
-PlanRef LogicalPlan::table_function(std::string name, std::vector<ExprRef> args,
-                                    PlanSchema schema) {
+PlanRef LogicalPlan::table_function(std::string name, ExprList args, PlanSchema schema) {
   auto p = make(PlanKind::Extension, {});
   p->schema_ = share(std::move(schema));
   p->exprs_ = std::move(args);
@@ -259,7 +257,7 @@ PlanRef LogicalPlan::recursive_query(std::string name, PlanRef static_term, Plan
 }
 
 PlanRef LogicalPlan::renamed(PlanRef input, const std::vector<std::string>& names) {
-  std::vector<ExprRef> exprs;
+  ExprList exprs;
   const PlanSchema& in = input->schema();
   for (std::size_t i = 0; i < in.size(); ++i) {
     const QualifiedField& f = in.at(i);
