@@ -67,7 +67,7 @@ const std::vector<TableFunction>& table_functions() {
 std::optional<PlanSchema> table_function_schema(std::string_view name, const ExprList& args) {
   for (const TableFunction& f : table_functions()) {
     if (f.name != name || args.size() < f.min_args || args.size() > f.max_args) continue;
-    std::vector<QualifiedField> fields;
+    FieldVector fields;
     for (const auto& [column, type] : f.columns) {
       DataType t = type != TypeId::Null          ? DataType::of(type)
                    : args[0]->type.is_temporal() ? args[0]->type

@@ -54,7 +54,7 @@ std::string_view to_string(JoinType type) {
 }
 
 PlanSchema projected_schema(const PlanSchema& input, const ExprList& exprs) {
-  std::vector<QualifiedField> fields;
+  FieldVector fields;
   fields.reserve(exprs.size());
   for (const ExprRef& e : exprs) {
     if (e->kind != ExprKind::Wildcard) {
@@ -86,7 +86,7 @@ PlanRef LogicalPlan::empty_relation(bool produce_one_row) {
 
 PlanRef LogicalPlan::values_of(std::vector<ExprList> rows) {
   auto p = make(PlanKind::Values, {});
-  std::vector<QualifiedField> fields;
+  FieldVector fields;
   for (std::size_t c = 0; c < rows.front().size(); ++c) {
     DataType type;
     for (const auto& row : rows) type = common_type(type, row[c]->type);
@@ -113,7 +113,7 @@ PlanRef LogicalPlan::filter_of(PlanRef input, ExprRef predicate) {
 
 PlanRef LogicalPlan::aggregate(PlanRef input, ExprList group, ExprList aggr) {
   auto p = make(PlanKind::Aggregate, {input});
-  std::vector<QualifiedField> fields;
+  FieldVector fields;
   fields.reserve(group.size() + aggr.size());
   for (const ExprRef& e : group) fields.push_back(field_of(*e));
   for (const ExprRef& e : aggr) fields.push_back(field_of(*e));
@@ -126,7 +126,7 @@ PlanRef LogicalPlan::aggregate(PlanRef input, ExprList group, ExprList aggr) {
 PlanRef LogicalPlan::aggregate(PlanRef input, ExprList group, ExprList aggr,
                                const std::vector<std::string>& printed) {
   auto p = make(PlanKind::Aggregate, {input});
-  std::vector<QualifiedField> fields;
+  FieldVector fields;
   fields.reserve(group.size() + aggr.size());
   for (std::size_t i = 0; i < group.size(); ++i) fields.push_back(field_of(*group[i], printed[i]));
   for (std::size_t i = 0; i < aggr.size(); ++i)
@@ -139,7 +139,7 @@ PlanRef LogicalPlan::aggregate(PlanRef input, ExprList group, ExprList aggr,
 
 PlanRef LogicalPlan::window(PlanRef input, ExprList window_exprs) {
   auto p = make(PlanKind::Window, {input});
-  std::vector<QualifiedField> fields;
+  FieldVector fields;
   fields.reserve(window_exprs.size());
   for (const ExprRef& e : window_exprs) fields.push_back(field_of(*e));
   p->schema_ = share(PlanSchema::extended(input->schema_ref(), std::move(fields)));
@@ -198,7 +198,7 @@ PlanRef LogicalPlan::join(PlanRef left, PlanRef right, JoinType type,
 }
 
 PlanRef LogicalPlan::union_of(PlanList inputs) {
-  std::vector<QualifiedField> fields;
+  FieldVector fields;
   for (const QualifiedField& f : inputs.front()->schema().fields())
     fields.push_back({nullptr, f.field});
   for (std::size_t i = 1; i < inputs.size(); ++i) {
@@ -220,7 +220,7 @@ PlanRef LogicalPlan::subquery_alias(PlanRef input, TableReference alias) {
 }
 
 PlanRef LogicalPlan::unnest(PlanRef input, ExprList exprs, bool with_ordinality) {
-  std::vector<QualifiedField> fields;
+  FieldVector fields;
   for (const ExprRef& e : exprs) {
     // Arrays give their elements; other values (array columns the catalog types as text) pass as
     // they are.
@@ -246,7 +246,7 @@ PlanRef LogicalPlan::table_function(std::string name, ExprList args, PlanSchema 
 
 PlanRef LogicalPlan::recursive_query(std::string name, PlanRef static_term, PlanRef recursive_term,
                                      bool distinct) {
-  std::vector<QualifiedField> fields;
+  FieldVector fields;
   for (const QualifiedField& f : static_term->schema().fields())
     fields.push_back({nullptr, f.field});
   auto p = make(PlanKind::RecursiveQuery, {std::move(static_term), std::move(recursive_term)});
