@@ -405,9 +405,12 @@ PlanResult<ExprRef> Binder::bind_subquery(const ast::Expression& query, const Sc
 }
 
 PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& scope) {
-  DepthGuard guard(chain_links_);
-  if (guard.exceeded()) return fail(too_deep());
-  switch (e.kind()) {
+  // Columns and literals bind without recursing: the check made for the expression around them
+  // covers them, and they are most of the calls.
+  const Kind kind = e.kind();
+  if (kind != Kind::Column && kind != Kind::Literal && DepthGuard(chain_links_).exceeded())
+    return fail(too_deep());
+  switch (kind) {
     case Kind::Paren: return bind_expr(e.get<Kind::Paren>().this_, scope);
     case Kind::Annotated: return bind_expr(e.get<Kind::Annotated>().this_, scope);
     case Kind::Column: {

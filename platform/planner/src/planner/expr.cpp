@@ -1,5 +1,6 @@
 #include "planner/expr.h"
 
+#include <iterator>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -400,9 +401,8 @@ ExprRef make_binary(ExprRef left, std::string op, ExprRef right, DataType type) 
   auto e = pooled_expr([&] {
     return Expr{.kind = ExprKind::BinaryExpr, .name = std::move(op), .type = std::move(type)};
   });
-  e->args.reserve(2);
-  e->args.push_back(std::move(left));
-  e->args.push_back(std::move(right));
+  ExprRef operands[] = {std::move(left), std::move(right)};
+  e->args.assign(std::make_move_iterator(operands), std::make_move_iterator(operands + 2));
   return e;
 }
 
