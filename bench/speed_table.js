@@ -126,15 +126,38 @@ function bestOf(measure, builds, rest, better) {
 const smallest = (keys) => (a, b) => Object.fromEntries(Object.keys(a).map((k) =>
   [k, keys.includes(k) ? Math.min(a[k], b[k]) : Math.max(a[k], b[k])]));
 
-// The best wall time of `node -e code` over the rounds, in ms.
+const REQUIRE_PAIRS = Number(process.env.SPEED_REQUIRE_PAIRS || 31);
+
 function nodeRunMs(code) {
-  let best = Infinity;
-  for (let round = 0; round < ROUNDS; round++) {
-    const start = process.hrtime.bigint();
-    execFileSync(process.execPath, ['-e', code]);
-    best = Math.min(best, Number(process.hrtime.bigint() - start) / 1e6);
+  const start = process.hrtime.bigint();
+  execFileSync(process.execPath, ['-e', code]);
+  return Number(process.hrtime.bigint() - start) / 1e6;
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+// What `node -e require(add-on)` adds to a bare `node -e ''`, per build, in ms: each round runs
+// bare node and every build back to back, in an order that turns round by round, and takes each
+// build's difference from that round's bare run; the median of the rounds' differences stands.
+// A single wall time of a process swings by more than the add-on's load on a busy machine, so
+// only paired runs taken close together, many of them, give a difference that holds.
+function requireOverBareMs(builds) {
+  const codes = ['', ...builds.map((b) => `require(${JSON.stringify(b.addon)})`)];
+  const differences = builds.map(() => []);
+  const bare = [];
+  for (let round = 0; round < REQUIRE_PAIRS; round++) {
+    const order = codes.map((_, i) => i);
+    if (round % 2) order.reverse();
+    const ms = [];
+    for (const i of order) ms[i] = nodeRunMs(codes[i]);
+    bare.push(ms[0]);
+    builds.forEach((_, b) => differences[b].push(ms[b + 1] - ms[0]));
   }
-  return best;
+  return { bare: median(bare), over: differences.map(median) };
 }
 
 function runBench(exe, args) {
@@ -160,10 +183,10 @@ function main() {
   const row = (label, values, cxx = '') => rows.push([label, ...values, cxx]);
   const fixed = (digits) => (v) => v.toFixed(digits);
 
-  const bare = nodeRunMs('');
+  const loading = requireOverBareMs(builds);
   const loads = bestOf('require', builds, [], smallest(['ms', 'threads', 'mb']));
-  const wholes = builds.map((b) => nodeRunMs(`require(${JSON.stringify(b.addon)})`));
-  row('node -e require(add-on) over bare node, ms', wholes.map((ms) => (ms - bare).toFixed(1)), `bare node ${bare.toFixed(1)} ms`);
+  row('node -e require(add-on) over bare node, ms (median of pairs)', loading.over.map(fixed(1)),
+    `bare node ${loading.bare.toFixed(1)} ms`);
   row('require() itself, ms', loads.map((l) => l.ms.toFixed(1)));
   row('threads started by require()', loads.map((l) => String(l.threads)));
   row('address space added by require(), MB', loads.map((l) => l.mb.toFixed(0)));

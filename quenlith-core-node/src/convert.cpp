@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "js_record_writer.h"
@@ -12,10 +13,22 @@
 namespace quenlith::binding {
 namespace {
 
+// Strings up to this many UTF-16 units are read in one pass, into room for their longest UTF-8
+// form (three bytes a unit: a pair of surrogates takes four, a lone one U+FFFD's three); a longer
+// one is measured first, so that it takes no more room than it needs.
+constexpr std::size_t kOnePassUnits = std::size_t{1} << 16;
+
 BindingResult<std::string> string_value(napi_env env, napi_value value) {
+  // A string's length in UTF-16 units is known without reading it.
   std::size_t length = 0;
-  napi_status status = napi_get_value_string_utf8(env, value, nullptr, 0, &length);
+  napi_status status = napi_get_value_string_utf16(env, value, nullptr, 0, &length);
   if (status != napi_ok) return binding_error(status, "");
+  if (length > kOnePassUnits) {
+    status = napi_get_value_string_utf8(env, value, nullptr, 0, &length);
+    if (status != napi_ok) return binding_error(status, "");
+  } else {
+    length *= 3;
+  }
   // Written once, by the copy: a long text is not cleared first.
   std::string text;
   text.resize_and_overwrite(length + 1, [&](char* bytes, std::size_t room) {
@@ -157,6 +170,8 @@ CallDescription CallDescription::of(std::string function_name, std::string_view 
     description.argument_names.emplace_back(name);
     argument_list.remove_prefix(std::min(comma + 1, argument_list.size()));
   }
+  // CallArgs holds the arguments in place: a longer list is a mistake in the binding itself.
+  if (description.argument_names.size() > CallArgs::kMaxArguments) std::abort();
   return description;
 }
 
@@ -165,11 +180,9 @@ BindingResult<CallArgs> read_call_arguments(napi_env env, napi_callback_info inf
   CallArgs args;
   args.env = env;
   args.description = &description;
-  const std::size_t count = description.argument_names.size();
-  args.values.resize(count, nullptr);
-  std::size_t argc = count;
-  const napi_status status = napi_get_cb_info(
-      env, info, &argc, count ? args.values.data() : nullptr, &args.this_arg, nullptr);
+  std::size_t argc = description.argument_names.size();
+  const napi_status status =
+      napi_get_cb_info(env, info, &argc, args.values.data(), &args.this_arg, nullptr);
   if (status != napi_ok) return binding_error(status, "Failed to initialize napi function call.");
   args.passed_count = argc;
   return args;
