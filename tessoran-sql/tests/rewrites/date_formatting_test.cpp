@@ -167,13 +167,28 @@ TEST(DateFormatting, EachTargetsCall) {
   check_all(cases);
 }
 
+// Oracle's FM is a toggle for the elements after it; PostgreSQL's takes the padding off the next
+// element alone, as the conversions to other notations read it.
+TEST(DateFormatting, OracleFillModeToggles) {
+  const Case cases[] = {
+      {"SELECT TO_CHAR(d, 'FMMonth DD, YYYY')", D::Oracle, D::Postgres,
+       "SELECT TO_CHAR(d, 'FMMonth FMDD, FMYYYY')"},
+      {"SELECT TO_CHAR(d, 'fmHH24:fmMI:SS \"fm\" Day')", D::Oracle, D::Postgres,
+       "SELECT TO_CHAR(d, 'FMHH24:MI:SS \"fm\" Day')"},
+      {"SELECT TO_CHAR(d, 'FMDD Mon')", D::Oracle, D::DuckDb, "SELECT STRFTIME(d, '%-d %b')"},
+      {"SELECT TO_CHAR(d, 'FMDD MM')", D::Postgres, D::DuckDb, "SELECT STRFTIME(d, '%-d %m')"},
+  };
+  check_all(cases);
+}
+
 // T-SQL's FORMAT reads .NET patterns: another dialect's format is written as one where each field
 // has a .NET field; otherwise FORMAT would read the letters as other fields or as text.
 TEST(DateFormatting, DotNetPatternsOrRefused) {
   const Case cases[] = {
       {"SELECT TO_CHAR(d, 'DD/MM/YYYY HH24:MI')", D::Postgres, D::TSql,
        "SELECT FORMAT(d, 'dd\\/MM\\/yyyy HH\\:mm')"},
-      {"SELECT TO_CHAR(d, 'FMDD.FMMM.YY')", D::Oracle, D::TSql, "SELECT FORMAT(d, 'd.M.yy')"},
+      // Oracle's second FM turns fill mode back on: the month keeps its zero.
+      {"SELECT TO_CHAR(d, 'FMDD.FMMM.YY')", D::Oracle, D::TSql, "SELECT FORMAT(d, 'd.MM.yy')"},
       {"SELECT DATE_FORMAT(d, '%e %M %Y')", D::MySql, D::TSql, "SELECT FORMAT(d, 'd MMMM yyyy')"},
       // The Spark family's Java pattern.
       {"SELECT DATE_FORMAT(d, 'd MMM yyyy, h:mm a')", D::Spark, D::TSql,

@@ -11,6 +11,10 @@
 
 namespace tessoran::rewrites {
 
+// A format model read as Oracle reads FM, a toggle of fill mode for the elements after it until
+// the next FM, written as PostgreSQL reads FM: before each element it covers.
+std::string fill_mode_per_element(std::string_view model);
+
 // strftime text to a format model (`%Y-%m-%d %H:%M:%S` → `YYYY-MM-DD HH:MI:SS`); directives
 // without an element pass through as written.
 std::string strftime_to_format_model(std::string_view text);
