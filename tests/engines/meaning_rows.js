@@ -540,7 +540,6 @@ const NO_XOR = 'SQLite has no XOR operator';
 const NO_DIV = 'SQLite has no integer division call as written for it';
 const SHIFT_OVERFLOW = 'DuckDB fails on a left shift past its 64 bits, which BigQuery wraps';
 const NO_HEX_BYTES = 'TO_HEX of bytes is kept as written';
-const NO_BYTE_TEXT = 'MariaDB reads no b"..." literal, as written for MySQL';
 const NO_HEX_DECODE = 'HEX_DECODE_BINARY is kept as written';
 const NO_SKEW = 'SKEW is kept as written';
 const NO_SAMPLE_DISTINCT = 'MySQL has no DISTINCT in VAR_SAMP';
@@ -667,7 +666,7 @@ const NUMBERS = {
     { sql: '-8 >> 0', value: -8 },
     { sql: '-8 >> 70', value: 0 },
     { sql: '(SELECT x >> 2 FROM (SELECT -8 AS x) t)', value: '4611686018427387902' },
-    { sql: "TO_HEX(b'abc')", value: '616263', known: { postgres: NO_HEX_BYTES, mariadb: NO_HEX_BYTES } },
+    { sql: "TO_HEX(b'abc')", value: '616263', known: { postgres: NO_HEX_BYTES, mariadb: NO_HEX_BYTES, sqlite: NO_HEX_BYTES } },
     { sql: 'MOD(-7, 3)', value: -1 },
     { sql: 'DIV(7, 2)', value: 3,
       known: { sqlite: 'DIV is kept as written', mariadb: 'DIV is kept as written', duckdb: 'DIV is kept as written' } },
@@ -995,10 +994,10 @@ const TEXT = {
     { sql: "(SELECT SUBSTR(x, k, 2) FROM (SELECT 'hello' AS x, -10 AS k) t)", value: 'he' },
     { sql: "(SELECT SUBSTR(x, k) FROM (SELECT 'hello' AS x, NULLIF(1, 1) AS k) t)", value: null },
     // Bytes: an escape in b'...' is one byte; a cast between STRING and BYTES reads UTF-8.
-    { sql: "TO_HEX(b'\\xff\\x00a')", value: 'ff0061', known: { postgres: NO_HEX_BYTES, mariadb: NO_HEX_BYTES } },
-    { sql: "TO_HEX(b'é')", value: 'c3a9', known: { postgres: NO_HEX_BYTES, mariadb: NO_HEX_BYTES } },
-    { sql: "CAST(b'\\xc3\\xa9' AS STRING)", value: 'é', known: { mariadb: NO_BYTE_TEXT } },
-    { sql: "CAST(b'a\\x62' AS STRING)", value: 'ab', known: { mariadb: NO_BYTE_TEXT } },
+    { sql: "TO_HEX(b'\\xff\\x00a')", value: 'ff0061', known: { postgres: NO_HEX_BYTES, mariadb: NO_HEX_BYTES, sqlite: NO_HEX_BYTES } },
+    { sql: "TO_HEX(b'é')", value: 'c3a9', known: { postgres: NO_HEX_BYTES, mariadb: NO_HEX_BYTES, sqlite: NO_HEX_BYTES } },
+    { sql: "CAST(b'\\xc3\\xa9' AS STRING)", value: 'é' },
+    { sql: "CAST(b'a\\x62' AS STRING)", value: 'ab' },
     { sql: "TO_HEX(CAST('é' AS BYTES))", value: 'c3a9', known: { ...kept('sqlite'), postgres: NO_HEX_BYTES, mariadb: NO_HEX_BYTES } },
   ],
   tidb: [
@@ -1039,7 +1038,6 @@ const NO_ARRAYS = 'no arrays on this engine';
 const NO_ROW_FIELDS = "a row value's fields are not named as written there";
 const PG_JSON_OBJECT = "PostgreSQL 15 reads no JSON_OBJECT('k': v)";
 const NO_OBJECTS = kept('postgres', 'sqlite', 'mariadb');
-const NO_BYTES = { mariadb: 'VARBINARY without a length is kept, which a MariaDB cast lacks' };
 const SPLIT_TABLE = 'STRING_SPLIT is kept as a table function the engine lacks';
 // The sum of the first two elements of an aggregated array, whatever their order.
 const firstTwo = (call, values) => `(SELECT a[1] + a[2] FROM ${over(`${call} AS a`, values)} s)`;
@@ -1075,8 +1073,8 @@ const COLLECTIONS = {
     { sql: "STRUCT(1 AS a, 'x' AS b).b", value: 'x',
       known: { postgres: NO_ROW_FIELDS, sqlite: NO_ROW_FIELDS, mariadb: NO_ROW_FIELDS } },
     // BYTES hold a text's UTF-8 bytes; LENGTH counts them.
-    { sql: "CAST(CAST('héllo' AS BYTES) AS STRING)", value: 'héllo', known: NO_BYTES },
-    { sql: "LENGTH(CAST('héllo' AS BYTES))", value: 6, known: { ...NO_BYTES, duckdb: "DuckDB's LENGTH takes no BLOB" } },
+    { sql: "CAST(CAST('héllo' AS BYTES) AS STRING)", value: 'héllo' },
+    { sql: "LENGTH(CAST('héllo' AS BYTES))", value: 6, known: { duckdb: "DuckDB's LENGTH takes no BLOB" } },
     { sql: `JSON_EXTRACT_SCALAR('{"a": {"b": 1}}', '$.a')`, value: null },
     { sql: `JSON_EXTRACT_SCALAR('{"a": "x"}', '$.a')`, value: 'x' },
     { sql: `JSON_VALUE('{"a": [1]}', '$.a')`, value: null },

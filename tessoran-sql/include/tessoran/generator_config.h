@@ -110,6 +110,8 @@ struct GeneratorConfig {
   // Set: serial and identity columns are written as the integer type with AUTO_INCREMENT, and a
   // column that is no key otherwise is made UNIQUE, as an auto-increment column must be a key.
   bool auto_increment_serials = false;
+  // A bytes literal is written x'hex', which the reader takes as bytes (a binary string, a BLOB).
+  bool hex_bytes_literals = false;
   // The reader has no FETCH: FETCH FIRST n ROWS ONLY is written LIMIT n.
   bool fetch_as_limit = false;
   // The reader takes LIMIT ALL (no limit); clear: a LIMIT ALL is left out.

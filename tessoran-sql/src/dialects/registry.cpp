@@ -32,6 +32,7 @@ void no_changes(G&) {}
 // SingleStore and TiDB: MySQL's quotes and LIMIT forms.
 void mysql_compatible(G& g) {
   backtick_quotes(g);
+  g.hex_bytes_literals = true;
   g.json_key_value_separator = ",";
   g.auto_increment_serials = true;
   g.fetch_as_limit = true;
@@ -72,6 +73,7 @@ constexpr DialectRecipe kRecipes[] = {
        g.fold_limit_constants = true;
        g.alias_column_lists = false;
        g.auto_increment_serials = true;
+       g.hex_bytes_literals = true;
      }},
     {D::BigQuery, bigquery_tokenizer_config,
      [](G& g) {
@@ -135,6 +137,7 @@ constexpr DialectRecipe kRecipes[] = {
        g.inline_column_comments = false;
        g.unsigned_columns = false;
        g.rowid_auto_increment = true;
+       g.hex_bytes_literals = true;
        g.column_on_update = false;
        g.column_enums = false;
        g.mysql_collations = G::CollationNames{.binary = "BINARY", .case_blind = "NOCASE"};

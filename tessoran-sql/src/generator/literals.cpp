@@ -136,13 +136,23 @@ void escape_byte_string(std::string& out, std::string_view bytes) {
 }
 
 // A bytes literal (its text one character per byte). BigQuery's reader takes `b'...'` with its
-// escapes as bytes; elsewhere that form is a bit string, and readers whose double quote opens a
-// string take `b"..."` as bytes, written as text there: bytes that are no UTF-8 text have no
-// such form. The others have no bytes literal.
+// escapes as bytes; elsewhere that form is a bit string. Readers with a hex bytes literal take
+// `x'...'`; other readers whose double quote opens a string take `b"..."` as bytes, written as
+// text there: bytes that are no UTF-8 text have no such form. The others have no bytes literal.
 Status write_byte_string(Generator& g, std::string_view text) {
   const TokenizerConfig& tokens =
       Dialect::get(g.config.dialect.value_or(DialectType::Generic)).tokenizer_config;
   const std::string bytes = unicode::bytes_of_chars(text);
+  if (g.config.hex_bytes_literals) {
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    g.write("x'");
+    for (const char b : bytes) {
+      g.write(kDigits[static_cast<unsigned char>(b) >> 4]);
+      g.write(kDigits[static_cast<unsigned char>(b) & 0xF]);
+    }
+    g.write('\'');
+    return {};
+  }
   if (tokens.b_strings_are_bytes) {
     g.write("b'");
     escape_byte_string(g.output, bytes);

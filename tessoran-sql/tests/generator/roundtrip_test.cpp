@@ -1316,11 +1316,11 @@ TEST(RoundTrip, WrittenTextReadsBackInItsDialect) {
       // elsewhere.
       {"SELECT a . 5b(1)", D::Spark, D::Spark, "SELECT a. 5b(1)"},
       {"SELECT a . 5b(1)", D::Spark, D::Trino, "SELECT a.\"5b\"(1)"},
-      // Bytes in the form the reader takes as bytes: BigQuery's b'...', and b"..." where a double
-      // quote opens a string (b'...' is a bit string there).
+      // Bytes in the form the reader takes as bytes: BigQuery's b'...', MySQL's hex literal, and
+      // b"..." where a double quote opens a string (b'...' is a bit string there).
       {"SET x = b\"a'b\", y = 1", D::StarRocks, D::StarRocks, "SET x = b\"a'b\", y = 1"},
       {"SELECT b'ab'", D::BigQuery, D::StarRocks, "SELECT b\"ab\""},
-      {R"(SELECT b"a\\b""c")", D::MySql, D::MySql, R"(SELECT b"a\\b""c")"},
+      {R"(SELECT b"a\\b""c")", D::MySql, D::MySql, "SELECT x'615C622263'"},
       // A sample that names no method is written without one.
       {"SELECT a FROM t WHERE b > 1 SAMPLE 10", D::Teradata, D::Generic,
        "SELECT a FROM t WHERE b > 1 TABLESAMPLE (10 ROWS)"},

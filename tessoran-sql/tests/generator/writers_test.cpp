@@ -139,6 +139,9 @@ TEST(Literals, PerDialectForms) {
       {LK::HexNumber, "-1", std::nullopt, "0x-1"},
       {LK::HexNumber, "1FFFFFFFFFFFFFFFF", std::nullopt, "0x1FFFFFFFFFFFFFFFF"},
       {LK::ByteString, "a\nb", D::BigQuery, "b'a\\x0ab'"},
+      // MySQL's and SQLite's hex literal is bytes (a binary string, a BLOB), any byte included.
+      {LK::ByteString, "a\n\xC3\xBF", D::MySql, "x'610AFF'"},
+      {LK::ByteString, "", D::Sqlite, "x''"},
       {LK::Date, "2020-01-01", D::Oracle, "TO_DATE('2020-01-01', 'YYYY-MM-DD')"},
       {LK::Date, "2020-01-01", D::Postgres, "CAST('2020-01-01' AS DATE)"},
       {LK::Timestamp, "2020-01-01 America/New_York", D::Trino,

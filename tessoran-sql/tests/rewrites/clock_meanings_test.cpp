@@ -19,6 +19,43 @@ TEST(ClockMeanings, UtcSysdate) {
   check_all(cases);
 }
 
+// The UTC time without a zone (Snowflake's SYSDATE(), MySQL's UTC calls) in the clock of each
+// writer outside the six above, or the unsupported error where the writer has none.
+TEST(ClockMeanings, UtcClockOfEachWriter) {
+  const Case cases[] = {
+      {"SELECT SYSDATE()", D::Snowflake, D::TSql, "SELECT SYSUTCDATETIME()"},
+      {"SELECT SYSDATE()", D::Snowflake, D::Oracle, "SELECT SYS_EXTRACT_UTC(SYSTIMESTAMP)"},
+      {"SELECT SYSDATE()", D::Snowflake, D::Databricks,
+       "SELECT TO_UTC_TIMESTAMP(CURRENT_TIMESTAMP, CURRENT_TIMEZONE())"},
+      {"SELECT SYSDATE()", D::Snowflake, D::Trino,
+       "SELECT CAST(CURRENT_TIMESTAMP AT TIME ZONE 'UTC' AS TIMESTAMP)"},
+      {"SELECT SYSDATE()", D::Snowflake, D::ClickHouse, "SELECT now64(6, 'UTC')"},
+      {"SELECT SYSDATE()", D::Snowflake, D::Doris, "SELECT UTC_TIMESTAMP()"},
+      {"SELECT UTC_DATE(), UTC_TIME()", D::MySql, D::Fabric,
+       "SELECT CAST(SYSUTCDATETIME() AS DATE), CAST(SYSUTCDATETIME() AS TIME(6))"},
+      // Oracle's DATE holds a time of day: the day is the UTC time truncated.
+      {"SELECT UTC_DATE()", D::MySql, D::Oracle,
+       "SELECT TRUNC(SYS_EXTRACT_UTC(SYSTIMESTAMP), 'DD')"},
+      {"SELECT UTC_DATE()", D::MySql, D::StarRocks, "SELECT CAST(UTC_TIMESTAMP() AS DATE)"},
+      {"SELECT UTC_DATE(), UTC_TIME()", D::MySql, D::TiDb, "SELECT UTC_DATE(), UTC_TIME()"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT SYSDATE()", D::Snowflake, D::Hive,
+       "Unsupported: UTC_TIMESTAMP (the UTC time) is not supported in hive"},
+      {"SELECT SYSDATE()", D::Snowflake, D::Presto,
+       "Unsupported: UTC_TIMESTAMP (the UTC time) is not supported in presto"},
+      {"SELECT UTC_TIMESTAMP()", D::MySql, D::Teradata,
+       "Unsupported: UTC_TIMESTAMP (the UTC time) is not supported in teradata"},
+      // No type of a time of day.
+      {"SELECT UTC_TIME()", D::MySql, D::Spark,
+       "Unsupported: UTC_TIME (the UTC time) is not supported in spark"},
+      {"SELECT UTC_TIME()", D::MySql, D::Oracle,
+       "Unsupported: UTC_TIME (the UTC time) is not supported in oracle"},
+  };
+  check_all(refused);
+}
+
 // FROM_UNIXTIME(n, format): the writer's text of the local time, its format in the writer's
 // notation (Spark's Java patterns, MySQL's codes), or the unsupported error for a field it lacks.
 TEST(ClockMeanings, FormattedEpoch) {

@@ -33,6 +33,8 @@ TEST(DateFormatting, StrftimeInEachNotation) {
       {"%d/%m 100%%", DateCodes::kDotNet, "dd\\/MM 100\\%"},
       {"%d 100%% %Q", DateCodes::kMySql, "%d 100%% %Q"},
       {"%d 100%%", DateCodes::kFormatModel, "DD 100%"},
+      // One letter alone is a standard .NET format (`d` the short date).
+      {"%-d", DateCodes::kDotNet, "%d"},
       {"%Y-%m", DateCodes::kStrftime, "%Y-%m"},
       {"", DateCodes::kJavaPattern, ""},
       {"50%", DateCodes::kJavaPattern, "50%"},
@@ -56,8 +58,14 @@ TEST(DateFormatting, DateModelsInOtherNotations) {
       {"HH:MI:SS.FF6", DateCodes::kClickHouse, true, "%I:%i:%S.%f"},
       // FM takes the padding off the month's name: Java's full name has none.
       {"FMMonth YYYY", DateCodes::kJavaPattern, true, "MMMM yyyy"},
-      // Capital or padded names, other fractions, quoted text: written otherwise there.
+      // Capital or padded names, other fractions, quoted text: written otherwise there. Without
+      // FM a full name is padded to the longest one (`March    `).
       {"DD MON YYYY", DateCodes::kJavaPattern, true, nullptr},
+      {"Month YYYY", DateCodes::kDotNet, true, nullptr},
+      {"Day, DD", DateCodes::kMySql, true, nullptr},
+      {"FMDAY", DateCodes::kMySql, true, nullptr},
+      {"fmday", DateCodes::kJavaPattern, true, nullptr},
+      {"FMDay, DD FMMonth", DateCodes::kDotNet, true, "dddd, dd MMMM"},
       {"HH24:MI:SS.FF3", DateCodes::kJavaPattern, true, nullptr},
       {"YYYY \"Q\"", DateCodes::kJavaPattern, true, nullptr},
       {"YYYY TZH", DateCodes::kJavaPattern, true, nullptr},
@@ -157,6 +165,58 @@ TEST(DateFormatting, EachTargetsCall) {
        "SELECT DATE_FORMAT(d, 'yyyy-MM')"},
   };
   check_all(cases);
+}
+
+// Oracle's FM is a toggle for the elements after it; PostgreSQL's takes the padding off the next
+// element alone, as the conversions to other notations read it.
+TEST(DateFormatting, OracleFillModeToggles) {
+  const Case cases[] = {
+      {"SELECT TO_CHAR(d, 'FMMonth DD, YYYY')", D::Oracle, D::Postgres,
+       "SELECT TO_CHAR(d, 'FMMonth FMDD, FMYYYY')"},
+      {"SELECT TO_CHAR(d, 'fmHH24:fmMI:SS \"fm\" Day')", D::Oracle, D::Postgres,
+       "SELECT TO_CHAR(d, 'FMHH24:MI:SS \"fm\" Day')"},
+      {"SELECT TO_CHAR(d, 'FMDD Mon')", D::Oracle, D::DuckDb, "SELECT STRFTIME(d, '%-d %b')"},
+      {"SELECT TO_CHAR(d, 'FMDD MM')", D::Postgres, D::DuckDb, "SELECT STRFTIME(d, '%-d %m')"},
+  };
+  check_all(cases);
+}
+
+// T-SQL's FORMAT reads .NET patterns: another dialect's format is written as one where each field
+// has a .NET field; otherwise FORMAT would read the letters as other fields or as text.
+TEST(DateFormatting, DotNetPatternsOrRefused) {
+  const Case cases[] = {
+      {"SELECT TO_CHAR(d, 'DD/MM/YYYY HH24:MI')", D::Postgres, D::TSql,
+       "SELECT FORMAT(d, 'dd\\/MM\\/yyyy HH\\:mm')"},
+      // Oracle's second FM turns fill mode back on: the month keeps its zero.
+      {"SELECT TO_CHAR(d, 'FMDD.FMMM.YY')", D::Oracle, D::TSql, "SELECT FORMAT(d, 'd.MM.yy')"},
+      {"SELECT DATE_FORMAT(d, '%e %M %Y')", D::MySql, D::TSql, "SELECT FORMAT(d, 'd MMMM yyyy')"},
+      // The Spark family's Java pattern.
+      {"SELECT DATE_FORMAT(d, 'd MMM yyyy, h:mm a')", D::Spark, D::TSql,
+       "SELECT FORMAT(d, 'd MMM yyyy, h\\:mm tt')"},
+      {"SELECT DATE_FORMAT(d, 'd')", D::Databricks, D::Fabric, "SELECT FORMAT(d, '%d')"},
+      {"SELECT STRFTIME(d, '%Y-%m')", D::DuckDb, D::TSql, "SELECT FORMAT(d, 'yyyy-MM')"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      // The quarter, the day of the year, ISO weeks and padded names have no .NET field.
+      {"SELECT TO_CHAR(d, 'YYYY-Q')", D::Postgres, D::TSql,
+       "Unsupported: TO_CHAR with this format is not supported in tsql"},
+      {"SELECT TO_CHAR(d, 'DDD')", D::Oracle, D::TSql,
+       "Unsupported: TO_CHAR with this format is not supported in tsql"},
+      {"SELECT TO_CHAR(d, 'Day')", D::Postgres, D::Fabric,
+       "Unsupported: TO_CHAR with this format is not supported in fabric"},
+      {"SELECT TO_CHAR(d, fmt)", D::Postgres, D::TSql,
+       "Unsupported: TO_CHAR with this format is not supported in tsql"},
+      {"SELECT TO_CHAR(n, '999.99')", D::Postgres, D::TSql,
+       "Unsupported: TO_CHAR with this format is not supported in tsql"},
+      {"SELECT DATE_FORMAT(d, '%j')", D::MySql, D::TSql,
+       "Unsupported: DATE_FORMAT with this format is not supported in tsql"},
+      {"SELECT DATE_FORMAT(d, 'yyyy QQQ')", D::Spark, D::TSql,
+       "Unsupported: DATE_FORMAT with this format is not supported in tsql"},
+      {"SELECT STRFTIME('%W', d)", D::Sqlite, D::TSql,
+       "Unsupported: STRFTIME with this format is not supported in tsql"},
+  };
+  check_all(refused);
 }
 
 }  // namespace date_formatting_test

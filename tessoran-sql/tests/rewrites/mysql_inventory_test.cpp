@@ -170,7 +170,7 @@ TEST(MySqlRuleInventory, CastTargets) {
        "SELECT CAST(a AS BINARY(4)), CAST(b AS TIME), CAST(c AS JSON)"},
       {"SELECT CAST(a AS VARBINARY(4)), CAST(b AS BLOB), CAST(c AS UUID), CAST(d AS INTERVAL)",
        D::Generic, D::MySql,
-       "SELECT CAST(a AS CHAR), CAST(b AS CHAR), CAST(c AS CHAR), CAST(d AS CHAR)"},
+       "SELECT LEFT(CAST(a AS BINARY), 4), CAST(b AS BINARY), CAST(c AS CHAR), CAST(d AS CHAR)"},
       {"SELECT CAST(a AS JSONB), CAST(b AS INT[])", D::Postgres, D::MySql,
        "SELECT CAST(a AS CHAR), CAST(b AS CHAR)"},
       {"SELECT CAST(a AS TIMESTAMPTZ), CAST(b AS TIMESTAMPLTZ)", D::Snowflake, D::MySql,
@@ -180,12 +180,19 @@ TEST(MySqlRuleInventory, CastTargets) {
        D::Generic, D::MySql,
        "SELECT CAST(a AS UNSIGNED), CAST(b AS UNSIGNED), CAST(c AS UNSIGNED), "
        "CAST(d AS UNSIGNED)"},
-      // The text and blob types are read as such, and MySQL's CAST takes none of them: CHAR.
+      // The text and blob types are read as such, and MySQL's CAST takes none of them: CHAR and
+      // BINARY.
       {"SELECT CAST(a AS mediumint), CAST(b AS tinytext), CAST(c AS mediumtext), "
        "CAST(d AS tinyblob), CAST(e AS mediumblob), CAST(f AS longblob)",
        D::Generic, D::MySql,
-       "SELECT CAST(a AS SIGNED), CAST(b AS CHAR), CAST(c AS CHAR), CAST(d AS CHAR), "
-       "CAST(e AS CHAR), CAST(f AS CHAR)"},
+       "SELECT CAST(a AS SIGNED), CAST(b AS CHAR), CAST(c AS CHAR), CAST(d AS BINARY), "
+       "CAST(e AS BINARY), CAST(f AS BINARY)"},
+      // Bytes in any dialect's spelling; MySQL's own text and blob types kept as types.
+      {"SELECT CAST(a AS BYTES), CAST(b AS BYTES)", D::BigQuery, D::MySql,
+       "SELECT CAST(a AS BINARY), CAST(b AS BINARY)"},
+      {"SELECT CAST(a AS BYTEA)", D::Postgres, D::MySql, "SELECT CAST(a AS BINARY)"},
+      {"SELECT CAST(a AS LONGTEXT), CAST(b AS LONGBLOB)", D::Snowflake, D::MySql,
+       "SELECT CAST(a AS CHAR), CAST(b AS BINARY)"},
   };
   check_all(cases);
 }

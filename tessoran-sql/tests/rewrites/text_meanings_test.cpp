@@ -297,8 +297,6 @@ TEST(TextMeanings, BytesAndRegularExpressionFlags) {
   };
   check_all(cases);
   const Refusal refused[] = {
-      {"SELECT b'\\xff'", D::BigQuery, D::MySql,
-       "Unsupported: a byte string of bytes that are no text is not supported in mysql"},
       {"SELECT REGEXP_LIKE(s, 'b', f) FROM t", D::Postgres, D::MySql,
        "Unsupported: a regular expression match with computed flags is not supported in mysql"},
   };

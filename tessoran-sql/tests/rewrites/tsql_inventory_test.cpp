@@ -119,7 +119,6 @@ TEST(TsqlRuleInventory, Calls) {
        "SELECT STRING_SPLIT(s, ','), SUBSTRING(s, 1, 2), STUFF(s, 1, 2, 'x')"},
       {"SELECT POSITION('a', s)", D::Generic, D::TSql, "SELECT CHARINDEX('a', s)"},
       {"SELECT TO_DATE(s), TO_TIMESTAMP(s)", D::Generic, D::TSql, "SELECT CONVERT(s), CONVERT(s)"},
-      {"SELECT TO_CHAR(x), DATE_FORMAT(x)", D::Generic, D::TSql, "SELECT FORMAT(x), FORMAT(x)"},
       {"SELECT STDDEV_SAMP(x), STDDEV_POP(x), VAR_SAMP(x)", D::Generic, D::TSql,
        "SELECT STDEV(x), STDEVP(x), VAR(x)"},
       {"SELECT CHARINDEX('a', s), STRING_AGG(x, ',')", D::TSql, D::TSql,
@@ -153,6 +152,11 @@ TEST(TsqlRuleInventory, Calls) {
   const Refusal refusals[] = {
       {"SELECT ARRAY_AGG(i)", D::Generic, D::TSql,
        "Unsupported: ARRAY_AGG is not supported in tsql"},
+      // FORMAT takes a .NET pattern: a call without one has no FORMAT form.
+      {"SELECT TO_CHAR(x)", D::Generic, D::TSql,
+       "Unsupported: TO_CHAR with this format is not supported in tsql"},
+      {"SELECT DATE_FORMAT(x)", D::Generic, D::TSql,
+       "Unsupported: DATE_FORMAT with this format is not supported in tsql"},
       {"SELECT ARRAY_TO_STRING(arr, ',')", D::Postgres, D::Fabric,
        "Unsupported: ARRAY_TO_STRING is not supported in fabric"},
       {"SELECT SHA2(s, 384)", D::Spark, D::TSql,

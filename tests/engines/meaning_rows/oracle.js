@@ -80,6 +80,11 @@ module.exports = [
   { sql: "EXTRACT(DAY FROM DATE '2024-02-29')", value: 29 },
   { sql: "TO_CHAR(DATE '2024-03-03', 'YYYY-MM-DD')", value: '2024-03-03',
     known: { sqlite: 'SQLite has no call that formats dates with a pattern as written for it' } },
+  // FM toggles fill mode: the elements after it lose their padding until the next FM.
+  { sql: "TO_CHAR(DATE '2024-03-05', 'FMMonth DD')", value: 'March 5',
+    known: { sqlite: 'SQLite has no call that formats dates with a pattern as written for it' } },
+  { sql: "TO_CHAR(DATE '2024-03-05', 'FMDD.FMMM.YYYY')", value: '5.03.2024',
+    known: { sqlite: 'SQLite has no call that formats dates with a pattern as written for it' } },
   // WW counts weeks from the year's first day, IW is the ISO week.
   { sql: "TO_CHAR(DATE '2024-12-31', 'DDD')", value: '366',
     known: { sqlite: 'SQLite has no call that formats dates with a pattern as written for it' } },

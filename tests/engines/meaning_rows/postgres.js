@@ -130,6 +130,11 @@ module.exports = [
     known: { sqlite: 'SQLite has no call that formats dates with a pattern as written for it' } },
   { sql: "TO_CHAR(TIMESTAMP '2024-03-05 04:07:09', 'HH12:MI AM')", value: '04:07 AM',
     known: { sqlite: 'SQLite has no call that formats dates with a pattern as written for it' } },
+  // Full day and month names are padded to nine letters, unless FM stands right before them.
+  { sql: "TO_CHAR(DATE '2024-03-03', 'Day')", value: 'Sunday   ',
+    known: { sqlite: 'SQLite has no call that formats dates with a pattern as written for it' } },
+  { sql: "TO_CHAR(DATE '2024-03-03', 'FMDay, DD FMMonth YYYY')", value: 'Sunday, 03 March 2024',
+    known: { sqlite: 'SQLite has no call that formats dates with a pattern as written for it' } },
   { sql: "TO_DATE('2024-02-29', 'YYYY-MM-DD')", value: '2024-02-29',
     known: { sqlite: 'SQLite has no TO_DATE' } },
   // Aggregates: AVG of integers is fractional; STRING_AGG keeps its order; COUNT skips NULLs.

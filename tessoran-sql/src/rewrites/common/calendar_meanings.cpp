@@ -107,7 +107,11 @@ Calendar calendar_of(D dialect) {
               .truncated = kOfArgument,
               .timestampdiff_boundaries = true,
               .title_case_names = true};
-    case D::Oracle: return {.formatting = kModel, .date_plus_days = true, .steps_keep_dates = true};
+    case D::Oracle:
+      return {.formatting = kModel,
+              .date_plus_days = true,
+              .steps_keep_dates = true,
+              .fill_mode_toggles = true};
     case D::Trino:
     case D::Presto:
     case D::Athena:
@@ -648,6 +652,9 @@ Result<void> CalendarMeanings::call(Expression& node) const {
   }
   if (name == "TO_CHAR" && a.size() == 2 && from_.title_case_names && !to_.title_case_names)
     title_case_names(a[1]);
+  if (name == "TO_CHAR" && a.size() == 2 && from_.fill_mode_toggles && !to_.fill_mode_toggles &&
+      string_literal_text(a[1]))
+    a[1] = make_string(fill_mode_per_element(*string_literal_text(a[1])));
   const bool parses_or_formats = name == "TO_CHAR" || name == "TO_DATE" || name == "TO_TIMESTAMP";
   if (parses_or_formats && a.size() == 2 && from_.formatting == DateFields::FormatModel)
     split_month_number_runs(a[1]);

@@ -78,6 +78,9 @@ struct Calendar {
   // it counts whole units elapsed.
   bool timestampdiff_boundaries = false;
   bool title_case_names = false;  // a format model's DY and MON give 'Tue' and 'Mar' in any case
+  // A format model's FM toggles fill mode for the elements after it (Oracle's); elsewhere FM
+  // takes the padding off the next element alone.
+  bool fill_mode_toggles = false;
   // DATE(d, modifier ...) and DATETIME(d, modifier ...) move d by the modifiers' texts.
   bool date_modifiers = false;
   bool timestamp_call_local = false;  // TIMESTAMP(x) is x as a timestamp without a time zone

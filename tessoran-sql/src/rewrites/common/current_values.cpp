@@ -1,8 +1,12 @@
 // One table: a row per call name, a column per target. A target's cell says how the call is
-// written there; every target of a row is written in a form its engine accepts.
+// written there; every target of a row is written in a form its engine accepts. A second table
+// gives the UTC clock of the writers the first has no column for.
 #include "rewrites/common/current_values.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "rewrites/common/shared_rewrites.h"
@@ -116,6 +120,8 @@ const Spelling* spelling_for(DialectType target, const CurrentValueRow& row) {
   }
 }
 
+bool has_column(DialectType target) { return spelling_for(target, kRows[0]) != nullptr; }
+
 bool accepts(Args accepted, const std::vector<Expression>& args) {
   switch (accepted) {
     case Args::None: return args.empty();
@@ -163,7 +169,93 @@ constexpr ReadClock kReadClocks[] = {
     {DialectType::Snowflake, "SYSDATE", "UTC_TIMESTAMP"},
 };
 
+// The UTC time without a zone in the writers the rows above have no column for. A writer with
+// MySQL's UTC calls keeps them; any writer named nowhere has no such clock whose zone the library
+// can know (Hive, Presto and Teradata read their clocks in the session's zone, and converting back
+// needs a zone name they do not give).
+enum class UtcNow : uint8_t {
+  Kept,             // UTC_TIMESTAMP() as written
+  SysUtcDateTime,   // SYSUTCDATETIME()
+  ExtractedUtc,     // SYS_EXTRACT_UTC(SYSTIMESTAMP)
+  ToUtcTimestamp,   // TO_UTC_TIMESTAMP(CURRENT_TIMESTAMP, CURRENT_TIMEZONE())
+  ZoneDropped,      // CAST(CURRENT_TIMESTAMP AT TIME ZONE 'UTC' AS TIMESTAMP)
+  ClickHouseNow64,  // now64(6, 'UTC')
+};
+
+// How UTC_DATE() and UTC_TIME() are taken from that time.
+enum class Part : uint8_t {
+  Kept,       // the call as written
+  Cast,       // CAST(now AS DATE) or CAST(now AS TIME)
+  Truncated,  // TRUNC(now): Oracle's DATE holds a time of day, which a cast keeps
+  None,       // no such type: the unsupported error
+};
+
+struct UtcClock {
+  DialectType writer;
+  UtcNow now;
+  Part date, time;
+};
+
+// clang-format off
+constexpr UtcClock kUtcClocks[] = {
+    {DialectType::MySql,       UtcNow::Kept,            Part::Kept,      Part::Kept},
+    {DialectType::TiDb,        UtcNow::Kept,            Part::Kept,      Part::Kept},
+    {DialectType::SingleStore, UtcNow::Kept,            Part::Kept,      Part::Kept},
+    {DialectType::Doris,       UtcNow::Kept,            Part::Cast,      Part::None},
+    {DialectType::StarRocks,   UtcNow::Kept,            Part::Cast,      Part::None},
+    {DialectType::TSql,        UtcNow::SysUtcDateTime,  Part::Cast,      Part::Cast},
+    {DialectType::Fabric,      UtcNow::SysUtcDateTime,  Part::Cast,      Part::Cast},
+    {DialectType::Oracle,      UtcNow::ExtractedUtc,    Part::Truncated, Part::None},
+    {DialectType::Spark,       UtcNow::ToUtcTimestamp,  Part::Cast,      Part::None},
+    {DialectType::Databricks,  UtcNow::ToUtcTimestamp,  Part::Cast,      Part::None},
+    {DialectType::Trino,       UtcNow::ZoneDropped,     Part::Cast,      Part::Cast},
+    {DialectType::Athena,      UtcNow::ZoneDropped,     Part::Cast,      Part::Cast},
+    {DialectType::ClickHouse,  UtcNow::ClickHouseNow64, Part::Cast,      Part::None},
+};
+// clang-format on
+
+Expression utc_now(UtcNow now) {
+  switch (now) {
+    case UtcNow::Kept: return make_call("UTC_TIMESTAMP", std::vector<Expression>{});
+    case UtcNow::SysUtcDateTime: return make_call("SYSUTCDATETIME", std::vector<Expression>{});
+    case UtcNow::ExtractedUtc: return make_call("SYS_EXTRACT_UTC", no_paren_word("SYSTIMESTAMP"));
+    case UtcNow::ToUtcTimestamp:
+      return make_call("TO_UTC_TIMESTAMP", Expression::make<Kind::CurrentTimestamp>({}),
+                       make_call("CURRENT_TIMEZONE", std::vector<Expression>{}));
+    case UtcNow::ZoneDropped: return make_cast(build(kUtcTimestamp), DataType::Timestamp{});
+    case UtcNow::ClickHouseNow64: return make_call("now64", make_number("6"), make_string("UTC"));
+  }
+  return make_call("UTC_TIMESTAMP", std::vector<Expression>{});
+}
+
 }  // namespace current_values
+
+Result<ast::OptExpr> utc_clock_call(DialectType target, const ast::Function& call) {
+  using current_values::Part;
+  using current_values::UtcNow;
+  const std::string name = upper_name(call.name);
+  const bool date = name == "UTC_DATE";
+  const bool time = name == "UTC_TIME";
+  if ((!date && !time && name != "UTC_TIMESTAMP") || !call.args.empty()) return std::nullopt;
+  // The writers of the table above spell these in their own transforms.
+  if (current_values::has_column(target)) return std::nullopt;
+  const auto* clock =
+      std::ranges::find(current_values::kUtcClocks, target, &current_values::UtcClock::writer);
+  if (clock == std::end(current_values::kUtcClocks))
+    return unsupported(name + " (the UTC time)", target);
+  if (!date && !time)
+    return clock->now == UtcNow::Kept ? std::nullopt
+                                      : ast::OptExpr(current_values::utc_now(clock->now));
+  switch (date ? clock->date : clock->time) {
+    case Part::Kept: return std::nullopt;
+    case Part::Cast:
+      return make_cast(current_values::utc_now(clock->now),
+                       date ? DataType(DataType::Date{}) : DataType(DataType::Time{}));
+    case Part::Truncated: return make_call("TRUNC", current_values::utc_now(clock->now));
+    case Part::None: break;
+  }
+  return unsupported(name + " (the UTC time)", target);
+}
 
 ast::OptExpr current_value_as_read(DialectType read, const ast::Function& call) {
   if (!call.args.empty()) return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include "ast/all.h"
 #include "tessoran/dialect_type.h"
+#include "tessoran/error.h"
 
 namespace tessoran::rewrites {
 
@@ -11,6 +12,10 @@ namespace tessoran::rewrites {
 // none of them, the target keeps it, or the target has no column in the table (a call with
 // arguments counts only for the names whose arguments every dialect drops: SYSDATE, NOW ...).
 ast::OptExpr current_value_call(DialectType target, ast::Function& call);
+
+// UTC_TIMESTAMP(), UTC_DATE() or UTC_TIME() in the UTC clock of a writer the table has no column
+// for; the unsupported error where that writer has none; null for any other call and writer.
+Result<ast::OptExpr> utc_clock_call(DialectType target, const ast::Function& call);
 
 // A clock call of `read` that means what a call of another name means elsewhere, as that call
 // (Snowflake's SYSDATE() is the UTC time without a zone: UTC_TIMESTAMP()); null for any other.

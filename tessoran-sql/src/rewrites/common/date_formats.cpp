@@ -145,7 +145,41 @@ Expression convert_string_literal(Expression node, Convert convert) {
   return node;
 }
 
+// The elements of a format model that fill mode pads, longest first where one begins another.
+constexpr std::string_view kPaddedElements[] = {
+    "SSSSS", "MONTH", "IYYY", "YYYY", "HH24", "HH12", "YYY", "DDD", "DAY", "MON", "YY", "MM",
+    "DD",    "DY",    "HH",   "MI",   "SS",   "IW",   "WW",  "CC",  "US",  "MS",  "Y",  "W"};
+
 }  // namespace
+
+std::string fill_mode_per_element(std::string_view model) {
+  std::string out;
+  bool filling = false;
+  for (std::size_t at = 0; at < model.size();) {
+    if (starts_with_upper(model, at, "FM")) {
+      filling = !filling;
+      at += 2;
+      continue;
+    }
+    if (model[at] == '"') {
+      const std::size_t close = model.find('"', at + 1);
+      const std::size_t end = close == std::string_view::npos ? model.size() : close + 1;
+      out += model.substr(at, end - at);
+      at = end;
+      continue;
+    }
+    std::size_t length = 1;
+    for (const std::string_view element : kPaddedElements) {
+      if (!starts_with_upper(model, at, element)) continue;
+      if (filling) out += "FM";
+      length = element.size();
+      break;
+    }
+    out += model.substr(at, length);
+    at += length;
+  }
+  return out;
+}
 
 std::optional<std::string> java_pattern_fields_to_strftime(std::string_view pattern) {
   bool quoted = false;

@@ -11,6 +11,10 @@
 
 namespace tessoran::rewrites {
 
+// A format model read as Oracle reads FM, a toggle of fill mode for the elements after it until
+// the next FM, written as PostgreSQL reads FM: before each element it covers.
+std::string fill_mode_per_element(std::string_view model);
+
 // strftime text to a format model (`%Y-%m-%d %H:%M:%S` → `YYYY-MM-DD HH:MI:SS`); directives
 // without an element pass through as written.
 std::string strftime_to_format_model(std::string_view text);
@@ -77,7 +81,8 @@ enum class DateCodes {
 
 // strftime text in `codes`: each directive with a field in the notation becomes that field, the
 // text between fields is written as the notation's literal text (quoted or escaped where the
-// notation would read it as fields); other directives are copied as written.
+// notation would read it as fields); other directives are copied as written. A .NET pattern of
+// one field letter alone is written `%d`, as the letter alone names a standard format.
 std::string strftime_to_codes(std::string_view strftime, DateCodes codes);
 
 // MySQL's DATE_FORMAT codes as strftime (%i → %M, %M → %B, %W → %A, %h → %I, %s → %S, %T and %r
@@ -119,9 +124,10 @@ struct DateFormatting {
 // f) with a string-literal f holding MySQL's %-codes, as `function(x, f')` with f in the target's
 // notation; null for every other node, and for DATE_FORMAT when the target reads MySQL's codes
 // itself. TO_CHAR with a date format model that `convert_date_model` converts goes the same way
-// for targets whose notation has fields of its own (Java, MySQL, ClickHouse, .NET). An empty
-// `function` gives the tree's own time-to-string node (format in strftime), for targets whose
-// writer spells that node.
+// for targets whose notation has fields of its own (Java, MySQL, ClickHouse, .NET), and for .NET a
+// DATE_FORMAT without %-codes, the Spark family's Java pattern. Null too where a field has none
+// in the target's notation, which would read it otherwise. An empty `function` gives the tree's
+// own time-to-string node (format in strftime), for targets whose writer spells that node.
 ast::OptExpr date_formatting_call(ast::Expression& node, DateFormatting target);
 // The kinds `date_formatting_call` may rewrite.
 inline constexpr ast::Kind kDateFormattingCallKindList[] = {ast::Kind::TimeToStr,

@@ -150,10 +150,18 @@ ast::OptExpr format_model_call(ast::Function& call, DateFormatting target) {
                    make_string(std::move(*model.converted)));
 }
 
+// The title-case spelling of the full month or day name element `rest` starts with, if any.
+std::string_view full_name_element(std::string_view rest) {
+  if (upper_name(rest.substr(0, 5)) == "MONTH") return "Month";
+  if (upper_name(rest.substr(0, 3)) == "DAY") return "Day";
+  return {};
+}
+
 }  // namespace
 
 // Elements of a format model the other notations write otherwise: month and day names in
-// capitals or small letters (only `Mon` and `Dy` match), fractions of a second to other than six
+// capitals or small letters (only `Mon`, `Dy`, `Month` and `Day` match), full names padded to
+// the longest name (unless FM or TM comes right before), fractions of a second to other than six
 // digits.
 bool has_element_written_otherwise(std::string_view model) {
   for (std::size_t at = 0; at < model.size(); ++at) {
@@ -161,6 +169,13 @@ bool has_element_written_otherwise(std::string_view model) {
     // The day of the year or month, not a day name read from its second letter on (DDDY).
     if (upper_name(rest.substr(0, 2)) == "DD") {
       at += upper_name(rest.substr(0, 3)) == "DDD" ? 2 : 1;
+      continue;
+    }
+    const bool unpadded = at >= 2 && (upper_name(model.substr(at - 2, 2)) == "FM" ||
+                                      upper_name(model.substr(at - 2, 2)) == "TM");
+    if (const std::string_view name = full_name_element(rest); !name.empty()) {
+      if (!rest.starts_with(name) || !unpadded) return true;
+      at += name.size() - 1;
       continue;
     }
     if (upper_name(rest.substr(0, 3)) == "MON" && !rest.starts_with("Mon")) return true;
@@ -202,6 +217,9 @@ std::string strftime_to_codes(std::string_view strftime, DateCodes codes) {
     }
   }
   flush();
+  // One letter alone is one of .NET's standard formats (`d` the short date): `%d` is the field.
+  if (codes == DateCodes::kDotNet && out.size() == 1 && ascii_letter(out[0]))
+    out.insert(out.begin(), '%');
   return out;
 }
 
@@ -296,14 +314,23 @@ ast::OptExpr date_formatting_call(Expression& node, DateFormatting target) {
       strftime = *format;
     else if (name == "DATE_FORMAT" && !reads_mysql_codes && has_percent_code(*format))
       strftime = mysql_codes_to_strftime(*format);
-    else if (name == "TO_CHAR" && reads_fields_of_its_own(target))
+    else if (name == "DATE_FORMAT" && target.codes == DateCodes::kDotNet) {
+      // Without %-codes, the Spark family's Java pattern.
+      std::optional<std::string> fields = java_pattern_fields_to_strftime(*format);
+      if (!fields) return std::nullopt;
+      strftime = std::move(*fields);
+    } else if (name == "TO_CHAR" && reads_fields_of_its_own(target)) {
       return format_model_call(*call, target);
-    else
+    } else {
       return std::nullopt;
+    }
     value = &call->args[0];
   } else {
     return std::nullopt;
   }
+  // A field the notation lacks would be read as other fields or as text: the call is left to the
+  // target's own rules.
+  if (!strftime_fields_in(strftime, target.codes)) return std::nullopt;
   if (target.function.empty())
     return Expression::make<Kind::TimeToStr>(
         ast::TimeToStr{.this_ = std::move(*value), .format = std::move(strftime)});

@@ -549,11 +549,16 @@ class SourceMeaning final : public CallMeanings {
 
   // The calls the readers keep by name.
   Result<void> call(Expression& node) {
-    auto& f = node.as<ast::Function>();
-    if (ast::OptExpr clock = current_value_as_read(read_, f)) {
+    // A clock call becomes the call of its meaning, which the writer spells as its own clock.
+    if (ast::OptExpr clock = current_value_as_read(read_, node.as<ast::Function>()))
       node = std::move(*clock);
+    Result<ast::OptExpr> utc = utc_clock_call(write_, node.as<ast::Function>());
+    if (!utc) return std::unexpected(std::move(utc).error());
+    if (*utc) {
+      node = std::move(**utc);
       return {};
     }
+    auto& f = node.as<ast::Function>();
     seeded_draw(f);
     const std::string name = upper_name(f.name);
     if (name == "CONCAT") concat(f.args, node);

@@ -1,6 +1,7 @@
 // MySQL rewrites of calls and casts: renames as a table, the calls that change shape below it, and
 // the few target types a MySQL CAST accepts.
 #include <charconv>
+#include <string>
 #include <utility>
 
 #include "ast/list_transforms.h"
@@ -51,11 +52,12 @@ constexpr CallRow kRenames[] = {
 
 // Custom cast targets by upper-cased name.
 constexpr Rename kCustomCastTypes[] = {
-    {"BOOL", "SIGNED"},           {"INT64", "SIGNED"},          {"LONGBLOB", "LONGBLOB"},
-    {"LONGTEXT", "LONGTEXT"},     {"MEDIUMBLOB", "MEDIUMBLOB"}, {"MEDIUMINT", "SIGNED"},
-    {"MEDIUMTEXT", "MEDIUMTEXT"}, {"TINYBLOB", "TINYBLOB"},     {"TINYTEXT", "TINYTEXT"},
-    {"UBIGINT", "UNSIGNED"},      {"UINT", "UNSIGNED"},         {"UMEDIUMINT", "UNSIGNED"},
-    {"USMALLINT", "UNSIGNED"},    {"UTINYINT", "UNSIGNED"},
+    {"BLOB", "BINARY"},        {"BOOL", "SIGNED"},       {"BYTEA", "BINARY"},
+    {"BYTES", "BINARY"},       {"INT64", "SIGNED"},      {"LONGBLOB", "BINARY"},
+    {"LONGTEXT", "CHAR"},      {"MEDIUMBLOB", "BINARY"}, {"MEDIUMINT", "SIGNED"},
+    {"MEDIUMTEXT", "CHAR"},    {"TINYBLOB", "BINARY"},   {"TINYTEXT", "CHAR"},
+    {"UBIGINT", "UNSIGNED"},   {"UINT", "UNSIGNED"},     {"UMEDIUMINT", "UNSIGNED"},
+    {"USMALLINT", "UNSIGNED"}, {"UTINYINT", "UNSIGNED"}, {"VARBINARY", "BINARY"},
 };
 
 std::optional<std::uint32_t> literal_u32(const Expression& node) {
@@ -104,6 +106,8 @@ DataType mysql_cast_target(DataType to) {
   if (const auto* c = to.if_<T::Char>(); c && !c->length) return T(T::Char{.length = 1});
   // A cast to VARCHAR(n) keeps the first n characters, as CHAR(n) does here.
   if (const auto* v = to.if_<T::VarChar>(); v && v->length) return T(T::Char{.length = v->length});
+  // Bytes of any length are a cast to BINARY (BINARY(n) pads to n bytes).
+  if (to.is<T::VarBinary>() || to.is<T::Blob>()) return T(T::Binary{});
   if (to.is<T::Float>() || to.is<T::Double>() || to.is<T::Decimal>() || to.is<T::Char>() ||
       to.is<T::Binary>() || to.is<T::Date>() || to.is<T::Time>() || to.is<T::Json>() ||
       to.is<T::Enum>() || to.is<T::Set>() || to.is<T::CharacterSet>())
@@ -332,6 +336,12 @@ Expression mysql_rewrite_function(ast::Function call) {
 Expression mysql_rewrite_cast(ast::Cast cast) {
   if (mysql_functions::is_timestamp_target(cast.to))
     return make_call("TIMESTAMP", std::move(cast.this_));
+  // VARBINARY(n) keeps the first n bytes, without BINARY(n)'s padding.
+  if (const auto* bytes = cast.to.if_<DataType::VarBinary>(); bytes && bytes->length) {
+    Expression length = make_number(std::to_string(*bytes->length));
+    return make_call("LEFT", make_cast(std::move(cast.this_), DataType::Binary{}),
+                     std::move(length));
+  }
   cast.to = mysql_functions::mysql_cast_target(std::move(cast.to));
   return Expression::make<Kind::Cast>(std::move(cast));
 }

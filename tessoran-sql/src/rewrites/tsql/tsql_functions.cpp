@@ -39,8 +39,6 @@ constexpr CallRow kRenames[] = {
     {"GROUP_CONCAT", 1, N, "STRING_AGG"},
     {"TO_DATE", 0, N, "CONVERT"},
     {"TO_TIMESTAMP", 0, N, "CONVERT"},
-    {"TO_CHAR", 0, N, "FORMAT"},
-    {"DATE_FORMAT", 0, N, "FORMAT"},
     {"EXTRACT", 0, N, "DATEPART"},
     {"STDDEV", 0, N, "STDEV"},
     {"STDDEV_SAMP", 0, N, "STDEV"},
@@ -145,6 +143,11 @@ Out datetrunc(std::string_view, ast::Function& c) {
     args[1] = make_cast(std::move(args[1]), DataType(DataType::Custom{"DATETIME2"}));
   return make_call("DATETRUNC", std::move(args));
 }
+// A formatting call whose format the date-format rules did not write in FORMAT's .NET notation
+// (a computed format, a number format, a field .NET lacks): FORMAT would read it otherwise.
+Out unwritten_format(std::string_view name, ast::Function&) {
+  return unsupported(std::string(name) + " with this format", DialectType::TSql);
+}
 Out parse_json(std::string_view, ast::Function& c) { return std::move(c.args[0]); }
 // JSON_EXTRACT yields objects and arrays too, which JSON_VALUE alone gives as NULL.
 Out json_extract(std::string_view, ast::Function& c) {
@@ -198,12 +201,15 @@ constexpr CallRow kCalls[] = {
     {"DATETRUNC", 0, N, {}, {}, datetrunc},       {"DATE_TRUNC", 0, N, {}, {}, datetrunc},
     {"PARSE_JSON", 1, 1, {}, {}, parse_json},     {"JSON_EXTRACT", 2, 2, {}, {}, json_extract},
     {"JSON_EXTRACT", 0, N, {}, {}, json_value},   {"GET_PATH", 2, 2, {}, {}, get_path},
+    {"TO_CHAR", 0, N, {}, {}, unwritten_format},  {"DATE_FORMAT", 0, N, {}, {}, unwritten_format},
+    {"STRFTIME", 0, N, {}, {}, unwritten_format}, {"TIME_TO_STR", 0, N, {}, {}, unwritten_format},
 };
 
 }  // namespace tsql_functions
 
 Result<Expression> tsql_rewrite_function(ast::Function call) {
-  static const CallTable& table = *new CallTable({tsql_functions::kRenames, tsql_functions::kCalls, tsql_functions::kDigests});
+  static const CallTable& table =
+      *new CallTable({tsql_functions::kRenames, tsql_functions::kCalls, tsql_functions::kDigests});
   TESSORAN_TRY(ast::OptExpr out, table.apply(upper_name(call.name), call));
   if (out) return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));
