@@ -359,7 +359,7 @@ PlanResult<PlanRef> Binder::apply_query_tail(PlanRef plan,
                                              const ast::Expression* offset, const Scope* outer) {
   if (order_by && !order_by->expressions.empty()) {
     const Scope scope{&plan->schema(), outer};
-    std::vector<SortExpr> keys;
+    SortList keys;
     for (const ast::Ordered& o : order_by->expressions) {
       SortExpr key;
       if (auto pos = integer_literal(o.this_)) {
@@ -831,7 +831,7 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
   }
 
   // Projection, with hidden sort keys appended and removed again afterwards.
-  std::vector<SortExpr> sort_keys;
+  SortList sort_keys;
   // The items' texts, printed on first need; columns are compared without printing them.
   std::vector<std::string> item_texts;
   for (OrderKey& k : order) {

@@ -110,7 +110,7 @@ class Binder {
   // The callee of a typed call's kind ("sum", "date_trunc"), made once per kind.
   static const Callee& typed_callee(ast::Kind kind);
   PlanResult<ExprRef> bind_call(Callee callee, ExprList args, bool distinct, ExprRef filter,
-                                std::vector<SortExpr> order_by, bool typed);
+                                SortList order_by, bool typed);
   PlanResult<ExprRef> bind_typed_function(const ast::Expression& e, const Scope& scope);
   PlanResult<ExprRef> bind_window(const ast::WindowFunction& w, const Scope& scope);
   PlanResult<ExprRef> bind_subquery(const ast::Expression& query, const Scope& scope, ExprKind kind,
