@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -134,7 +135,7 @@ class LogicalPlan {
   // The same, given each expression's printed form (`to_string`), group keys first: the output
   // names need not be printed again.
   static PlanRef aggregate(PlanRef input, ExprList group, ExprList aggr,
-                           const std::vector<std::string>& printed);
+                           std::span<const std::string> printed);
   static PlanRef window(PlanRef input, ExprList window_exprs);
   static PlanRef sort(PlanRef input, SortList keys);
   static PlanRef limit(PlanRef input, ExprRef skip, ExprRef fetch);

@@ -68,7 +68,7 @@ ExprRef rewrite(const ExprRef& e, const Replace& replace) {
 // by text is the rule, and printing an expression costs as much as walking it.
 struct DistinctExprs {
   ExprList exprs;
-  std::vector<std::string> texts;
+  std::vector<std::string, PoolAllocator<std::string>> texts;
 
   // The position of the expression whose text is `text`, if any.
   std::optional<std::size_t> find(std::string_view text) const {

@@ -124,7 +124,7 @@ PlanRef LogicalPlan::aggregate(PlanRef input, ExprList group, ExprList aggr) {
 }
 
 PlanRef LogicalPlan::aggregate(PlanRef input, ExprList group, ExprList aggr,
-                               const std::vector<std::string>& printed) {
+                               std::span<const std::string> printed) {
   auto p = make(PlanKind::Aggregate, {input});
   FieldVector fields;
   fields.reserve(group.size() + aggr.size());
