@@ -407,7 +407,7 @@ PlanResult<PlanRef> Binder::bind_table(const ast::TableRef& table) {
   if (!ref.schema && !ref.catalog) {
     for (auto it = ctes_.rbegin(); it != ctes_.rend(); ++it) {
       if (it->first == ref.table) {
-        referenced_ctes_ = true;
+        shares_plans_ = true;
         plan = LogicalPlan::subquery_alias(it->second, ref);
         break;
       }
