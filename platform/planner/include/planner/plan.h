@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -90,7 +91,7 @@ class LogicalPlan {
   const ExprList& window_expr() const { return exprs_; }
   const ExprList& on_expr() const { return exprs2_; }
   // Sort keys of Sort and of Distinct On.
-  const std::vector<SortExpr>& sort_expr() const { return sort_; }
+  const SortList& sort_expr() const { return sort_; }
   // Filter: the predicate. Join: the extra (non-key) condition, if any.
   const ExprRef& predicate() const { return predicate_; }
   const ExprRef& filter() const { return predicate_; }
@@ -134,13 +135,12 @@ class LogicalPlan {
   // The same, given each expression's printed form (`to_string`), group keys first: the output
   // names need not be printed again.
   static PlanRef aggregate(PlanRef input, ExprList group, ExprList aggr,
-                           const std::vector<std::string>& printed);
+                           std::span<const std::string> printed);
   static PlanRef window(PlanRef input, ExprList window_exprs);
-  static PlanRef sort(PlanRef input, std::vector<SortExpr> keys);
+  static PlanRef sort(PlanRef input, SortList keys);
   static PlanRef limit(PlanRef input, ExprRef skip, ExprRef fetch);
   static PlanRef distinct_all(PlanRef input);
-  static PlanRef distinct_on_of(PlanRef input, ExprList on, ExprList select,
-                                std::vector<SortExpr> sort);
+  static PlanRef distinct_on_of(PlanRef input, ExprList on, ExprList select, SortList sort);
   static PlanRef join(PlanRef left, PlanRef right, JoinType type,
                       std::vector<std::pair<ExprRef, ExprRef>> on, ExprRef filter,
                       JoinConstraint constraint);
@@ -170,7 +170,7 @@ class LogicalPlan {
   PlanSchemaRef schema_;
   ExprList exprs_;
   ExprList exprs2_;
-  std::vector<SortExpr> sort_;
+  SortList sort_;
   ExprRef predicate_;
   std::vector<std::pair<ExprRef, ExprRef>> on_;
   JoinType join_type_ = JoinType::Inner;

@@ -257,7 +257,7 @@ const Binder::Callee& Binder::typed_callee(Kind kind) {
 }
 
 PlanResult<ExprRef> Binder::bind_call(Callee callee, ExprList args, bool distinct, ExprRef filter,
-                                      std::vector<SortExpr> order_by, bool typed) {
+                                      SortList order_by, bool typed) {
   std::string& name = callee.name;
   const FunctionSignature* signature = callee.signature;
   if (signature == nullptr) {
@@ -315,7 +315,7 @@ PlanResult<ExprRef> Binder::bind_typed_function(const ast::Expression& e, const 
       if (!f) return f;
       filter = *f;
     }
-    std::vector<SortExpr> order_by;
+    SortList order_by;
     for (const ast::Ordered& o : agg->order_by) {
       auto s = bind_sort(o, scope);
       if (!s) return std::unexpected(s.error());
@@ -664,7 +664,7 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
         if (!fl) return fl;
         filter = *fl;
       }
-      std::vector<SortExpr> order_by;
+      SortList order_by;
       for (const ast::Ordered& o : f.order_by) {
         auto s = bind_sort(o, scope);
         if (!s) return std::unexpected(s.error());

@@ -276,6 +276,7 @@ PlanResult<PlanRef> Binder::bind_unpivot(const ast::Unpivot& unpivot, const Scop
     exprs.push_back(aliased(value, value_name));
     branches.push_back(LogicalPlan::projection(*input, std::move(exprs)));
   }
+  shares_plans_ = shares_plans_ || branches.size() > 1;
   PlanRef plan =
       branches.size() == 1 ? branches.front() : LogicalPlan::union_of(std::move(branches));
   if (!unpivot.include_nulls.value_or(false)) {

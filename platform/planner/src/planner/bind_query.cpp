@@ -68,7 +68,7 @@ ExprRef rewrite(const ExprRef& e, const Replace& replace) {
 // by text is the rule, and printing an expression costs as much as walking it.
 struct DistinctExprs {
   ExprList exprs;
-  std::vector<std::string> texts;
+  std::vector<std::string, PoolAllocator<std::string>> texts;
 
   // The position of the expression whose text is `text`, if any.
   std::optional<std::size_t> find(std::string_view text) const {
@@ -359,7 +359,7 @@ PlanResult<PlanRef> Binder::apply_query_tail(PlanRef plan,
                                              const ast::Expression* offset, const Scope* outer) {
   if (order_by && !order_by->expressions.empty()) {
     const Scope scope{&plan->schema(), outer};
-    std::vector<SortExpr> keys;
+    SortList keys;
     for (const ast::Ordered& o : order_by->expressions) {
       SortExpr key;
       if (auto pos = integer_literal(o.this_)) {
@@ -407,7 +407,7 @@ PlanResult<PlanRef> Binder::bind_table(const ast::TableRef& table) {
   if (!ref.schema && !ref.catalog) {
     for (auto it = ctes_.rbegin(); it != ctes_.rend(); ++it) {
       if (it->first == ref.table) {
-        referenced_ctes_ = true;
+        shares_plans_ = true;
         plan = LogicalPlan::subquery_alias(it->second, ref);
         break;
       }
@@ -831,7 +831,7 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
   }
 
   // Projection, with hidden sort keys appended and removed again afterwards.
-  std::vector<SortExpr> sort_keys;
+  SortList sort_keys;
   // The items' texts, printed on first need; columns are compared without printing them.
   std::vector<std::string> item_texts;
   for (OrderKey& k : order) {

@@ -65,7 +65,7 @@ void write_sort(const SortExpr& s, std::string& out) {
   out += s.nulls_first ? " NULLS FIRST" : " NULLS LAST";
 }
 
-void write_sort_list(const std::vector<SortExpr>& items, std::string& out) {
+void write_sort_list(const SortList& items, std::string& out) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0) out += ", ";
     write_sort(items[i], out);

@@ -124,7 +124,7 @@ PlanRef LogicalPlan::aggregate(PlanRef input, ExprList group, ExprList aggr) {
 }
 
 PlanRef LogicalPlan::aggregate(PlanRef input, ExprList group, ExprList aggr,
-                               const std::vector<std::string>& printed) {
+                               std::span<const std::string> printed) {
   auto p = make(PlanKind::Aggregate, {input});
   FieldVector fields;
   fields.reserve(group.size() + aggr.size());
@@ -147,7 +147,7 @@ PlanRef LogicalPlan::window(PlanRef input, ExprList window_exprs) {
   return p;
 }
 
-PlanRef LogicalPlan::sort(PlanRef input, std::vector<SortExpr> keys) {
+PlanRef LogicalPlan::sort(PlanRef input, SortList keys) {
   auto p = make(PlanKind::Sort, {input});
   p->schema_ = input->schema_ref();
   p->sort_ = std::move(keys);
@@ -168,8 +168,7 @@ PlanRef LogicalPlan::distinct_all(PlanRef input) {
   return p;
 }
 
-PlanRef LogicalPlan::distinct_on_of(PlanRef input, ExprList on, ExprList select,
-                                    std::vector<SortExpr> sort) {
+PlanRef LogicalPlan::distinct_on_of(PlanRef input, ExprList on, ExprList select, SortList sort) {
   auto p = make(PlanKind::Distinct, {input});
   p->schema_ = share(projected_schema(input->schema(), select));
   p->exprs_ = std::move(select);
