@@ -168,4 +168,6 @@ module.exports = [
   // Centuries and millennia begin in a year ending in 0.
   { sql: "DATETRUNC('century', DATE '2024-02-29')", value: '2000-01-01 00:00:00' },
   { sql: "DATETRUNC('millennium', DATE '2000-06-01')", value: '2000-01-01 00:00:00' },
+  // EXTRACT(SECOND) gives the whole seconds.
+  { sql: "EXTRACT(SECOND FROM TIMESTAMP '2024-02-29 23:59:05.999')", value: 5 },
 ];

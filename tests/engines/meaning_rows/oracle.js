@@ -119,4 +119,7 @@ module.exports = [
   { sql: is('EXTRACT(YEAR FROM CURRENT_TIMESTAMP) >= 2024'), value: 1 },
   { sql: is('EXTRACT(SECOND FROM CURRENT_TIMESTAMP(0)) = FLOOR(EXTRACT(SECOND FROM CURRENT_TIMESTAMP(0)))'),
     value: 1 },
+  // EXTRACT(SECOND) of a timestamp keeps the fraction of the second.
+  { sql: "EXTRACT(SECOND FROM TIMESTAMP '2024-02-29 23:59:05.5')", value: 5.5 },
+  { sql: "EXTRACT(SECOND FROM TIMESTAMP '1999-12-31 23:59:59.999999')", value: 59.999999 },
 ];
