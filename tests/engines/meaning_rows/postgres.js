@@ -194,4 +194,7 @@ module.exports = [
     known: { sqlite: 'DATE_PART is kept as written', mariadb: 'DATE_PART is kept as written' } },
   { sql: "EXTRACT(SECOND FROM TIMESTAMP '2024-02-29 23:59:05')", value: 5 },
   { sql: 'EXTRACT(SECOND FROM CAST(NULL AS TIMESTAMP))', value: null },
+  // EXTRACT(MICROSECOND) counts the microseconds of the minute, the seconds included.
+  { sql: "EXTRACT(MICROSECOND FROM TIMESTAMP '2024-02-29 23:59:05.5')", value: 5500000,
+    known: { sqlite: 'SQLite has no EXTRACT of microseconds' } },
 ];

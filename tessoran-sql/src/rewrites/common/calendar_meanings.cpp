@@ -43,7 +43,8 @@ Calendar calendar_of(D dialect) {
               .centuries = PeriodsFrom::YearOne,
               .truncated_dates_zoned = true,
               .parsed_timestamps_zoned = true,
-              .extract_second = Seconds::WithFraction};
+              .extract_second = Seconds::WithFraction,
+              .extract_microsecond = Microseconds::OfMinute};
     case D::Redshift:
       return {.extract_dayofweek = kSundayZero,
               .extract_week = kIso,
@@ -70,6 +71,7 @@ Calendar calendar_of(D dialect) {
               .centuries = PeriodsFrom::YearZero,
               .date_sub_counts_units = true,
               .extract_second = Seconds::Whole,
+              .extract_microsecond = Microseconds::OfMinute,
               .microseconds_field = "MICROSECOND"};
     // Under the default default_week_format 0.
     case D::MySql:
@@ -90,6 +92,7 @@ Calendar calendar_of(D dialect) {
               .epoch_calls_local = true,
               .epoch_format = DateFields::MySql,
               .extract_second = Seconds::Whole,
+              .extract_microsecond = Microseconds::OfSecond,
               .microseconds_field = "SECOND_MICROSECOND"};
     case D::BigQuery:
       return {.extract_dayofweek = kSundayOne,
@@ -100,7 +103,8 @@ Calendar calendar_of(D dialect) {
               .steps_keep_dates = true,
               .truncated = kOfArgument,
               .calls_from_parts = true,
-              .extract_second = Seconds::Whole};
+              .extract_second = Seconds::Whole,
+              .extract_microsecond = Microseconds::OfSecond};
     // Under the default WEEK_START 0 and WEEK_OF_YEAR_POLICY 0.
     case D::Snowflake:
       return {.dayofweek = kSundayZero,
@@ -147,7 +151,8 @@ Calendar calendar_of(D dialect) {
               .no_date_plus_days = true,
               .steps_keep_dates = true,
               .truncated = kOfArgument,
-              .extract_second = Seconds::Whole};
+              .extract_second = Seconds::Whole,
+              .extract_microsecond = Microseconds::OfSecond};
     // FROM_UNIXTIME(n [, format]) gives the session zone's local time as text.
     case D::Hive: return {.epoch_calls_local = true, .epoch_format = DateFields::JavaPattern};
     case D::Doris:
@@ -594,6 +599,7 @@ Result<void> CalendarMeanings::rewrite(Expression& node) {
     case Kind::Extract: {
       auto& e = node.get<Kind::Extract>();
       if (e.field.is<DateTimeField::Second>()) return seconds(node);
+      if (e.field.is<DateTimeField::Microsecond>()) return microseconds(node);
       if (e.field.is<DateTimeField::DayOfWeek>()) extract_weekday(node);
       if (e.field.is<DateTimeField::Week>())
         return week_number(node, e.this_, from_.extract_week, to_.extract_week);
@@ -829,6 +835,26 @@ Result<void> CalendarMeanings::seconds(Expression& node) const {
   Expression microseconds =
       extract(DateTimeField::Custom{std::string(to_.microseconds_field)}, std::move(e.this_));
   node = make_paren(make_binary(Kind::Mul, std::move(microseconds), make_number("0.000001")));
+  return {};
+}
+
+// EXTRACT(MICROSECOND) of the second where the writer's counts those of the minute: its
+// remainder by a million; of the minute where the writer's counts those of the second: the
+// writer's field of the minute, refused where there is none.
+Result<void> CalendarMeanings::microseconds(Expression& node) const {
+  if (from_.extract_microsecond == to_.extract_microsecond ||
+      from_.extract_microsecond == Microseconds::Unknown ||
+      to_.extract_microsecond == Microseconds::Unknown)
+    return {};
+  auto& e = node.get<Kind::Extract>();
+  if (value_type(e.this_) == ValueType::Date) return {};
+  if (from_.extract_microsecond == Microseconds::OfSecond) {
+    node = make_paren(make_binary(Kind::Mod, std::move(node), make_number("1000000")));
+    return {};
+  }
+  if (to_.microseconds_field.empty())
+    return unsupported("EXTRACT(MICROSECOND) of the minute", write_);
+  e.field = DateTimeField::Custom{std::string(to_.microseconds_field)};
   return {};
 }
 

@@ -2,9 +2,9 @@
 // facts per dialect (`calendar_of`) and the rewrites that keep the reader's numbers where the
 // writer counts otherwise (DAYOFWEEK, WEEKDAY, EXTRACT(DAYOFWEEK), WEEK, EXTRACT(WEEK),
 // DATEPART(weekday | week), YEARWEEK, DATEDIFF by week, a DATE moved or truncated staying a DATE,
-// the first year of a truncation's centuries, the fraction of EXTRACT(SECOND), the week and weekday
-// fields of date formats, `date + n`). Run by `keep_source_meaning` through the rules of
-// `source_meanings`.
+// the first year of a truncation's centuries, the fraction of EXTRACT(SECOND) and what
+// EXTRACT(MICROSECOND) counts, the week and weekday fields of date formats, `date + n`). Run by
+// `keep_source_meaning` through the rules of `source_meanings`.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +49,10 @@ enum class PeriodsFrom : std::uint8_t { Unknown, YearOne, YearZero };
 // What EXTRACT(SECOND) and DATE_PART('second') give: the whole seconds, or the seconds with
 // their fraction.
 enum class Seconds : std::uint8_t { Unknown, Whole, WithFraction };
+
+// What EXTRACT(MICROSECOND) counts: the microseconds of the second (0 to 999999), or those of the
+// minute, the seconds included.
+enum class Microseconds : std::uint8_t { Unknown, OfSecond, OfMinute };
 
 // What DATEDIFF by week counts: the boundaries of weeks starting on Sunday or on Monday, or the
 // whole weeks in the days between the two dates.
@@ -98,8 +102,9 @@ struct Calendar {
   // month's last day ends a month begun on a later day of the month.
   bool date_sub_counts_units = false;
   Seconds extract_second = Seconds::Unknown;
-  // As a writer of whole seconds: the EXTRACT field that counts the microseconds of the minute
-  // (DuckDB's MICROSECOND, MySQL's SECOND_MICROSECOND); empty where there is none.
+  Microseconds extract_microsecond = Microseconds::Unknown;
+  // The EXTRACT field that counts the microseconds of the minute (DuckDB's MICROSECOND, MySQL's
+  // SECOND_MICROSECOND); empty where there is none.
   std::string_view microseconds_field;
 };
 
@@ -126,6 +131,7 @@ class CalendarMeanings {
   void weekday(ast::Expression& node) const;
   void extract_weekday(ast::Expression& node) const;
   Result<void> seconds(ast::Expression& node) const;
+  Result<void> microseconds(ast::Expression& node) const;
   int weekday_shift() const;
   Result<void> week_number(ast::Expression& node, ast::Expression& date, WeekOfYear from,
                            WeekOfYear written) const;
