@@ -326,7 +326,8 @@ Result<Expression> trim_characters(Expression node) {
 // written as drops: a cast to DATETIME with as many digits (up to 6).
 Expression timestamp_with_fraction(Expression node) {
   const auto& literal = node.get<Kind::Literal>();
-  const std::size_t dot = literal.text.find('.');
+  const std::size_t colon = literal.text.rfind(':');
+  const std::size_t dot = colon == std::string::npos ? colon : literal.text.find('.', colon);
   if (literal.kind != ast::LiteralKind::Timestamp || dot == std::string::npos) return node;
   const std::size_t digits =
       ast::count_leading_digits(std::string_view(literal.text).substr(dot + 1));
