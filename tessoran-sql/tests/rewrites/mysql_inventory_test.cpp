@@ -27,9 +27,10 @@ TEST(MySqlRuleInventory, PlainSpreadCallsStaySample) {
   for (const auto& [name, out] : rows) {
     std::vector<ast::Expression> args;
     args.push_back(rewrites::make_identifier("x"));
-    ast::Expression call =
+    Result<ast::Expression> call =
         rewrites::mysql_rewrite_function(ast::new_function(name, std::move(args)));
-    const auto* f = call.try_get<ast::Kind::Function>();
+    ASSERT_TRUE(call.has_value()) << name;
+    const auto* f = call->try_get<ast::Kind::Function>();
     ASSERT_NE(f, nullptr) << name;
     EXPECT_EQ(f->name, out) << name;
   }
