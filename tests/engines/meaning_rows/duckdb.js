@@ -180,4 +180,9 @@ module.exports = [
   // Centuries and millennia begin in a year ending in 0.
   { sql: "DATETRUNC('century', DATE '2024-02-29')", value: '2000-01-01 00:00:00' },
   { sql: "DATETRUNC('millennium', DATE '2000-06-01')", value: '2000-01-01 00:00:00' },
+  // EXTRACT(SECOND) gives the whole seconds.
+  { sql: "EXTRACT(SECOND FROM TIMESTAMP '2024-02-29 23:59:05.999')", value: 5 },
+  // EXTRACT(MICROSECOND) counts the microseconds of the minute, the seconds included.
+  { sql: "EXTRACT(MICROSECOND FROM TIMESTAMP '2024-02-29 23:59:05.5')", value: 5500000,
+    known: { sqlite: 'SQLite has no EXTRACT of microseconds' } },
 ];

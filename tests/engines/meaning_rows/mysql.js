@@ -181,4 +181,9 @@ module.exports = [
   { sql: is('CURRENT_DATE() <= CURRENT_DATE'), value: 1 },
   // A random draw is a fraction from 0 below 1.
   { sql: is('RAND() >= 0 AND RAND() < 1'), value: 1 },
+  // EXTRACT(SECOND) gives the whole seconds.
+  { sql: "EXTRACT(SECOND FROM TIMESTAMP '2024-02-29 23:59:05.999')", value: 5 },
+  // EXTRACT(MICROSECOND) counts the microseconds of the second only.
+  { sql: "EXTRACT(MICROSECOND FROM TIMESTAMP '2024-02-29 23:59:05.5')", value: 500000,
+    known: { sqlite: 'SQLite has no EXTRACT of microseconds' } },
 ];

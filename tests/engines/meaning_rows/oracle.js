@@ -5,7 +5,6 @@
 const { over } = require('../meaning_reasons');
 const is = (condition) => `CASE WHEN ${condition} THEN 1 ELSE 0 END`;
 const pair = (a, b) => `(SELECT ${a} FROM (SELECT ${b}) t)`;
-const ONE_ARGUMENT_TRIM = { mariadb: "MySQL's LTRIM and RTRIM take no set of characters" };
 
 module.exports = [
   // The empty text is NULL: its length is NULL and concatenation skips it, and NULL too.
@@ -115,13 +114,16 @@ module.exports = [
   { sql: "LENGTH(LTRIM('  a  '))", value: 3 },
   { sql: "LENGTH(RTRIM('a' || CHR(9) || ' '))", value: 2 },
   { sql: "LTRIM('   ')", value: null },
-  { sql: "LTRIM('xxyab', 'xy')", value: 'ab', known: ONE_ARGUMENT_TRIM },
-  { sql: "RTRIM('abxyx', 'xy')", value: 'ab', known: ONE_ARGUMENT_TRIM },
-  { sql: "RTRIM('xy', 'xy')", value: null, known: ONE_ARGUMENT_TRIM },
-  { sql: "LTRIM('ééa', 'é')", value: 'a', known: ONE_ARGUMENT_TRIM },
-  { sql: "LTRIM('abc', '')", value: null, known: ONE_ARGUMENT_TRIM },
+  { sql: "LTRIM('xxyab', 'xy')", value: 'ab' },
+  { sql: "RTRIM('abxyx', 'xy')", value: 'ab' },
+  { sql: "RTRIM('xy', 'xy')", value: null },
+  { sql: "LTRIM('ééa', 'é')", value: 'a' },
+  { sql: "LTRIM('abc', '')", value: null },
   // CURRENT_TIMESTAMP is the session's time; a precision of 0 leaves whole seconds.
   { sql: is('EXTRACT(YEAR FROM CURRENT_TIMESTAMP) >= 2024'), value: 1 },
   { sql: is('EXTRACT(SECOND FROM CURRENT_TIMESTAMP(0)) = FLOOR(EXTRACT(SECOND FROM CURRENT_TIMESTAMP(0)))'),
     value: 1 },
+  // EXTRACT(SECOND) of a timestamp keeps the fraction of the second.
+  { sql: "EXTRACT(SECOND FROM TIMESTAMP '2024-02-29 23:59:05.5')", value: 5.5 },
+  { sql: "EXTRACT(SECOND FROM TIMESTAMP '1999-12-31 23:59:59.999999')", value: 59.999999 },
 ];

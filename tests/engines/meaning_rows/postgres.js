@@ -193,4 +193,13 @@ module.exports = [
   // DATE_TRUNC's centuries and millennia begin in a year ending in 1: 2000 is in the century of 1901.
   { sql: "DATE_TRUNC('century', TIMESTAMP '2000-06-01 00:00:00')", value: '1901-01-01 00:00:00' },
   { sql: "DATE_TRUNC('millennium', TIMESTAMP '2024-02-29 00:00:00')", value: '2001-01-01 00:00:00' },
+  // EXTRACT(SECOND) and DATE_PART('second') keep the fraction of the second, before 1970 too.
+  { sql: "EXTRACT(SECOND FROM TIMESTAMP '2024-02-29 23:59:05.5')", value: 5.5 },
+  { sql: "DATE_PART('second', TIMESTAMP '1969-12-31 23:59:59.999999')", value: 59.999999,
+    known: { sqlite: 'DATE_PART is kept as written', mariadb: 'DATE_PART is kept as written' } },
+  { sql: "EXTRACT(SECOND FROM TIMESTAMP '2024-02-29 23:59:05')", value: 5 },
+  { sql: 'EXTRACT(SECOND FROM CAST(NULL AS TIMESTAMP))', value: null },
+  // EXTRACT(MICROSECOND) counts the microseconds of the minute, the seconds included.
+  { sql: "EXTRACT(MICROSECOND FROM TIMESTAMP '2024-02-29 23:59:05.5')", value: 5500000,
+    known: { sqlite: 'SQLite has no EXTRACT of microseconds' } },
 ];
