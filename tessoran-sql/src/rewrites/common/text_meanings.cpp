@@ -236,6 +236,14 @@ Expression is_negative(const Expression& e) {
   return make_binary(Kind::Lt, e.clone(), make_number("0"));
 }
 
+// A count, or 0 where it is negative: what every reading of a length makes of it.
+Expression none_if_negative(Expression count) {
+  if (const std::optional<long long> written = literal_number(count))
+    return number(std::max(*written, 0LL));
+  Expression negative = is_negative(count);
+  return make_case(std::move(negative), make_number("0"), std::move(count));
+}
+
 // `value`, or NULL where a computed length is NULL: what the reader's call gives for such a
 // length in place of its '' or its count of none.
 Expression unless_null_length(const ast::OptExpr& length, Expression value) {
@@ -737,11 +745,8 @@ Result<void> TextMeaning::substring(Expression& node) const {
     // A negative count from the first character takes nothing in every reading there is; a
     // writer without one is given none.
     Expression count = make_binary(Kind::Sub, std::move(*f.length), number(shift));
-    if (to_.negative_length == NegativeLength::Unknown) {
-      Expression none = is_negative(count);
-      count = make_case(std::move(none), make_number("0"), std::move(count));
-    }
-    f.length = std::move(count);
+    f.length = to_.negative_length == NegativeLength::Unknown ? none_if_negative(std::move(count))
+                                                              : std::move(count);
     return {};
   };
   if (*k == 0) {
@@ -785,10 +790,10 @@ Result<void> TextMeaning::substring(Expression& node) const {
           : make_binary(Kind::Sub,
                         make_binary(Kind::Add, char_length(f.this_, to_), f.length->clone()),
                         number(-*k));
-    Expression none_left = is_negative(left);
-    Expression count = make_case(std::move(none_left), make_number("0"), std::move(left));
-    return Expression::make<Kind::Substring>(ast::SubstringFunc{
-        .this_ = f.this_.clone(), .start = make_number("1"), .length = std::move(count)});
+    return Expression::make<Kind::Substring>(
+        ast::SubstringFunc{.this_ = f.this_.clone(),
+                           .start = make_number("1"),
+                           .length = none_if_negative(std::move(left))});
   };
   auto shorter_value = [&]() -> Expression {
     switch (from) {
@@ -939,11 +944,7 @@ Result<void> TextMeaning::computed_start(ast::SubstringFunc& f) const {
   // without a length.
   const auto counted = [&](auto count) -> ast::OptExpr {
     if (!f.length) return std::nullopt;
-    Expression left = count(f.length->clone());
-    if (const std::optional<long long> written = literal_number(left))
-      return number(std::max(*written, 0LL));
-    Expression none_left = is_negative(left);
-    return make_case(std::move(none_left), make_number("0"), std::move(left));
+    return none_if_negative(count(f.length->clone()));
   };
   const auto same_length = [&]() -> ast::OptExpr {
     return f.length ? ast::OptExpr(f.length->clone()) : std::nullopt;
@@ -1046,13 +1047,8 @@ Result<void> TextMeaning::length_from_first_or_after(ast::SubstringFunc& f) cons
     from = NegativeLength::Before;
   }
   if (from == NegativeLength::Empty) {
-    if (n) {
-      if (k) f.start = make_number("1");
-      f.length = make_number("0");
-    } else {
-      Expression none = is_negative(*f.length);
-      f.length = make_case(std::move(none), make_number("0"), std::move(*f.length));
-    }
+    if (k && n) f.start = make_number("1");
+    f.length = none_if_negative(std::move(*f.length));
     return {};
   }
   if (k && n) {
@@ -1101,12 +1097,7 @@ Result<void> TextMeaning::length_from_other_start(ast::SubstringFunc& f) const {
   if (from != NegativeLength::Empty)
     return unsupported("SUBSTRING with a negative length from a computed or negative start",
                        write_);
-  if (literal_number(*f.length)) {
-    f.length = make_number("0");
-  } else {
-    Expression none = is_negative(*f.length);
-    f.length = make_case(std::move(none), make_number("0"), std::move(*f.length));
-  }
+  f.length = none_if_negative(std::move(*f.length));
   return {};
 }
 
@@ -1137,11 +1128,7 @@ Result<void> TextMeaning::pad(Expression& node, Expression& text, Expression& le
   using namespace text_meanings;
   const std::optional<long long> n = literal_number(length);
   // A length below zero as zero, where both readers then give ''.
-  auto length_from_zero = [&] {
-    if (n) return number(std::max(*n, 0LL));
-    Expression test = is_negative(length);
-    return make_case(std::move(test), make_number("0"), std::move(length));
-  };
+  auto length_from_zero = [&] { return none_if_negative(std::move(length)); };
   const EmptyFill fill_from = from_.empty_fill;
   if (fill && fill_from != to_.empty_fill && fill_from != EmptyFill::Unknown) {
     const std::string* fill_text = string_literal_text(*fill);
