@@ -266,6 +266,12 @@ TEST(TextMeanings, PositionsAndLengths) {
       {"SELECT SUBSTR(s, k, n) FROM t", D::Sqlite, D::DuckDb,
        "Unsupported: SUBSTRING with a negative length from a computed or negative start is not "
        "supported in duckdb"},
+      // The forms read the start and the length more than once: a draw would differ each time.
+      {"SELECT SUBSTRING(s, 2, FLOOR(RAND() * 5) - 2) FROM t", D::MySql, D::Sqlite,
+       "Unsupported: SUBSTRING with a start or length drawn at random is not supported in sqlite"},
+      {"SELECT SUBSTRING(s, FLOOR(RAND() * 5) - 2, 2) FROM t", D::MySql, D::Postgres,
+       "Unsupported: SUBSTRING with a start or length drawn at random is not supported in "
+       "postgres"},
   };
   check_all(refused);
 }

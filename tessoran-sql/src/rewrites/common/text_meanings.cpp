@@ -10,6 +10,7 @@
 #include "ast/all.h"
 #include "ast/walk.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/visit_nodes.h"
 
 namespace tessoran::rewrites {
 
@@ -234,6 +235,22 @@ bool holds_characters(const Expression& e, long long count) {
 
 Expression is_negative(const Expression& e) {
   return make_binary(Kind::Lt, e.clone(), make_number("0"));
+}
+
+// Whether a value draws at random, so that two copies of it may differ: a draw the tree knows,
+// or a call of one of those names made by another rewrite.
+bool draws_at_random(Expression& e) {
+  constexpr std::string_view kDraws[] = {"RANDOM", "RAND", "UUID", "GEN_RANDOM_UUID", "NEWID"};
+  bool found = false;
+  visit_inner_nodes(e, [&](Expression& node) {
+    const auto* call = node.try_get<Kind::Function>();
+    found = found || node.is(Kind::Random) || node.is(Kind::Rand) || node.is(Kind::Randn) ||
+            node.is(Kind::Uuid) || (call && std::ranges::any_of(kDraws, [&](std::string_view name) {
+                                      return upper_name_is(call->name, name);
+                                    }));
+    return !found;
+  });
+  return found;
 }
 
 // A count, or 0 where it is negative: what every reading of a length makes of it.
@@ -935,6 +952,9 @@ Result<void> TextMeaning::computed_start(ast::SubstringFunc& f) const {
     return unsupported("SUBSTRING from a computed start that may count from the end", write_);
   const bool unsteady_writer = to_.shorter_with_length_unsteady && f.length;
   if (from == to_.negative_start && zero == to_.zero_start && !unsteady_writer) return {};
+  // The CASE below reads the start more than once.
+  if (draws_at_random(f.start))
+    return unsupported("SUBSTRING with a start or length drawn at random", write_);
   const auto k = [&] { return f.start.clone(); };
   const auto chars = [&] { return char_length(f.this_, to_); };
   const auto plus = [](Expression a, Expression b) {
@@ -1038,6 +1058,9 @@ Result<void> TextMeaning::length_from_first_or_after(ast::SubstringFunc& f) cons
   if (from == NegativeLength::Unknown || from == to) return {};
   const std::optional<long long> k = literal_number(f.start);
   const std::optional<long long> n = literal_number(*f.length);
+  // The forms below read the length (and the start) more than once.
+  if (draws_at_random(f.start) || draws_at_random(*f.length))
+    return unsupported("SUBSTRING with a start or length drawn at random", write_);
   if (k == 1) {
     if (!n && to != NegativeLength::Unknown) return {};
     from = NegativeLength::Empty;
@@ -1097,6 +1120,8 @@ Result<void> TextMeaning::length_from_other_start(ast::SubstringFunc& f) const {
   if (from != NegativeLength::Empty)
     return unsupported("SUBSTRING with a negative length from a computed or negative start",
                        write_);
+  if (draws_at_random(*f.length))
+    return unsupported("SUBSTRING with a start or length drawn at random", write_);
   f.length = none_if_negative(std::move(*f.length));
   return {};
 }
