@@ -84,9 +84,9 @@ TextSemantics text_semantics(DialectType dialect) {
               .negative_start = NegativeStart::FromEndClamped,
               .shorter_with_length_unsteady = true,
               .zero_start = ZeroStart::Position,
-              // Past the end of the text, a negative length takes nothing or the characters
-              // before the end, depending on how the text is held (a constant, a column, a
-              // NULLIF of one).
+              // Where a text of one character or more falls short of the start, a negative length
+              // takes nothing or the characters before the end, depending on how the text is
+              // held (a constant, a column, a NULLIF of one).
               .negative_length = NegativeLength::BeforeWithin,
               .negative_cut = NegativeCut::AllBut,
               .negative_pad = NegativePad::Empty,
@@ -1065,7 +1065,8 @@ Result<void> TextMeaning::length_from_first_or_after(ast::SubstringFunc& f) cons
     if (!n && to != NegativeLength::Unknown) return {};
     from = NegativeLength::Empty;
   } else if (from == NegativeLength::BeforeWithin) {
-    if (!k || !holds_characters(f.this_, *k - 1))
+    // A text that falls short of position k - 1 holds a character or more only from k = 3.
+    if (!k || (*k > 2 && !holds_characters(f.this_, *k - 1)))
       return unsupported("SUBSTRING with a negative length past the end of a text", write_);
     from = NegativeLength::Before;
   }
