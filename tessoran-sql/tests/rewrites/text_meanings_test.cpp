@@ -224,6 +224,10 @@ TEST(TextMeanings, PositionsAndLengths) {
       // DuckDB takes the characters before the start where the text reaches it.
       {"SELECT SUBSTR('abc', 4, -2), SUBSTR(s, 1, n), SUBSTR(s, 4, LENGTH(s)) FROM t", D::DuckDb,
        D::Sqlite, "SELECT SUBSTR('abc', 2, 2), SUBSTR(s, 1, n), SUBSTR(s, 4, LENGTH(s)) FROM t"},
+      {"SELECT SUBSTRING(s, 2, LENGTH(s) - 2) FROM t", D::DuckDb, D::MySql,
+       "SELECT SUBSTRING(s, CASE WHEN CHAR_LENGTH(s) - 2 < -1 THEN 1 WHEN CHAR_LENGTH(s) - 2 < 0 "
+       "THEN 2 + (CHAR_LENGTH(s) - 2) ELSE 2 END, CASE WHEN CHAR_LENGTH(s) - 2 < -1 THEN 1 WHEN "
+       "CHAR_LENGTH(s) - 2 < 0 THEN 0 - (CHAR_LENGTH(s) - 2) ELSE CHAR_LENGTH(s) - 2 END) FROM t"},
       {"SELECT SUBSTR(s, 4, -2), SUBSTR(s, 2, n) FROM t", D::DuckDb, D::DuckDb,
        "SELECT SUBSTRING(s, 4, -2), SUBSTRING(s, 2, n) FROM t"},
       // Snowflake reads a start of 0 as 1 and a negative one from the end.
@@ -256,7 +260,7 @@ TEST(TextMeanings, PositionsAndLengths) {
       {"SELECT SUBSTRING(s, 4, -2) FROM t", D::DuckDb, D::Sqlite,
        "Unsupported: SUBSTRING with a negative length past the end of a text is not supported in "
        "sqlite"},
-      {"SELECT SUBSTRING(s, 2, n) FROM t", D::DuckDb, D::Postgres,
+      {"SELECT SUBSTRING(s, 3, n) FROM t", D::DuckDb, D::Postgres,
        "Unsupported: SUBSTRING with a negative length past the end of a text is not supported in "
        "postgres"},
       // SQLite's characters before a start that may be below 1, or counted from the end.
@@ -266,6 +270,12 @@ TEST(TextMeanings, PositionsAndLengths) {
       {"SELECT SUBSTR(s, k, n) FROM t", D::Sqlite, D::DuckDb,
        "Unsupported: SUBSTRING with a negative length from a computed or negative start is not "
        "supported in duckdb"},
+      // The forms read the start and the length more than once: a draw would differ each time.
+      {"SELECT SUBSTRING(s, 2, FLOOR(RAND() * 5) - 2) FROM t", D::MySql, D::Sqlite,
+       "Unsupported: SUBSTRING with a start or length drawn at random is not supported in sqlite"},
+      {"SELECT SUBSTRING(s, FLOOR(RAND() * 5) - 2, 2) FROM t", D::MySql, D::Postgres,
+       "Unsupported: SUBSTRING with a start or length drawn at random is not supported in "
+       "postgres"},
   };
   check_all(refused);
 }

@@ -15,6 +15,9 @@ module.exports = [
   // from the first character.
   { sql: "SUBSTRING('héllo', 4, -2)", value: 'él' },
   { sql: pair('SUBSTRING(s, 1, n)', "'hello' AS s, -2 AS n"), value: '' },
+  { sql: pair('SUBSTRING(s, 2, LENGTH(s) - 2)', "'a' AS s"), value: 'a' },
+  { sql: pair('SUBSTRING(s, 2, LENGTH(s) - 2)', "'' AS s"), value: '' },
+  { sql: pair('SUBSTRING(s, 2, LENGTH(s) - 2)', "'héllo' AS s"), value: 'éll' },
   { sql: pair('SUBSTRING(s, 2, n)', "'hello' AS s, 3 AS n"), value: 'ell' },
   { sql: "RIGHT('héllo', 4)", value: 'éllo', known: { sqlite: 'SQLite has no RIGHT' } },
   { sql: "LPAD('hi', 5, 'xy')", value: 'xyxhi', known: { sqlite: 'SQLite has no LPAD' } },

@@ -10,6 +10,7 @@
 #include "ast/all.h"
 #include "ast/walk.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/visit_nodes.h"
 
 namespace tessoran::rewrites {
 
@@ -83,9 +84,9 @@ TextSemantics text_semantics(DialectType dialect) {
               .negative_start = NegativeStart::FromEndClamped,
               .shorter_with_length_unsteady = true,
               .zero_start = ZeroStart::Position,
-              // Past the end of the text, a negative length takes nothing or the characters
-              // before the end, depending on how the text is held (a constant, a column, a
-              // NULLIF of one).
+              // Where a text of one character or more falls short of the start, a negative length
+              // takes nothing or the characters before the end, depending on how the text is
+              // held (a constant, a column, a NULLIF of one).
               .negative_length = NegativeLength::BeforeWithin,
               .negative_cut = NegativeCut::AllBut,
               .negative_pad = NegativePad::Empty,
@@ -234,6 +235,30 @@ bool holds_characters(const Expression& e, long long count) {
 
 Expression is_negative(const Expression& e) {
   return make_binary(Kind::Lt, e.clone(), make_number("0"));
+}
+
+// Whether a value draws at random, so that two copies of it may differ: a draw the tree knows,
+// or a call of one of those names made by another rewrite.
+bool draws_at_random(Expression& e) {
+  constexpr std::string_view kDraws[] = {"RANDOM", "RAND", "UUID", "GEN_RANDOM_UUID", "NEWID"};
+  bool found = false;
+  visit_inner_nodes(e, [&](Expression& node) {
+    const auto* call = node.try_get<Kind::Function>();
+    found = found || node.is(Kind::Random) || node.is(Kind::Rand) || node.is(Kind::Randn) ||
+            node.is(Kind::Uuid) || (call && std::ranges::any_of(kDraws, [&](std::string_view name) {
+                                      return upper_name_is(call->name, name);
+                                    }));
+    return !found;
+  });
+  return found;
+}
+
+// A count, or 0 where it is negative: what every reading of a length makes of it.
+Expression none_if_negative(Expression count) {
+  if (const std::optional<long long> written = literal_number(count))
+    return number(std::max(*written, 0LL));
+  Expression negative = is_negative(count);
+  return make_case(std::move(negative), make_number("0"), std::move(count));
 }
 
 // `value`, or NULL where a computed length is NULL: what the reader's call gives for such a
@@ -737,11 +762,8 @@ Result<void> TextMeaning::substring(Expression& node) const {
     // A negative count from the first character takes nothing in every reading there is; a
     // writer without one is given none.
     Expression count = make_binary(Kind::Sub, std::move(*f.length), number(shift));
-    if (to_.negative_length == NegativeLength::Unknown) {
-      Expression none = is_negative(count);
-      count = make_case(std::move(none), make_number("0"), std::move(count));
-    }
-    f.length = std::move(count);
+    f.length = to_.negative_length == NegativeLength::Unknown ? none_if_negative(std::move(count))
+                                                              : std::move(count);
     return {};
   };
   if (*k == 0) {
@@ -785,10 +807,10 @@ Result<void> TextMeaning::substring(Expression& node) const {
           : make_binary(Kind::Sub,
                         make_binary(Kind::Add, char_length(f.this_, to_), f.length->clone()),
                         number(-*k));
-    Expression none_left = is_negative(left);
-    Expression count = make_case(std::move(none_left), make_number("0"), std::move(left));
-    return Expression::make<Kind::Substring>(ast::SubstringFunc{
-        .this_ = f.this_.clone(), .start = make_number("1"), .length = std::move(count)});
+    return Expression::make<Kind::Substring>(
+        ast::SubstringFunc{.this_ = f.this_.clone(),
+                           .start = make_number("1"),
+                           .length = none_if_negative(std::move(left))});
   };
   auto shorter_value = [&]() -> Expression {
     switch (from) {
@@ -930,6 +952,9 @@ Result<void> TextMeaning::computed_start(ast::SubstringFunc& f) const {
     return unsupported("SUBSTRING from a computed start that may count from the end", write_);
   const bool unsteady_writer = to_.shorter_with_length_unsteady && f.length;
   if (from == to_.negative_start && zero == to_.zero_start && !unsteady_writer) return {};
+  // The CASE below reads the start more than once.
+  if (draws_at_random(f.start))
+    return unsupported("SUBSTRING with a start or length drawn at random", write_);
   const auto k = [&] { return f.start.clone(); };
   const auto chars = [&] { return char_length(f.this_, to_); };
   const auto plus = [](Expression a, Expression b) {
@@ -939,11 +964,7 @@ Result<void> TextMeaning::computed_start(ast::SubstringFunc& f) const {
   // without a length.
   const auto counted = [&](auto count) -> ast::OptExpr {
     if (!f.length) return std::nullopt;
-    Expression left = count(f.length->clone());
-    if (const std::optional<long long> written = literal_number(left))
-      return number(std::max(*written, 0LL));
-    Expression none_left = is_negative(left);
-    return make_case(std::move(none_left), make_number("0"), std::move(left));
+    return none_if_negative(count(f.length->clone()));
   };
   const auto same_length = [&]() -> ast::OptExpr {
     return f.length ? ast::OptExpr(f.length->clone()) : std::nullopt;
@@ -1037,22 +1058,21 @@ Result<void> TextMeaning::length_from_first_or_after(ast::SubstringFunc& f) cons
   if (from == NegativeLength::Unknown || from == to) return {};
   const std::optional<long long> k = literal_number(f.start);
   const std::optional<long long> n = literal_number(*f.length);
+  // The forms below read the length (and the start) more than once.
+  if (draws_at_random(f.start) || draws_at_random(*f.length))
+    return unsupported("SUBSTRING with a start or length drawn at random", write_);
   if (k == 1) {
     if (!n && to != NegativeLength::Unknown) return {};
     from = NegativeLength::Empty;
   } else if (from == NegativeLength::BeforeWithin) {
-    if (!k || !holds_characters(f.this_, *k - 1))
+    // A text that falls short of position k - 1 holds a character or more only from k = 3.
+    if (!k || (*k > 2 && !holds_characters(f.this_, *k - 1)))
       return unsupported("SUBSTRING with a negative length past the end of a text", write_);
     from = NegativeLength::Before;
   }
   if (from == NegativeLength::Empty) {
-    if (n) {
-      if (k) f.start = make_number("1");
-      f.length = make_number("0");
-    } else {
-      Expression none = is_negative(*f.length);
-      f.length = make_case(std::move(none), make_number("0"), std::move(*f.length));
-    }
+    if (k && n) f.start = make_number("1");
+    f.length = none_if_negative(std::move(*f.length));
     return {};
   }
   if (k && n) {
@@ -1101,12 +1121,9 @@ Result<void> TextMeaning::length_from_other_start(ast::SubstringFunc& f) const {
   if (from != NegativeLength::Empty)
     return unsupported("SUBSTRING with a negative length from a computed or negative start",
                        write_);
-  if (literal_number(*f.length)) {
-    f.length = make_number("0");
-  } else {
-    Expression none = is_negative(*f.length);
-    f.length = make_case(std::move(none), make_number("0"), std::move(*f.length));
-  }
+  if (draws_at_random(*f.length))
+    return unsupported("SUBSTRING with a start or length drawn at random", write_);
+  f.length = none_if_negative(std::move(*f.length));
   return {};
 }
 
@@ -1137,11 +1154,7 @@ Result<void> TextMeaning::pad(Expression& node, Expression& text, Expression& le
   using namespace text_meanings;
   const std::optional<long long> n = literal_number(length);
   // A length below zero as zero, where both readers then give ''.
-  auto length_from_zero = [&] {
-    if (n) return number(std::max(*n, 0LL));
-    Expression test = is_negative(length);
-    return make_case(std::move(test), make_number("0"), std::move(length));
-  };
+  auto length_from_zero = [&] { return none_if_negative(std::move(length)); };
   const EmptyFill fill_from = from_.empty_fill;
   if (fill && fill_from != to_.empty_fill && fill_from != EmptyFill::Unknown) {
     const std::string* fill_text = string_literal_text(*fill);

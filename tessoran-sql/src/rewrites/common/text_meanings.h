@@ -51,7 +51,8 @@ enum class NegativeStart : std::uint8_t {
 enum class ZeroStart : std::uint8_t { Unknown, Position, Empty, First };
 
 // What SUBSTRING(s, k, -n) takes: the n characters before position k, or nothing. `BeforeWithin`
-// takes them where s reaches position k - 1; what it takes past the end of s is not known.
+// takes them where s reaches position k - 1 or is ''; what it takes where s holds characters but
+// falls short of k - 1 is not known.
 enum class NegativeLength : std::uint8_t { Unknown, Before, BeforeWithin, Empty };
 
 // What LEFT(s, -n) and RIGHT(s, -n) give: all but n characters, or ''.
