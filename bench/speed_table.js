@@ -126,12 +126,14 @@ function bestOf(measure, builds, rest, better) {
 const smallest = (keys) => (a, b) => Object.fromEntries(Object.keys(a).map((k) =>
   [k, keys.includes(k) ? Math.min(a[k], b[k]) : Math.max(a[k], b[k])]));
 
-const REQUIRE_PAIRS = Number(process.env.SPEED_REQUIRE_PAIRS || 31);
+const REQUIRE_PAIRS = Number(process.env.SPEED_REQUIRE_PAIRS || 41);
 
-function nodeRunMs(code) {
+// One `node -e code` process: its wall time and the processor time it used, in ms.
+function nodeRun(code) {
+  const report = 'const u = process.cpuUsage(); process.stdout.write(String((u.user + u.system) / 1e3))';
   const start = process.hrtime.bigint();
-  execFileSync(process.execPath, ['-e', code]);
-  return Number(process.hrtime.bigint() - start) / 1e6;
+  const out = execFileSync(process.execPath, ['-e', `${code};${report}`], { encoding: 'utf8' });
+  return { wallMs: Number(process.hrtime.bigint() - start) / 1e6, cpuMs: Number(out) };
 }
 
 function median(values) {
@@ -140,24 +142,34 @@ function median(values) {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
-// What `node -e require(add-on)` adds to a bare `node -e ''`, per build, in ms: each round runs
-// bare node and every build back to back, in an order that turns round by round, and takes each
-// build's difference from that round's bare run; the median of the rounds' differences stands.
-// A single wall time of a process swings by more than the add-on's load on a busy machine, so
-// only paired runs taken close together, many of them, give a difference that holds.
-function requireOverBareMs(builds) {
+// What `node -e require(add-on)` adds to a bare `node -e`, per build: each round runs bare node
+// and every build back to back, in an order that turns round by round, and takes each build's
+// difference from that round's bare run; the median of the rounds' differences stands. A single
+// process's time swings by more than the add-on's load on a busy machine, so only many pairs
+// taken close together give a difference that holds; the processor time a process used swings
+// far less than its wall time, which includes its waits for a free core.
+function requireOverBare(builds) {
   const codes = ['', ...builds.map((b) => `require(${JSON.stringify(b.addon)})`)];
-  const differences = builds.map(() => []);
+  const wall = builds.map(() => []);
+  const cpu = builds.map(() => []);
   const bare = [];
   for (let round = 0; round < REQUIRE_PAIRS; round++) {
     const order = codes.map((_, i) => i);
     if (round % 2) order.reverse();
-    const ms = [];
-    for (const i of order) ms[i] = nodeRunMs(codes[i]);
-    bare.push(ms[0]);
-    builds.forEach((_, b) => differences[b].push(ms[b + 1] - ms[0]));
+    const runs = [];
+    for (const i of order) runs[i] = nodeRun(codes[i]);
+    bare.push(runs[0]);
+    builds.forEach((_, b) => {
+      wall[b].push(runs[b + 1].wallMs - runs[0].wallMs);
+      cpu[b].push(runs[b + 1].cpuMs - runs[0].cpuMs);
+    });
   }
-  return { bare: median(bare), over: differences.map(median) };
+  return {
+    bareWallMs: median(bare.map((r) => r.wallMs)),
+    bareCpuMs: median(bare.map((r) => r.cpuMs)),
+    wallMs: wall.map(median),
+    cpuMs: cpu.map(median),
+  };
 }
 
 function runBench(exe, args) {
@@ -183,10 +195,12 @@ function main() {
   const row = (label, values, cxx = '') => rows.push([label, ...values, cxx]);
   const fixed = (digits) => (v) => v.toFixed(digits);
 
-  const loading = requireOverBareMs(builds);
+  const loading = requireOverBare(builds);
   const loads = bestOf('require', builds, [], smallest(['ms', 'threads', 'mb']));
-  row('node -e require(add-on) over bare node, ms (median of pairs)', loading.over.map(fixed(1)),
-    `bare node ${loading.bare.toFixed(1)} ms`);
+  row('node -e require(add-on) over bare node, wall ms (median of pairs)', loading.wallMs.map(fixed(1)),
+    `bare node ${loading.bareWallMs.toFixed(1)} ms`);
+  row('the same, processor ms (median of pairs)', loading.cpuMs.map(fixed(1)),
+    `bare node ${loading.bareCpuMs.toFixed(1)} ms`);
   row('require() itself, ms', loads.map((l) => l.ms.toFixed(1)));
   row('threads started by require()', loads.map((l) => String(l.threads)));
   row('address space added by require(), MB', loads.map((l) => l.mb.toFixed(0)));
