@@ -7,8 +7,9 @@
 // thread), bench_parse_peer and bench_validate when they are built (`cmake --build BUILD --target
 // benchmarks`).
 //
-// Rows: require over bare node (time, threads and address space added by loading the add-on, size
-// of the .node), transpile of the short statements one call each (within PostgreSQL and from
+// Rows: require over bare node (the wall and processor time `node -e` takes more with the add-on,
+// medians of paired runs; the time of require() itself, threads and address space added by
+// loading the add-on, size of the .node), transpile of the short statements one call each (within PostgreSQL and from
 // PostgreSQL to MySQL) and of a one-line query, formatSql of a one-line query, and transpile of the
 // TPC corpus repeated to 8.5 MB in one call against one call per statement.
 const fs = require('node:fs');
