@@ -312,7 +312,22 @@ BindingResult<std::optional<std::string>> optional_dialect_name_from_js(const Ca
 BindingResult<SqlDialect> dialect_named(const CallArgs& args, std::size_t index,
                                         const std::optional<std::string>& name) {
   if (!name) return SqlDialect::generic;
-  if (auto dialect = sql_dialect_from_argument(*name)) return *dialect;
+  // The dialects of the last names known on this thread: calls name the same few dialects again
+  // and again, and comparing a name costs less than lowering and matching it.
+  struct KnownName {
+    std::string name;
+    SqlDialect dialect;
+  };
+  thread_local std::array<KnownName, 2> known;
+  thread_local std::size_t next_known = 0;
+  for (const KnownName& entry : known) {
+    if (!entry.name.empty() && entry.name == *name) return entry.dialect;
+  }
+  if (auto dialect = sql_dialect_from_argument(*name)) {
+    known[next_known] = {*name, *dialect};
+    next_known = (next_known + 1) % known.size();
+    return *dialect;
+  }
   return argument_value_error(
       args, index,
       "unknown dialect '" + tessoran::excerpt(*name) +
