@@ -143,26 +143,31 @@ function median(values) {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
-// What `node -e require(add-on)` adds to a bare `node -e`, per build: each round runs bare node
-// and every build back to back, in an order that turns round by round, and takes each build's
-// difference from that round's bare run; the median of the rounds' differences stands. A single
-// process's time swings by more than the add-on's load on a busy machine, so only many pairs
-// taken close together give a difference that holds; the processor time a process used swings
-// far less than its wall time, which includes its waits for a free core.
+// What `node -e require(add-on)` adds to a bare `node -e`, per build: each round runs, for every
+// build, bare node and the build back to back as a pair, the bare run first in one round and
+// second in the next, and takes the difference; the median of a build's differences stands. A
+// single process's time swings by more than the add-on's load on a busy machine, so only many
+// pairs taken close together give a difference that holds; the processor time a process used
+// swings far less than its wall time, which includes its waits for a free core.
 function requireOverBare(builds) {
-  const codes = ['', ...builds.map((b) => `require(${JSON.stringify(b.addon)})`)];
   const wall = builds.map(() => []);
   const cpu = builds.map(() => []);
   const bare = [];
   for (let round = 0; round < REQUIRE_PAIRS; round++) {
-    const order = codes.map((_, i) => i);
-    if (round % 2) order.reverse();
-    const runs = [];
-    for (const i of order) runs[i] = nodeRun(codes[i]);
-    bare.push(runs[0]);
-    builds.forEach((_, b) => {
-      wall[b].push(runs[b + 1].wallMs - runs[0].wallMs);
-      cpu[b].push(runs[b + 1].cpuMs - runs[0].cpuMs);
+    builds.forEach((build, b) => {
+      const code = `require(${JSON.stringify(build.addon)})`;
+      let without;
+      let withAddon;
+      if (round % 2) {
+        without = nodeRun('');
+        withAddon = nodeRun(code);
+      } else {
+        withAddon = nodeRun(code);
+        without = nodeRun('');
+      }
+      bare.push(without);
+      wall[b].push(withAddon.wallMs - without.wallMs);
+      cpu[b].push(withAddon.cpuMs - without.cpuMs);
     });
   }
   return {
