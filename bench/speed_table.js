@@ -195,7 +195,12 @@ function main() {
   const bridgeBench = path.join(builds[0].abs, 'bench', 'bench_bridge_thread');
   const statementsFile = path.join(require('node:os').tmpdir(), `speed-table-statements-${process.pid}.txt`);
   fs.writeFileSync(statementsFile, runBench(bridgeBench, ['statements']) ?? '');
-  const cpp = JSON.parse(runBench(bridgeBench, ['json']) ?? '{}');
+  // The C++ costs too are the best of the rounds: one run on a busy machine can take twice as long.
+  const cpp = {};
+  for (let round = 0; round < ROUNDS; round++) {
+    for (const [key, us] of Object.entries(JSON.parse(runBench(bridgeBench, ['json']) ?? '{}')))
+      cpp[key] = Math.min(cpp[key] ?? Infinity, us);
+  }
 
   const rows = [];
   const row = (label, values, cxx = '') => rows.push([label, ...values, cxx]);
