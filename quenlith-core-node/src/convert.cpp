@@ -13,24 +13,35 @@
 namespace quenlith::binding {
 namespace {
 
-// Strings up to this many UTF-16 units are read in one pass, into room for their longest UTF-8
-// form (three bytes a unit: a pair of surrogates takes four, a lone one U+FFFD's three); a longer
-// one is measured first, so that it takes no more room than it needs.
+// A string is first read into the stack: a short one is then read whole, at the cost of one copy,
+// and takes only its own size (a name fits in the string itself). Node-API writes whole
+// characters only, so a copy that left room for the longest one (four bytes) was not cut short.
+constexpr std::size_t kStackReadBytes = 512;
+constexpr std::size_t kLongestCharacterBytes = 4;
+// Longer strings up to this many UTF-16 units are read in one pass, into room for their longest
+// UTF-8 form (three bytes a unit: a pair of surrogates takes four, a lone one U+FFFD's three); a
+// longer one is measured first, so that it takes no more room than it needs.
 constexpr std::size_t kOnePassUnits = std::size_t{1} << 16;
 
 BindingResult<std::string> string_value(napi_env env, napi_value value) {
-  // A string's length in UTF-16 units is known without reading it.
   std::size_t length = 0;
-  napi_status status = napi_get_value_string_utf16(env, value, nullptr, 0, &length);
+  char head[kStackReadBytes];
+  napi_status status = napi_get_value_string_utf8(env, value, head, sizeof head, &length);
   if (status != napi_ok) return binding_error(status, "");
-  if (length > kOnePassUnits) {
-    status = napi_get_value_string_utf8(env, value, nullptr, 0, &length);
-    if (status != napi_ok) return binding_error(status, "");
-  } else {
-    length *= 3;
-  }
-  // Written once, by the copy: a long text is not cleared first.
   std::string text;
+  if (length + kLongestCharacterBytes < sizeof head) {
+    text.assign(head, length);
+    count_call_text(length);
+    return text;
+  }
+  // A string's length in UTF-16 units is known without reading it.
+  status = napi_get_value_string_utf16(env, value, nullptr, 0, &length);
+  if (status == napi_ok && length > kOnePassUnits)
+    status = napi_get_value_string_utf8(env, value, nullptr, 0, &length);
+  else
+    length *= 3;
+  if (status != napi_ok) return binding_error(status, "");
+  // Written once, by the copy: a long text is not cleared first.
   text.resize_and_overwrite(length + 1, [&](char* bytes, std::size_t room) {
     status = napi_get_value_string_utf8(env, value, bytes, room, &length);
     return status == napi_ok ? length : 0;
@@ -301,7 +312,22 @@ BindingResult<std::optional<std::string>> optional_dialect_name_from_js(const Ca
 BindingResult<SqlDialect> dialect_named(const CallArgs& args, std::size_t index,
                                         const std::optional<std::string>& name) {
   if (!name) return SqlDialect::generic;
-  if (auto dialect = sql_dialect_from_argument(*name)) return *dialect;
+  // The dialects of the last names known on this thread: calls name the same few dialects again
+  // and again, and comparing a name costs less than lowering and matching it.
+  struct KnownName {
+    std::string name;
+    SqlDialect dialect;
+  };
+  thread_local std::array<KnownName, 2> known;
+  thread_local std::size_t next_known = 0;
+  for (const KnownName& entry : known) {
+    if (!entry.name.empty() && entry.name == *name) return entry.dialect;
+  }
+  if (auto dialect = sql_dialect_from_argument(*name)) {
+    known[next_known] = {*name, *dialect};
+    next_known = (next_known + 1) % known.size();
+    return *dialect;
+  }
   return argument_value_error(
       args, index,
       "unknown dialect '" + tessoran::excerpt(*name) +

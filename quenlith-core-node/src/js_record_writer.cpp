@@ -111,13 +111,14 @@ void JsRecordWriter::text(std::string_view text) {
 
 void JsRecordWriter::text_list(const TextList& texts) {
   begin_array(texts.size());
-  napi_value substring = nullptr;
-  if (substring_ != nullptr && napi_get_reference_value(env_, substring_, &substring) != napi_ok)
-    substring = nullptr;
+  napi_value substring = nullptr;  // fetched for the first run long enough to slice
   auto text = texts.begin();
   for (std::size_t r = 0; r < texts.run_count(); ++r) {
     const TextList::Run run = texts.run(r);
     napi_value whole = nullptr;
+    if (substring == nullptr && substring_ != nullptr && run.bytes.size() >= kSlicedRunBytes &&
+        napi_get_reference_value(env_, substring_, &substring) != napi_ok)
+      substring = nullptr;
     if (substring != nullptr && run.bytes.size() >= kSlicedRunBytes && is_ascii(run.bytes)) {
       make_room_for_js_text(run.bytes.size());
       check(napi_create_string_latin1(env_, run.bytes.data(), run.bytes.size(), &whole),

@@ -67,9 +67,15 @@ napi_value ObjectShapes::factory(napi_env env, std::span<const std::string_view>
     list_ += key;
   }
   napi_value function = nullptr;
-  if (const auto found = kept_.find(list_); found != kept_.end()) {
-    if (found->second == nullptr) return nullptr;
-    return napi_get_reference_value(env, found->second, &function) == napi_ok ? function : nullptr;
+  // Records of one kind come one after another: the list found last is compared first.
+  if (last_found_ == nullptr || last_found_->first != list_) {
+    const auto found = kept_.find(list_);
+    last_found_ = found != kept_.end() ? &*found : nullptr;
+  }
+  if (last_found_ != nullptr) {
+    if (last_found_->second == nullptr) return nullptr;
+    return napi_get_reference_value(env, last_found_->second, &function) == napi_ok ? function
+                                                                                    : nullptr;
   }
   // Lists of other names are not kept: data can name fields without end.
   if (kept_.size() >= kMaxShapes || !std::all_of(keys.begin(), keys.end(), is_plain_field_name))
@@ -90,6 +96,7 @@ void ObjectShapes::release(napi_env env) {
     if (kept != nullptr) napi_delete_reference(env, kept);
   }
   kept_.clear();
+  last_found_ = nullptr;
 }
 
 }  // namespace quenlith::binding
