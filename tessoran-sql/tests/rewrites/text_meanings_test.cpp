@@ -235,6 +235,20 @@ TEST(TextMeanings, PositionsAndLengths) {
        D::Snowflake, D::Postgres,
        "SELECT SUBSTRING(s, 1, 2), SUBSTRING('hello', LENGTH('hello') - 2), SUBSTRING(s, 1, 0) "
        "FROM t"},
+      // Oracle gives NULL for a length below 1, from any start; the call then takes 1 or more.
+      {"SELECT SUBSTR(s, 2, -1), SUBSTR(s, 0, 0), SUBSTR(s, 2, n), SUBSTR(s, -2, n - 1) FROM t",
+       D::Oracle, D::Sqlite,
+       "SELECT NULL, NULL, NULLIF(CASE WHEN n < 1 THEN NULL ELSE SUBSTR(s, 2, n) END, ''), "
+       "NULLIF(CASE WHEN n - 1 < 1 THEN NULL ELSE CASE WHEN LENGTH(s) < 2 THEN NULL ELSE SUBSTR(s, "
+       "-2, n - 1) END END, '') FROM t"},
+      {"SELECT SUBSTR(s, 2, n), SUBSTR(s, 1, LENGTH(s) + 1) FROM t", D::Oracle, D::Oracle,
+       "SELECT SUBSTR(s, 2, n), SUBSTR(s, 1, LENGTH(s) + 1) FROM t"},
+      // BigQuery gives a value only for a length of 0 or more, which every writer reads alike;
+      // written for it, a negative length takes nothing.
+      {"SELECT SUBSTR(s, 2, n), SUBSTR(s, 0, n), SUBSTR(s, 2, 0) FROM t", D::BigQuery, D::DuckDb,
+       "SELECT SUBSTRING(s, 2, n), SUBSTRING(s, 1, n), SUBSTRING(s, 2, 0) FROM t"},
+      {"SELECT SUBSTR(s, 2, -1), SUBSTR(s, 1, n) FROM t", D::MySql, D::BigQuery,
+       "SELECT SUBSTRING(s, 1, 0), SUBSTRING(s, 1, CASE WHEN n < 0 THEN 0 ELSE n END) FROM t"},
   };
   check_all(cases);
   const Refusal refused[] = {
@@ -270,6 +284,12 @@ TEST(TextMeanings, PositionsAndLengths) {
       {"SELECT SUBSTR(s, k, n) FROM t", D::Sqlite, D::DuckDb,
        "Unsupported: SUBSTRING with a negative length from a computed or negative start is not "
        "supported in duckdb"},
+      // BigQuery raises an error for a negative length: no writer's value is its answer.
+      {"SELECT SUBSTR(s, 2, -1) FROM t", D::BigQuery, D::Postgres,
+       "Unsupported: a negative SUBSTRING length, which the source rejects, is not supported in "
+       "postgres"},
+      {"SELECT SUBSTR(s, 2, FLOOR(RAND() * 3)) FROM t", D::Oracle, D::DuckDb,
+       "Unsupported: SUBSTRING with a start or length drawn at random is not supported in duckdb"},
       // The forms read the start and the length more than once: a draw would differ each time.
       {"SELECT SUBSTRING(s, 2, FLOOR(RAND() * 5) - 2) FROM t", D::MySql, D::Sqlite,
        "Unsupported: SUBSTRING with a start or length drawn at random is not supported in sqlite"},
