@@ -173,6 +173,13 @@ TEST(TextMeanings, PositionsAndLengths) {
       {"SELECT REPLACE('abc', 'z', NULL), REPLACE('abc', '', NULL) FROM t", D::MySql, D::Postgres,
        "SELECT REPLACE('abc', 'z', NULL), CASE WHEN LENGTH('') = 0 THEN 'abc' ELSE REPLACE('abc', "
        "'', NULL) END FROM t"},
+      // Whether every argument is written out is judged at every depth: inside a typed call,
+      // and in a CASE's branches as well as its operand.
+      {"SELECT REPLACE('abc', 'z', FLOOR(NULL)), REPLACE('abc', 'z', CASE 1 WHEN a THEN r END) "
+       "FROM t",
+       D::MySql, D::Postgres,
+       "SELECT REPLACE('abc', 'z', FLOOR(NULL)), CASE WHEN STRPOS('abc', 'z') = 0 THEN 'abc' ELSE "
+       "REPLACE('abc', 'z', CASE 1 WHEN a THEN r END) END FROM t"},
       // SQLite counts positions before the first character from a start before the text;
       // DuckDB does so only for constants, and MySQL gives ''.
       {"SELECT SUBSTR(s, -3, 2), SUBSTR('abc', -3, 2) FROM t", D::Sqlite, D::DuckDb,

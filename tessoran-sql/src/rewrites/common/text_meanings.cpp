@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "ast/all.h"
-#include "ast/walk.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/common/visit_nodes.h"
 
@@ -239,17 +238,22 @@ Expression is_negative(const Expression& e) {
   return make_binary(Kind::Lt, e.clone(), make_number("0"));
 }
 
-// Whether a value draws at random, so that two copies of it may differ: a draw the tree knows,
-// or a call of one of those names made by another rewrite.
-bool draws_at_random(Expression& e) {
+// Whether a node is a random draw: one the tree knows, or a call of one of those names made by
+// another rewrite. A seeded draw gives a new value on every row too.
+bool is_random_draw(const Expression& node) {
   constexpr std::string_view kDraws[] = {"RANDOM", "RAND", "UUID", "GEN_RANDOM_UUID", "NEWID"};
+  const auto* call = node.try_get<Kind::Function>();
+  return node.is(Kind::Random) || node.is(Kind::Rand) || node.is(Kind::Randn) ||
+         node.is(Kind::Uuid) || (call && std::ranges::any_of(kDraws, [&](std::string_view name) {
+                                   return upper_name_is(call->name, name);
+                                 }));
+}
+
+// Whether a value draws at random, so that two copies of it may differ.
+bool draws_at_random(Expression& e) {
   bool found = false;
   visit_inner_nodes(e, [&](Expression& node) {
-    const auto* call = node.try_get<Kind::Function>();
-    found = found || node.is(Kind::Random) || node.is(Kind::Rand) || node.is(Kind::Randn) ||
-            node.is(Kind::Uuid) || (call && std::ranges::any_of(kDraws, [&](std::string_view name) {
-                                      return upper_name_is(call->name, name);
-                                    }));
+    found = is_random_draw(node);
     return !found;
   });
   return found;
@@ -397,14 +401,21 @@ bool is_bytes_value(const Expression& e) {
          (upper_name_is(call->name, "FROM_BASE64") || upper_name_is(call->name, "FROM_HEX"));
 }
 
-// Whether a value is the same on every row as written: it reads no column or subquery and calls
-// nothing without arguments (the clock, a random draw).
+// Whether a value is the same on every row as written: no node at any depth reads a column or a
+// subquery, draws at random or calls something without arguments (the clock).
 bool same_on_every_row(const Expression& e) {
-  if (e.is(Kind::Column) || e.is(Kind::Identifier) || e.is(Kind::Subquery) || e.is(Kind::Star))
-    return false;
-  const std::vector<const Expression*> children = ast::child_nodes(e);
-  if (children.empty()) return e.is(Kind::Literal) || e.is(Kind::Null) || e.is(Kind::Boolean);
-  return std::ranges::all_of(children, [](const Expression* c) { return same_on_every_row(*c); });
+  bool same = true;
+  // The visit only reads the nodes it meets.
+  visit_nodes(const_cast<Expression&>(e), [&](Expression& node) {
+    if (!same || node.is(Kind::Literal) || node.is(Kind::Null) || node.is(Kind::Boolean))
+      return false;
+    bool has_child = false;
+    ast::for_each_child(node, [&](Expression&) { has_child = true; });
+    same = has_child && !is_random_draw(node) && !node.is(Kind::Subquery) &&
+           !node.is(Kind::Select) && !node.is(Kind::Column) && !node.is(Kind::Identifier);
+    return same;
+  });
+  return same;
 }
 
 // Whether a call of the node's kind or name gives a text of its own making, which may have no
