@@ -173,6 +173,13 @@ TEST(TextMeanings, PositionsAndLengths) {
       {"SELECT REPLACE('abc', 'z', NULL), REPLACE('abc', '', NULL) FROM t", D::MySql, D::Postgres,
        "SELECT REPLACE('abc', 'z', NULL), CASE WHEN LENGTH('') = 0 THEN 'abc' ELSE REPLACE('abc', "
        "'', NULL) END FROM t"},
+      // Whether every argument is written out is judged at every depth: inside a typed call,
+      // and in a CASE's branches as well as its operand.
+      {"SELECT REPLACE('abc', 'z', FLOOR(NULL)), REPLACE('abc', 'z', CASE 1 WHEN a THEN r END) "
+       "FROM t",
+       D::MySql, D::Postgres,
+       "SELECT REPLACE('abc', 'z', FLOOR(NULL)), CASE WHEN STRPOS('abc', 'z') = 0 THEN 'abc' ELSE "
+       "REPLACE('abc', 'z', CASE 1 WHEN a THEN r END) END FROM t"},
       // SQLite counts positions before the first character from a start before the text;
       // DuckDB does so only for constants, and MySQL gives ''.
       {"SELECT SUBSTR(s, -3, 2), SUBSTR('abc', -3, 2) FROM t", D::Sqlite, D::DuckDb,
@@ -235,6 +242,20 @@ TEST(TextMeanings, PositionsAndLengths) {
        D::Snowflake, D::Postgres,
        "SELECT SUBSTRING(s, 1, 2), SUBSTRING('hello', LENGTH('hello') - 2), SUBSTRING(s, 1, 0) "
        "FROM t"},
+      // Oracle gives NULL for a length below 1, from any start; the call then takes 1 or more.
+      {"SELECT SUBSTR(s, 2, -1), SUBSTR(s, 0, 0), SUBSTR(s, 2, n), SUBSTR(s, -2, n - 1) FROM t",
+       D::Oracle, D::Sqlite,
+       "SELECT NULL, NULL, NULLIF(CASE WHEN n < 1 THEN NULL ELSE SUBSTR(s, 2, n) END, ''), "
+       "NULLIF(CASE WHEN n - 1 < 1 THEN NULL ELSE CASE WHEN LENGTH(s) < 2 THEN NULL ELSE SUBSTR(s, "
+       "-2, n - 1) END END, '') FROM t"},
+      {"SELECT SUBSTR(s, 2, n), SUBSTR(s, 1, LENGTH(s) + 1) FROM t", D::Oracle, D::Oracle,
+       "SELECT SUBSTR(s, 2, n), SUBSTR(s, 1, LENGTH(s) + 1) FROM t"},
+      // BigQuery gives a value only for a length of 0 or more, which every writer reads alike;
+      // written for it, a negative length takes nothing.
+      {"SELECT SUBSTR(s, 2, n), SUBSTR(s, 0, n), SUBSTR(s, 2, 0) FROM t", D::BigQuery, D::DuckDb,
+       "SELECT SUBSTRING(s, 2, n), SUBSTRING(s, 1, n), SUBSTRING(s, 2, 0) FROM t"},
+      {"SELECT SUBSTR(s, 2, -1), SUBSTR(s, 1, n) FROM t", D::MySql, D::BigQuery,
+       "SELECT SUBSTRING(s, 1, 0), SUBSTRING(s, 1, CASE WHEN n < 0 THEN 0 ELSE n END) FROM t"},
   };
   check_all(cases);
   const Refusal refused[] = {
@@ -270,6 +291,12 @@ TEST(TextMeanings, PositionsAndLengths) {
       {"SELECT SUBSTR(s, k, n) FROM t", D::Sqlite, D::DuckDb,
        "Unsupported: SUBSTRING with a negative length from a computed or negative start is not "
        "supported in duckdb"},
+      // BigQuery raises an error for a negative length: no writer's value is its answer.
+      {"SELECT SUBSTR(s, 2, -1) FROM t", D::BigQuery, D::Postgres,
+       "Unsupported: a negative SUBSTRING length, which the source rejects, is not supported in "
+       "postgres"},
+      {"SELECT SUBSTR(s, 2, FLOOR(RAND() * 3)) FROM t", D::Oracle, D::DuckDb,
+       "Unsupported: SUBSTRING with a start or length drawn at random is not supported in duckdb"},
       // The forms read the start and the length more than once: a draw would differ each time.
       {"SELECT SUBSTRING(s, 2, FLOOR(RAND() * 5) - 2) FROM t", D::MySql, D::Sqlite,
        "Unsupported: SUBSTRING with a start or length drawn at random is not supported in sqlite"},

@@ -98,6 +98,19 @@ module.exports = [
   // Concatenation over NULL, positions, lengths and LIKE as the text rules keep them.
   { sql: "'a' || NULL || 'b'", value: 'ab' },
   { sql: "SUBSTR('hello', 0, 3)", value: 'hel' },
+  // A length below 1 gives NULL from any start, written out or computed (DuckDB reads a column's
+  // negative length apart from a constant's); a start further back than the text is long, NULL.
+  { sql: "SUBSTR('hello', 2, -1)", value: null },
+  { sql: "SUBSTR('hello', 0, 0)", value: null },
+  { sql: "SUBSTR('hello', -6, 2)", value: null },
+  { sql: pair('SUBSTR(s, 2, n)', "'hello' AS s, -1 AS n"), value: null },
+  { sql: pair('SUBSTR(s, 4, n)', "'hello' AS s, 0 AS n"), value: null },
+  { sql: pair('SUBSTR(s, -2, n)', "'hello' AS s, -1 AS n"), value: null },
+  { sql: pair('SUBSTR(s, k, n)', "'hello' AS s, 3 AS k, LENGTH('ab') - 4 AS n"), value: null },
+  { sql: pair('SUBSTR(s, 2, n)', "'héllo' AS s, 2 AS n"), value: 'él' },
+  { sql: pair('SUBSTR(s, -3, n)', "'hello' AS s, 2 AS n"), value: 'll' },
+  { sql: pair('SUBSTR(s, k, n)', "'hello' AS s, 0 AS k, 2 AS n"), value: 'he' },
+  { sql: pair('SUBSTR(s, k, n)', "'hello' AS s, -6 AS k, 2 AS n"), value: null },
   { sql: "LENGTH('héllo')", value: 5 },
   { sql: "INSTR('hello', 'l', -1)", value: 4 },
   { sql: is("'ABC' LIKE 'a%'"), value: 0 },

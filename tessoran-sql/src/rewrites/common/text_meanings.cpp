@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "ast/all.h"
-#include "ast/walk.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/common/visit_nodes.h"
 
@@ -131,6 +130,7 @@ TextSemantics text_semantics(DialectType dialect) {
               .regex = kSensitive,
               .negative_start = NegativeStart::FromEndElseNull,
               .zero_start = ZeroStart::First,
+              .negative_length = NegativeLength::Null,
               .replace_null = ReplaceNull::Removes,
               .search_start = SearchStart::Backwards,
               .translate = true,
@@ -159,6 +159,7 @@ TextSemantics text_semantics(DialectType dialect) {
               .regex = kSensitive,
               .negative_start = NegativeStart::FromEndElseFirst,
               .zero_start = ZeroStart::First,
+              .negative_length = NegativeLength::Error,
               .translate = true,
               .bytes_cast = BytesCast::Utf8};
     // SUBSTRING reads a start of 0 as 1 and a negative one from the end; a negative length
@@ -237,20 +238,33 @@ Expression is_negative(const Expression& e) {
   return make_binary(Kind::Lt, e.clone(), make_number("0"));
 }
 
-// Whether a value draws at random, so that two copies of it may differ: a draw the tree knows,
-// or a call of one of those names made by another rewrite.
-bool draws_at_random(Expression& e) {
+// Whether a node is a random draw: one the tree knows, or a call of one of those names made by
+// another rewrite. A seeded draw gives a new value on every row too.
+bool is_random_draw(const Expression& node) {
   constexpr std::string_view kDraws[] = {"RANDOM", "RAND", "UUID", "GEN_RANDOM_UUID", "NEWID"};
+  const auto* call = node.try_get<Kind::Function>();
+  return node.is(Kind::Random) || node.is(Kind::Rand) || node.is(Kind::Randn) ||
+         node.is(Kind::Uuid) || (call && std::ranges::any_of(kDraws, [&](std::string_view name) {
+                                   return upper_name_is(call->name, name);
+                                 }));
+}
+
+// Whether a value draws at random, so that two copies of it may differ.
+bool draws_at_random(Expression& e) {
   bool found = false;
   visit_inner_nodes(e, [&](Expression& node) {
-    const auto* call = node.try_get<Kind::Function>();
-    found = found || node.is(Kind::Random) || node.is(Kind::Rand) || node.is(Kind::Randn) ||
-            node.is(Kind::Uuid) || (call && std::ranges::any_of(kDraws, [&](std::string_view name) {
-                                      return upper_name_is(call->name, name);
-                                    }));
+    found = is_random_draw(node);
     return !found;
   });
   return found;
+}
+
+// Whether a reading of a negative length gives characters or '' (the forms below write the one
+// for the other): a NULL reading is written as a CASE around the whole call, and a reader that
+// refuses a negative length is owed no value for one.
+bool reads_negative_length(NegativeLength reading) {
+  return reading != NegativeLength::Unknown && reading != NegativeLength::Null &&
+         reading != NegativeLength::Error;
 }
 
 // A count, or 0 where it is negative: what every reading of a length makes of it.
@@ -387,14 +401,21 @@ bool is_bytes_value(const Expression& e) {
          (upper_name_is(call->name, "FROM_BASE64") || upper_name_is(call->name, "FROM_HEX"));
 }
 
-// Whether a value is the same on every row as written: it reads no column or subquery and calls
-// nothing without arguments (the clock, a random draw).
+// Whether a value is the same on every row as written: no node at any depth reads a column or a
+// subquery, draws at random or calls something without arguments (the clock).
 bool same_on_every_row(const Expression& e) {
-  if (e.is(Kind::Column) || e.is(Kind::Identifier) || e.is(Kind::Subquery) || e.is(Kind::Star))
-    return false;
-  const std::vector<const Expression*> children = ast::child_nodes(e);
-  if (children.empty()) return e.is(Kind::Literal) || e.is(Kind::Null) || e.is(Kind::Boolean);
-  return std::ranges::all_of(children, [](const Expression* c) { return same_on_every_row(*c); });
+  bool same = true;
+  // The visit only reads the nodes it meets.
+  visit_nodes(const_cast<Expression&>(e), [&](Expression& node) {
+    if (!same || node.is(Kind::Literal) || node.is(Kind::Null) || node.is(Kind::Boolean))
+      return false;
+    bool has_child = false;
+    ast::for_each_child(node, [&](Expression&) { has_child = true; });
+    same = has_child && !is_random_draw(node) && !node.is(Kind::Subquery) &&
+           !node.is(Kind::Select) && !node.is(Kind::Column) && !node.is(Kind::Identifier);
+    return same;
+  });
+  return same;
 }
 
 // Whether a call of the node's kind or name gives a text of its own making, which may have no
@@ -742,9 +763,36 @@ Result<void> TextMeaning::like(Expression& node) const {
   }
 }
 
+// SUBSTRING(s, k, n) with a length below 1 where the reader gives NULL for one: NULL for a literal
+// one, and CASE WHEN n < 1 THEN NULL ELSE ... END for a computed one, whose call then takes a
+// length of 1 or more. A negative literal length the reader refuses is refused: its call gives no
+// value there. A computed one is left to the writer: the reader gives a value only on the rows
+// where the length is 0 or more, which every writer reads alike.
+Result<void> TextMeaning::substring(Expression& node) const {
+  using namespace text_meanings;
+  auto& f = node.as<ast::SubstringFunc>();
+  const NegativeLength from = from_.negative_length;
+  if (!f.length || from == to_.negative_length || at_least_one(*f.length))
+    return substring_start(node);
+  const std::optional<long long> n = literal_number(*f.length);
+  if (from == NegativeLength::Error && n && *n < 0)
+    return unsupported("a negative SUBSTRING length, which the source rejects,", write_);
+  if (from != NegativeLength::Null) return substring_start(node);
+  if (n) {
+    node = Expression::make<Kind::Null>({});
+    return {};
+  }
+  if (draws_at_random(*f.length))
+    return unsupported("SUBSTRING with a start or length drawn at random", write_);
+  Expression below_one = make_binary(Kind::Lt, f.length->clone(), make_number("1"));
+  if (Result<void> rest = substring_start(node); !rest) return rest;
+  node = make_case(std::move(below_one), Expression::make<Kind::Null>({}), std::move(node));
+  return {};
+}
+
 // SUBSTRING(s, k [, n]) with a zero, negative or otherwise read start or a negative length, in
 // positions every writer reads alike where the reader's are known: from the first character.
-Result<void> TextMeaning::substring(Expression& node) const {
+Result<void> TextMeaning::substring_start(Expression& node) const {
   using namespace text_meanings;
   auto& f = node.as<ast::SubstringFunc>();
   const std::optional<long long> k = literal_number(f.start);
@@ -762,8 +810,8 @@ Result<void> TextMeaning::substring(Expression& node) const {
     // A negative count from the first character takes nothing in every reading there is; a
     // writer without one is given none.
     Expression count = make_binary(Kind::Sub, std::move(*f.length), number(shift));
-    f.length = to_.negative_length == NegativeLength::Unknown ? none_if_negative(std::move(count))
-                                                              : std::move(count);
+    f.length = reads_negative_length(to_.negative_length) ? std::move(count)
+                                                          : none_if_negative(std::move(count));
     return {};
   };
   if (*k == 0) {
@@ -771,8 +819,8 @@ Result<void> TextMeaning::substring(Expression& node) const {
     // From 0 a negative length takes nothing in every reading there is: a writer without one is
     // given the count from the first character.
     const bool unread_length = f.length && !never_negative(*f.length) &&
-                               from_.negative_length != NegativeLength::Unknown &&
-                               to_.negative_length == NegativeLength::Unknown;
+                               reads_negative_length(from_.negative_length) &&
+                               !reads_negative_length(to_.negative_length);
     if (from == ZeroStart::Unknown || (from == to_.zero_start && !unread_length)) return {};
     if (from == ZeroStart::Position) return from_first(1);
     f.start = make_number("1");
@@ -1055,14 +1103,14 @@ Result<void> TextMeaning::length_from_first_or_after(ast::SubstringFunc& f) cons
   if (!f.length || never_negative(*f.length)) return {};
   NegativeLength from = from_.negative_length;
   const NegativeLength to = to_.negative_length;
-  if (from == NegativeLength::Unknown || from == to) return {};
+  if (!reads_negative_length(from) || from == to) return {};
   const std::optional<long long> k = literal_number(f.start);
   const std::optional<long long> n = literal_number(*f.length);
   // The forms below read the length (and the start) more than once.
   if (draws_at_random(f.start) || draws_at_random(*f.length))
     return unsupported("SUBSTRING with a start or length drawn at random", write_);
   if (k == 1) {
-    if (!n && to != NegativeLength::Unknown) return {};
+    if (!n && reads_negative_length(to)) return {};
     from = NegativeLength::Empty;
   } else if (from == NegativeLength::BeforeWithin) {
     // A text that falls short of position k - 1 holds a character or more only from k = 3.
@@ -1117,7 +1165,7 @@ Result<void> TextMeaning::length_from_other_start(ast::SubstringFunc& f) const {
   using namespace text_meanings;
   if (!f.length || never_negative(*f.length)) return {};
   const NegativeLength from = from_.negative_length;
-  if (from == NegativeLength::Unknown || from == to_.negative_length) return {};
+  if (!reads_negative_length(from) || from == to_.negative_length) return {};
   if (from != NegativeLength::Empty)
     return unsupported("SUBSTRING with a negative length from a computed or negative start",
                        write_);
