@@ -42,8 +42,10 @@ enum class ByZero : std::uint8_t { Unknown, Error, Null, Infinite, Dividend, Nul
 enum class DoubleHalves : std::uint8_t { Unknown, Even, Away };
 
 // How the writer makes any number an exact decimal without losing digits, for its ROUND to take
-// halves away from zero: PostgreSQL's DECIMAL holds any, MySQL's widest is DECIMAL(65, 30).
-enum class ExactCast : std::uint8_t { None, Decimal, Decimal65 };
+// halves away from zero: PostgreSQL's DECIMAL holds any, but its cast of a DOUBLE PRECISION keeps
+// 15 digits (-0.49999999999999994 becomes the half -0.5), where the DOUBLE's text is the shortest
+// that reads back as the same number: the DECIMAL of the text. MySQL's widest is DECIMAL(65, 30).
+enum class ExactCast : std::uint8_t { None, DecimalOfText, Decimal65 };
 
 // What a cast of a text with a fraction ('2.5') to an integer type gives: an error, the whole
 // part, or the value rounded half away from zero.
@@ -89,7 +91,7 @@ constexpr Rounding rounding_of(D dialect) {
     case D::Postgres:
     case D::Materialize:
       return {.double_halves = kEven,
-              .exact_cast = ExactCast::Decimal,
+              .exact_cast = ExactCast::DecimalOfText,
               .text_to_whole = kError,
               .div_call = true,
               .digits_take_decimals_only = true,
@@ -654,8 +656,9 @@ class PairRules final : public NumberRules {
     if (from == to || from == DoubleHalves::Unknown || to == DoubleHalves::Unknown) return {};
     if (from == DoubleHalves::Away) {
       switch (writer_rounds_.exact_cast) {
-        case ExactCast::Decimal:
-          f.args[0] = make_cast(std::move(f.args[0]), DataType::Decimal{});
+        case ExactCast::DecimalOfText:
+          f.args[0] =
+              make_cast(make_cast(std::move(f.args[0]), DataType::Text{}), DataType::Decimal{});
           return {};
         case ExactCast::Decimal65:
           f.args[0] =
