@@ -912,7 +912,9 @@ class PairRules final : public NumberRules {
   static bool terminating_divisor(const Expression& divisor) {
     std::optional<long long> value = signed_whole(divisor);
     if (!value || *value == 0) return false;
-    long long v = *value < 0 ? -*value : *value;
+    // The magnitude unsigned, which holds that of the smallest 64-bit integer too.
+    const auto magnitude = static_cast<std::uint64_t>(*value);
+    std::uint64_t v = *value < 0 ? 0 - magnitude : magnitude;
     while (v % 2 == 0) v /= 2;
     while (v % 5 == 0) v /= 5;
     return v == 1;
