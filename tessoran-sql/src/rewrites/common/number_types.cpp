@@ -161,6 +161,13 @@ NumberType type_of(const Expression& node, const Reading& reading, int depth) {
       const auto& op = node.as<ast::BinaryOp>();
       return combined(type_of(op.left, reading, depth + 1), type_of(op.right, reading, depth + 1));
     }
+    case Kind::ModFunc: {
+      // MOD of a fraction is one; of integers a floating-point number in some dialects (SQLite).
+      const auto& f = node.get<Kind::ModFunc>();
+      const NumberType t =
+          combined(type_of(f.this_, reading, depth + 1), type_of(f.expression, reading, depth + 1));
+      return t == NumberType::NonInteger ? t : NumberType::Unknown;
+    }
     case Kind::Div: {
       // Where `/` never truncates, every quotient is a fraction.
       if (reading.division == Division::Real) return NumberType::NonInteger;
