@@ -521,6 +521,19 @@ Expression power_of_ten(long long digits, bool fraction) {
   return make_number(std::move(text));
 }
 
+// 10^-digits written out as an exact decimal: 0.001 for 3.
+Expression negative_power_of_ten(std::size_t digits) {
+  return make_number("0." + std::string(digits - 1, '0') + "1");
+}
+
+// The expression inside any parentheses around it (an Expression or a const one).
+template <class E>
+E& unparenthesised(E& e) {
+  E* inner = &e;
+  while (inner->is(Kind::Paren)) inner = &inner->template get<Kind::Paren>().this_;
+  return *inner;
+}
+
 class PairRules final : public NumberRules {
  public:
   PairRules(D read, D write)
@@ -816,8 +829,7 @@ class PairRules final : public NumberRules {
     const TruncatedQuotient form = writer_rounds_.truncated_quotient;
     if (form != TruncatedQuotient::DecimalDiv && form != TruncatedQuotient::WideIntegerDiv)
       return {};
-    Expression* inner = &operand;
-    while (inner->is(Kind::Paren)) inner = &inner->get<Kind::Paren>().this_;
+    Expression* inner = &unparenthesised(operand);
     if (!untruncated_quotient(*inner)) return {};
     auto& op = inner->get<Kind::Div>();
     if (form == TruncatedQuotient::DecimalDiv) {
@@ -825,7 +837,7 @@ class PairRules final : public NumberRules {
       *inner = parenthesised(
           inner != &operand,
           make_binary(Kind::Mul, make_call("DIV", std::move(scaled), std::move(op.right)),
-                      make_number("0." + std::string(29, '0') + "1")));
+                      negative_power_of_ten(30)));
       return {};
     }
     if (number_type(op.left, read_) != NumberType::Integer ||
@@ -840,7 +852,7 @@ class PairRules final : public NumberRules {
         inner != &operand,
         make_binary(Kind::Mul,
                     make_cast(std::move(whole), DataType::Decimal{.precision = 38, .scale = 0}),
-                    make_number("0." + std::string(17, '0') + "1")));
+                    negative_power_of_ten(18)));
     return {};
   }
 
@@ -863,11 +875,9 @@ class PairRules final : public NumberRules {
     if (!rounds_.truncated_quotients ||
         writer_rounds_.truncated_quotient == TruncatedQuotient::Unknown || !whole_step(node))
       return {};
-    const bool left = holds(node, [&](const Expression& e) {
+    const bool kept = holds(node, [&](const Expression& e) {
       const auto operand = [&](const Expression& o) {
-        const Expression* inner = &o;
-        while (inner->is(Kind::Paren)) inner = &inner->get<Kind::Paren>().this_;
-        return untruncated_quotient(*inner);
+        return untruncated_quotient(unparenthesised(o));
       };
       if (e.is(Kind::Neg)) return operand(e.get<Kind::Neg>().this_);
       if (!e.is(Kind::Add) && !e.is(Kind::Sub) && !e.is(Kind::Mul) && !e.is(Kind::Div))
@@ -875,13 +885,14 @@ class PairRules final : public NumberRules {
       const auto& op = e.as<ast::BinaryOp>();
       return operand(op.left) || operand(op.right);
     });
-    if (!left) return {};
+    if (!kept) return {};
     return unsupported(writer_rounds_.truncated_quotient == TruncatedQuotient::None
                            ? "a quotient of exact numbers in further arithmetic"
                            : "a quotient of values that may be fractions in further arithmetic",
                        write_);
   }
 
+  // Whether a node is such a step.
   static bool whole_step(const Expression& node) {
     switch (node.kind()) {
       case Kind::Round:
@@ -925,9 +936,7 @@ class PairRules final : public NumberRules {
   Result<void> unsigned_quotient(ast::BinaryOp& op) {
     if (unsigned_.empty() || !dialects::dialect_semantics(write_).double_quotients) return {};
     const auto is_unsigned = [&](const Expression& e) {
-      const Expression* inner = &e;
-      while (inner->is(Kind::Paren)) inner = &inner->get<Kind::Paren>().this_;
-      const auto* c = inner->try_get<Kind::Case>();
+      const auto* c = unparenthesised(e).try_get<Kind::Case>();
       return c && std::find(unsigned_.begin(), unsigned_.end(), c) != unsigned_.end();
     };
     if (is_unsigned(op.left) || is_unsigned(op.right))
