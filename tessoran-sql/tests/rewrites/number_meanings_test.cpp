@@ -172,6 +172,10 @@ TEST(NumberMeanings, MySqlQuotientsTruncatedInArithmetic) {
       Refusal{"SELECT CAST((a / b) * 2 AS SIGNED)", D::MySql, D::DuckDb,
               "Unsupported: a quotient of values that may be fractions in further arithmetic is "
               "not supported in duckdb"},
+      // A divisor in the NULLIF that keeps MySQL's NULL for a zero divisor.
+      Refusal{"SELECT CEIL(100.00 / (a / b))", D::MySql, D::DuckDb,
+              "Unsupported: a quotient of values that may be fractions in further arithmetic is "
+              "not supported in duckdb"},
       Refusal{"SELECT FLOOR(-(1 / 3))", D::MySql, D::Sqlite,
               "Unsupported: a quotient of exact numbers in further arithmetic is not supported in "
               "sqlite"},

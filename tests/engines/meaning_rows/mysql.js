@@ -72,6 +72,7 @@ module.exports = [
   { sql: pair('CAST((i / j) * (n - i) AS SIGNED)', '-0.50 AS n, -1 AS i, -3 AS j'), value: 0 },
   { sql: pair('ROUND((n + n) / (j / i))', '2.50 AS n, 2 AS j, -7 AS i'), value: -18 },
   { sql: pair('FLOOR((i / j) * 3)', '1 AS i, 3 AS j'), value: 0 },
+  { sql: pair('CEIL(100.00 / (i / j))', '2 AS i, 3 AS j'), value: 151 },
   { sql: pair('CEIL(-(i / j) * 3)', '1 AS i, 3 AS j'), value: 0 },
   { sql: pair('CAST((i / j) * 2 AS SIGNED)', '1 AS i, 4 AS j'), value: 1 },
   { sql: pair('(i / j) * 3', '2 AS i, CAST(NULL AS SIGNED) AS j'), value: null },

@@ -876,8 +876,11 @@ class PairRules final : public NumberRules {
         writer_rounds_.truncated_quotient == TruncatedQuotient::Unknown || !whole_step(node))
       return {};
     const bool kept = holds(node, [&](const Expression& e) {
+      // A divisor may stand in the NULLIF the rule of zero divisors put around it.
       const auto operand = [&](const Expression& o) {
-        return untruncated_quotient(unparenthesised(o));
+        const Expression& inner = unparenthesised(o);
+        const auto* nullif = inner.try_get<Kind::NullIf>();
+        return untruncated_quotient(nullif ? unparenthesised(nullif->this_) : inner);
       };
       if (e.is(Kind::Neg)) return operand(e.get<Kind::Neg>().this_);
       if (!e.is(Kind::Add) && !e.is(Kind::Sub) && !e.is(Kind::Mul) && !e.is(Kind::Div))
