@@ -165,6 +165,10 @@ TEST(NumberMeanings, MySqlQuotientsTruncatedInArithmetic) {
            "SELECT (CAST(CAST(1 AS INT128) * 1000000000000000000 // 3 AS DECIMAL(38, 0)) * "
            "0.000000000000000001) * x"},
       Case{"SELECT (a / b) * 2 > 1", D::MySql, D::DuckDb, "SELECT (a / NULLIF(b, 0)) * 2 > 1"},
+      // A comparison takes MySQL's result rounded to its scale: the truncated one rounded.
+      Case{"SELECT (1 / 3) * 3 = 1", D::MySql, D::DuckDb,
+           "SELECT ROUND((CAST(CAST(1 AS INT128) * 1000000000000000000 // 3 AS DECIMAL(38, 0)) * "
+           "0.000000000000000001) * 3, 15) = 1"},
   });
   // Elsewhere a step that sees the side of a whole number or a half is refused above such a
   // quotient in arithmetic; arithmetic and comparisons alone keep it.

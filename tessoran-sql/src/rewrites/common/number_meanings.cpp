@@ -577,6 +577,12 @@ class PairRules final : public NumberRules {
       case Kind::Add:
       case Kind::Sub:
       case Kind::Mul: return truncated_operands(node.as<ast::BinaryOp>());
+      case Kind::Eq:
+      case Kind::Neq:
+      case Kind::Lt:
+      case Kind::Lte:
+      case Kind::Gt:
+      case Kind::Gte: compared_at_scale(node.as<ast::BinaryOp>()); return {};
       case Kind::Neg: return truncated_operand(node.get<Kind::Neg>().this_);
       case Kind::Mod: {
         auto& op = node.get<Kind::Mod>();
@@ -838,6 +844,7 @@ class PairRules final : public NumberRules {
           inner != &operand,
           make_binary(Kind::Mul, make_call("DIV", std::move(scaled), std::move(op.right)),
                       negative_power_of_ten(30)));
+      truncated_.push_back(&unparenthesised(*inner).get<Kind::Mul>());
       return {};
     }
     if (number_type(op.left, read_) != NumberType::Integer ||
@@ -853,7 +860,25 @@ class PairRules final : public NumberRules {
         make_binary(Kind::Mul,
                     make_cast(std::move(whole), DataType::Decimal{.precision = 38, .scale = 0}),
                     negative_power_of_ten(18)));
+    truncated_.push_back(&unparenthesised(*inner).get<Kind::Mul>());
     return {};
+  }
+
+  // A comparison of a value computed with the reader's truncated quotient, which the reader makes
+  // at the value rounded to its scale: a result the exact quotient puts on the other operand is
+  // equal to it there. The writer's value is rounded to fewer places than its truncated quotient
+  // keeps, which gives such a result the same way.
+  void compared_at_scale(ast::BinaryOp& op) {
+    if (truncated_.empty()) return;
+    const int places = writer_rounds_.truncated_quotient == TruncatedQuotient::DecimalDiv ? 20 : 15;
+    for (Expression* side : {&op.left, &op.right}) {
+      const bool truncated = holds(*side, [&](const Expression& e) {
+        return e.is(Kind::Mul) &&
+               std::ranges::find(truncated_, &e.get<Kind::Mul>()) != truncated_.end();
+      });
+      if (truncated)
+        *side = make_call("ROUND", std::move(*side), make_number(std::to_string(places)));
+    }
   }
 
   // Whether a node is the reader's quotient that truncation would change, as the writer has it
@@ -1270,6 +1295,7 @@ class PairRules final : public NumberRules {
   Rounding writer_rounds_;
   std::vector<const ast::Case*> unsigned_;  // records, whose addresses survive moves
   std::vector<const ast::Case*> spreads_;
+  std::vector<const ast::BinaryOp*> truncated_;  // the truncated quotients written, as unsigned_
 };
 
 }  // namespace number_meanings
