@@ -9,18 +9,20 @@ constexpr const char* kUnsignedXor =
     "SELECT CASE WHEN (~(a & b)) < 0 THEN CAST(~(a & b) AS INT128) + 18446744073709551616 "
     "ELSE (~(a & b)) END";
 
-// DuckDB's a / b for PostgreSQL, a DOUBLE as ROUND takes it: an infinity where b is 0, signed
-// as a is.
+// DuckDB's a / b for PostgreSQL, a DOUBLE as ROUND takes it (the DECIMAL of its text): an
+// infinity where b is 0, signed as a is.
 constexpr const char* kDuckQuotient =
-    "CAST(CASE WHEN b = 0 THEN CAST(SIGN(CAST(a AS DOUBLE PRECISION)) AS DOUBLE PRECISION) * "
-    "CAST('Infinity' AS DOUBLE PRECISION) ELSE CAST(a AS DOUBLE PRECISION) / b END AS DECIMAL)";
+    "CAST(CAST(CASE WHEN b = 0 THEN CAST(SIGN(CAST(a AS DOUBLE PRECISION)) AS DOUBLE PRECISION) * "
+    "CAST('Infinity' AS DOUBLE PRECISION) ELSE CAST(a AS DOUBLE PRECISION) / b END AS TEXT) AS "
+    "DECIMAL)";
 
 TEST(NumberMeanings, RoundingDigitsBelowZero) {
   check_all({
       // SQLite reads negative digits as 0: the reader's tens through a quotient of fractions.
       Case{"SELECT ROUND(x, -2), ROUND(x, 2), -ROUND(a + 1, -1)", D::Postgres, D::Sqlite,
            "SELECT (ROUND((x) / 100.0) * 100), ROUND(x, 2), -(ROUND((a + 1) / 10.0) * 10)"},
-      Case{"SELECT ROUND(x, -2)", D::Sqlite, D::Postgres, "SELECT ROUND(CAST(x AS DECIMAL), 0)"},
+      Case{"SELECT ROUND(x, -2)", D::Sqlite, D::Postgres,
+           "SELECT ROUND(CAST(CAST(x AS TEXT) AS DECIMAL), 0)"},
       Case{"SELECT ROUND(CAST(x AS DECIMAL(10, 2)), -2)", D::MySql, D::DuckDb,
            "SELECT ROUND(CAST(x AS DECIMAL(10, 2)), -2)"},
   });
@@ -41,9 +43,12 @@ TEST(NumberMeanings, RoundingHalves) {
            D::Postgres, D::DuckDb,
            "SELECT ROUND_EVEN(CAST(x AS DOUBLE), 0), ROUND(x, 1), ROUND(2.5), ROUND(CAST(a AS INT) "
            "+ 0.5)"},
-      // Away from zero: any number as an exact decimal.
-      Case{"SELECT ROUND(x), ROUND(x, 2)", D::DuckDb, D::Postgres,
-           "SELECT ROUND(CAST(x AS DECIMAL)), ROUND(CAST(x AS DECIMAL), 2)"},
+      // Away from zero: any number as an exact decimal (PostgreSQL's of a DOUBLE PRECISION's
+      // text, which keeps all its digits where the cast keeps 15).
+      Case{
+          "SELECT ROUND(x), ROUND(x, 2)", D::DuckDb, D::Postgres,
+          "SELECT ROUND(CAST(CAST(x AS TEXT) AS DECIMAL)), ROUND(CAST(CAST(x AS TEXT) AS DECIMAL), "
+          "2)"},
       Case{"SELECT ROUND(x)", D::Sqlite, D::MySql, "SELECT ROUND(CAST(x AS DECIMAL(65, 30)))"},
       Case{"SELECT ROUND(x)", D::Postgres, D::MySql, "SELECT ROUND(x)"},
   });
@@ -133,7 +138,7 @@ TEST(NumberMeanings, DivisionByZero) {
       Case{"SELECT ROUND(a / b, -1), ROUND(a / 2, -1)", D::DuckDb, D::Postgres,
            (std::string("SELECT CASE WHEN (") + kDuckQuotient + ") - (" + kDuckQuotient +
             ") <> 0 THEN 0 ELSE ROUND(" + kDuckQuotient +
-            ", -1) END, ROUND(CAST(CAST(a AS DOUBLE PRECISION) / 2 AS DECIMAL), -1)")
+            ", -1) END, ROUND(CAST(CAST(CAST(a AS DOUBLE PRECISION) / 2 AS TEXT) AS DECIMAL), -1)")
                .c_str()},
       // DuckDB's // gives a quotient of fractions exactly, of integers truncated.
       Case{"SELECT 7.5 // 2, CAST(a AS INT) // 2", D::DuckDb, D::MySql,
@@ -160,11 +165,19 @@ TEST(NumberMeanings, MySqlQuotientsTruncatedInArithmetic) {
            "SELECT (CAST(CAST(1 AS INT128) * 1000000000000000000 // 3 AS DECIMAL(38, 0)) * "
            "0.000000000000000001) * x"},
       Case{"SELECT (a / b) * 2 > 1", D::MySql, D::DuckDb, "SELECT (a / NULLIF(b, 0)) * 2 > 1"},
+      // A comparison takes MySQL's result rounded to its scale: the truncated one rounded.
+      Case{"SELECT (1 / 3) * 3 = 1", D::MySql, D::DuckDb,
+           "SELECT ROUND((CAST(CAST(1 AS INT128) * 1000000000000000000 // 3 AS DECIMAL(38, 0)) * "
+           "0.000000000000000001) * 3, 15) = 1"},
   });
   // Elsewhere a step that sees the side of a whole number or a half is refused above such a
   // quotient in arithmetic; arithmetic and comparisons alone keep it.
   check_all({
       Refusal{"SELECT CAST((a / b) * 2 AS SIGNED)", D::MySql, D::DuckDb,
+              "Unsupported: a quotient of values that may be fractions in further arithmetic is "
+              "not supported in duckdb"},
+      // A divisor in the NULLIF that keeps MySQL's NULL for a zero divisor.
+      Refusal{"SELECT CEIL(100.00 / (a / b))", D::MySql, D::DuckDb,
               "Unsupported: a quotient of values that may be fractions in further arithmetic is "
               "not supported in duckdb"},
       Refusal{"SELECT FLOOR(-(1 / 3))", D::MySql, D::Sqlite,

@@ -89,6 +89,10 @@ module.exports = [
   { sql: pair('FLOOR((i / j) * 3)', '1 AS i, 3 AS j'), value: 1 },
   { sql: pair('CEIL((i / j) * -3)', '1 AS i, 3 AS j'), value: -1 },
   { sql: pair('(i / j) % 0.25', '1 AS i, 3 AS j'), value: 0.08333333333333331 },
+  // ROUND takes a DOUBLE's own value, not its first 15 digits, which make these halves.
+  { sql: 'ROUND(CAST(-0.49999999999999994 AS DOUBLE))', value: 0,
+    skip: { sqlite: "SQLite's ROUND adds the half in floating point, which carries this DOUBLE to 1" } },
+  { sql: 'ROUND(CAST(2.4999999999999996 AS DOUBLE))', value: 2 },
   { sql: "CAST(' 42 ' AS INTEGER)", value: 42 },
   { sql: "TRY_CAST('abc' AS INTEGER)", value: null },
   { sql: 'TRY_CAST(3000000000 AS INTEGER)', value: null },

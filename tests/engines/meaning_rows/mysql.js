@@ -72,9 +72,13 @@ module.exports = [
   { sql: pair('CAST((i / j) * (n - i) AS SIGNED)', '-0.50 AS n, -1 AS i, -3 AS j'), value: 0 },
   { sql: pair('ROUND((n + n) / (j / i))', '2.50 AS n, 2 AS j, -7 AS i'), value: -18 },
   { sql: pair('FLOOR((i / j) * 3)', '1 AS i, 3 AS j'), value: 0 },
+  { sql: pair('CEIL(100.00 / (i / j))', '2 AS i, 3 AS j'), value: 151 },
   { sql: pair('CEIL(-(i / j) * 3)', '1 AS i, 3 AS j'), value: 0 },
   { sql: pair('CAST((i / j) * 2 AS SIGNED)', '1 AS i, 4 AS j'), value: 1 },
   { sql: pair('(i / j) * 3', '2 AS i, CAST(NULL AS SIGNED) AS j'), value: null },
+  // A comparison takes the result rounded to its scale, where such a result is the exact one.
+  { sql: pair(is('(i / j) * (-1.5) <= n'), '-1 AS i, -3 AS j, -0.50 AS n'), value: 1 },
+  { sql: pair(is('(i / j) * 3 = 1'), '1 AS i, 3 AS j'), value: 1 },
   { sql: pair(is('(~j) / (i | i) <= -1.5 + n'), '2 AS j, -7 AS i, 2.50 AS n'), value: 0 },
   // LOG of one argument is the natural logarithm.
   { sql: 'LOG(100)', value: 4.605170185988092 },

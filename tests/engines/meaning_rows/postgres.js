@@ -89,6 +89,10 @@ module.exports = [
   { sql: 'ROUND(SIGN(1.5) / 2)', value: 1 },
   { sql: "ROUND(EXTRACT(DAY FROM DATE '2024-03-05') / 2)", value: 3 },
   { sql: "CAST(EXTRACT(DAY FROM DATE '2024-03-05') / -2 AS INTEGER)", value: -3 },
+  // MOD of NUMERICs is one too, whose quotient keeps its fraction.
+  { sql: "MOD(EXTRACT(DAY FROM DATE '2024-03-05'), 3) / 10", value: 0.2 },
+  // NULLIF(a, b) is of the wider type of the two: a quotient by NULLIF(2, 0.5) is exact.
+  { sql: '7 / NULLIF(2, 0.5)', value: 3.5 },
   { sql: '(SELECT ROUND(SIGN(x) / 2) FROM (SELECT 1 AS x) t)', value: 0 },
   { sql: 'POWER(2, 10)', value: 1024 },
   { sql: 'SQRT(16)', value: 4 },

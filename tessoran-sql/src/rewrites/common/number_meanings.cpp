@@ -42,8 +42,10 @@ enum class ByZero : std::uint8_t { Unknown, Error, Null, Infinite, Dividend, Nul
 enum class DoubleHalves : std::uint8_t { Unknown, Even, Away };
 
 // How the writer makes any number an exact decimal without losing digits, for its ROUND to take
-// halves away from zero: PostgreSQL's DECIMAL holds any, MySQL's widest is DECIMAL(65, 30).
-enum class ExactCast : std::uint8_t { None, Decimal, Decimal65 };
+// halves away from zero: PostgreSQL's DECIMAL holds any, but its cast of a DOUBLE PRECISION keeps
+// 15 digits (-0.49999999999999994 becomes the half -0.5), where the DOUBLE's text is the shortest
+// that reads back as the same number: the DECIMAL of the text. MySQL's widest is DECIMAL(65, 30).
+enum class ExactCast : std::uint8_t { None, DecimalOfText, Decimal65 };
 
 // What a cast of a text with a fraction ('2.5') to an integer type gives: an error, the whole
 // part, or the value rounded half away from zero.
@@ -89,7 +91,7 @@ constexpr Rounding rounding_of(D dialect) {
     case D::Postgres:
     case D::Materialize:
       return {.double_halves = kEven,
-              .exact_cast = ExactCast::Decimal,
+              .exact_cast = ExactCast::DecimalOfText,
               .text_to_whole = kError,
               .div_call = true,
               .digits_take_decimals_only = true,
@@ -519,6 +521,19 @@ Expression power_of_ten(long long digits, bool fraction) {
   return make_number(std::move(text));
 }
 
+// 10^-digits written out as an exact decimal: 0.001 for 3.
+Expression negative_power_of_ten(std::size_t digits) {
+  return make_number("0." + std::string(digits - 1, '0') + "1");
+}
+
+// The expression inside any parentheses around it (an Expression or a const one).
+template <class E>
+E& unparenthesised(E& e) {
+  E* inner = &e;
+  while (inner->is(Kind::Paren)) inner = &inner->template get<Kind::Paren>().this_;
+  return *inner;
+}
+
 class PairRules final : public NumberRules {
  public:
   PairRules(D read, D write)
@@ -562,6 +577,12 @@ class PairRules final : public NumberRules {
       case Kind::Add:
       case Kind::Sub:
       case Kind::Mul: return truncated_operands(node.as<ast::BinaryOp>());
+      case Kind::Eq:
+      case Kind::Neq:
+      case Kind::Lt:
+      case Kind::Lte:
+      case Kind::Gt:
+      case Kind::Gte: compared_at_scale(node.as<ast::BinaryOp>()); return {};
       case Kind::Neg: return truncated_operand(node.get<Kind::Neg>().this_);
       case Kind::Mod: {
         auto& op = node.get<Kind::Mod>();
@@ -654,8 +675,9 @@ class PairRules final : public NumberRules {
     if (from == to || from == DoubleHalves::Unknown || to == DoubleHalves::Unknown) return {};
     if (from == DoubleHalves::Away) {
       switch (writer_rounds_.exact_cast) {
-        case ExactCast::Decimal:
-          f.args[0] = make_cast(std::move(f.args[0]), DataType::Decimal{});
+        case ExactCast::DecimalOfText:
+          f.args[0] =
+              make_cast(make_cast(std::move(f.args[0]), DataType::Text{}), DataType::Decimal{});
           return {};
         case ExactCast::Decimal65:
           f.args[0] =
@@ -813,8 +835,7 @@ class PairRules final : public NumberRules {
     const TruncatedQuotient form = writer_rounds_.truncated_quotient;
     if (form != TruncatedQuotient::DecimalDiv && form != TruncatedQuotient::WideIntegerDiv)
       return {};
-    Expression* inner = &operand;
-    while (inner->is(Kind::Paren)) inner = &inner->get<Kind::Paren>().this_;
+    Expression* inner = &unparenthesised(operand);
     if (!untruncated_quotient(*inner)) return {};
     auto& op = inner->get<Kind::Div>();
     if (form == TruncatedQuotient::DecimalDiv) {
@@ -822,7 +843,8 @@ class PairRules final : public NumberRules {
       *inner = parenthesised(
           inner != &operand,
           make_binary(Kind::Mul, make_call("DIV", std::move(scaled), std::move(op.right)),
-                      make_number("0." + std::string(29, '0') + "1")));
+                      negative_power_of_ten(30)));
+      truncated_.push_back(&unparenthesised(*inner).get<Kind::Mul>());
       return {};
     }
     if (number_type(op.left, read_) != NumberType::Integer ||
@@ -837,8 +859,26 @@ class PairRules final : public NumberRules {
         inner != &operand,
         make_binary(Kind::Mul,
                     make_cast(std::move(whole), DataType::Decimal{.precision = 38, .scale = 0}),
-                    make_number("0." + std::string(17, '0') + "1")));
+                    negative_power_of_ten(18)));
+    truncated_.push_back(&unparenthesised(*inner).get<Kind::Mul>());
     return {};
+  }
+
+  // A comparison of a value computed with the reader's truncated quotient, which the reader makes
+  // at the value rounded to its scale: a result the exact quotient puts on the other operand is
+  // equal to it there. The writer's value is rounded to fewer places than its truncated quotient
+  // keeps, which gives such a result the same way.
+  void compared_at_scale(ast::BinaryOp& op) {
+    if (truncated_.empty()) return;
+    const int places = writer_rounds_.truncated_quotient == TruncatedQuotient::DecimalDiv ? 20 : 15;
+    for (Expression* side : {&op.left, &op.right}) {
+      const bool truncated = holds(*side, [&](const Expression& e) {
+        return e.is(Kind::Mul) &&
+               std::ranges::find(truncated_, &e.get<Kind::Mul>()) != truncated_.end();
+      });
+      if (truncated)
+        *side = make_call("ROUND", std::move(*side), make_number(std::to_string(places)));
+    }
   }
 
   // Whether a node is the reader's quotient that truncation would change, as the writer has it
@@ -860,11 +900,12 @@ class PairRules final : public NumberRules {
     if (!rounds_.truncated_quotients ||
         writer_rounds_.truncated_quotient == TruncatedQuotient::Unknown || !whole_step(node))
       return {};
-    const bool left = holds(node, [&](const Expression& e) {
+    const bool kept = holds(node, [&](const Expression& e) {
+      // A divisor may stand in the NULLIF the rule of zero divisors put around it.
       const auto operand = [&](const Expression& o) {
-        const Expression* inner = &o;
-        while (inner->is(Kind::Paren)) inner = &inner->get<Kind::Paren>().this_;
-        return untruncated_quotient(*inner);
+        const Expression& inner = unparenthesised(o);
+        const auto* nullif = inner.try_get<Kind::NullIf>();
+        return untruncated_quotient(nullif ? unparenthesised(nullif->this_) : inner);
       };
       if (e.is(Kind::Neg)) return operand(e.get<Kind::Neg>().this_);
       if (!e.is(Kind::Add) && !e.is(Kind::Sub) && !e.is(Kind::Mul) && !e.is(Kind::Div))
@@ -872,13 +913,14 @@ class PairRules final : public NumberRules {
       const auto& op = e.as<ast::BinaryOp>();
       return operand(op.left) || operand(op.right);
     });
-    if (!left) return {};
+    if (!kept) return {};
     return unsupported(writer_rounds_.truncated_quotient == TruncatedQuotient::None
                            ? "a quotient of exact numbers in further arithmetic"
                            : "a quotient of values that may be fractions in further arithmetic",
                        write_);
   }
 
+  // Whether a node is such a step.
   static bool whole_step(const Expression& node) {
     switch (node.kind()) {
       case Kind::Round:
@@ -909,7 +951,9 @@ class PairRules final : public NumberRules {
   static bool terminating_divisor(const Expression& divisor) {
     std::optional<long long> value = signed_whole(divisor);
     if (!value || *value == 0) return false;
-    long long v = *value < 0 ? -*value : *value;
+    // The magnitude unsigned, which holds that of the smallest 64-bit integer too.
+    const auto magnitude = static_cast<std::uint64_t>(*value);
+    std::uint64_t v = *value < 0 ? 0 - magnitude : magnitude;
     while (v % 2 == 0) v /= 2;
     while (v % 5 == 0) v /= 5;
     return v == 1;
@@ -920,9 +964,7 @@ class PairRules final : public NumberRules {
   Result<void> unsigned_quotient(ast::BinaryOp& op) {
     if (unsigned_.empty() || !dialects::dialect_semantics(write_).double_quotients) return {};
     const auto is_unsigned = [&](const Expression& e) {
-      const Expression* inner = &e;
-      while (inner->is(Kind::Paren)) inner = &inner->get<Kind::Paren>().this_;
-      const auto* c = inner->try_get<Kind::Case>();
+      const auto* c = unparenthesised(e).try_get<Kind::Case>();
       return c && std::find(unsigned_.begin(), unsigned_.end(), c) != unsigned_.end();
     };
     if (is_unsigned(op.left) || is_unsigned(op.right))
@@ -1253,6 +1295,7 @@ class PairRules final : public NumberRules {
   Rounding writer_rounds_;
   std::vector<const ast::Case*> unsigned_;  // records, whose addresses survive moves
   std::vector<const ast::Case*> spreads_;
+  std::vector<const ast::BinaryOp*> truncated_;  // the truncated quotients written, as unsigned_
 };
 
 }  // namespace number_meanings
