@@ -165,6 +165,11 @@ TEST(NumberMeanings, MySqlQuotientsTruncatedInArithmetic) {
            "SELECT (CAST(CAST(1 AS INT128) * 1000000000000000000 // 3 AS DECIMAL(38, 0)) * "
            "0.000000000000000001) * x"},
       Case{"SELECT (a / b) * 2 > 1", D::MySql, D::DuckDb, "SELECT (a / NULLIF(b, 0)) * 2 > 1"},
+      // Divisors written with a fraction whose digits are twos and fives end early too, among
+      // them the one SQLite's random number is divided by.
+      Case{"SELECT FLOOR((a / 2.5) * 3), FLOOR(RAND() * 5)", D::MySql, D::Sqlite,
+           "SELECT FLOOR((a / 2.5) * 3), FLOOR(ABS(RANDOM() % 9007199254740992) / "
+           "9007199254740992.0 * 5)"},
       // A comparison takes MySQL's result rounded to its scale: the truncated one rounded.
       Case{"SELECT (1 / 3) * 3 = 1", D::MySql, D::DuckDb,
            "SELECT ROUND((CAST(CAST(1 AS INT128) * 1000000000000000000 // 3 AS DECIMAL(38, 0)) * "

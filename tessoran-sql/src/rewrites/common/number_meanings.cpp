@@ -947,13 +947,23 @@ class PairRules final : public NumberRules {
     return already ? std::move(e) : make_paren(std::move(e));
   }
 
-  // A divisor written as a whole number whose only prime factors are 2 and 5.
+  // A divisor written as a number whose digits, read as a whole number, have no prime factors but
+  // 2 and 5 (8, 2.5, 0.125): a quotient by it ends after a few places. Other forms of a number
+  // (an exponent, more digits than 64 bits hold) are not looked into.
   static bool terminating_divisor(const Expression& divisor) {
-    std::optional<long long> value = signed_whole(divisor);
-    if (!value || *value == 0) return false;
-    // The magnitude unsigned, which holds that of the smallest 64-bit integer too.
-    const auto magnitude = static_cast<std::uint64_t>(*value);
-    std::uint64_t v = *value < 0 ? 0 - magnitude : magnitude;
+    const Expression* e = &divisor;
+    while (e->is(Kind::Paren) || e->is(Kind::Neg))
+      e = e->is(Kind::Paren) ? &e->get<Kind::Paren>().this_ : &e->get<Kind::Neg>().this_;
+    const auto* literal = e->try_get<Kind::Literal>();
+    if (!literal || literal->kind != ast::LiteralKind::Number) return false;
+    std::uint64_t v = 0;
+    int digits = 0;
+    for (const char c : literal->text) {
+      if (c == '.') continue;
+      if (c < '0' || c > '9' || (v != 0 && ++digits > 19)) return false;
+      v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (v == 0) return false;
     while (v % 2 == 0) v /= 2;
     while (v % 5 == 0) v /= 5;
     return v == 1;
