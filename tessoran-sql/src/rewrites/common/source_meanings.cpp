@@ -549,8 +549,10 @@ class SourceMeaning final : public CallMeanings {
   // The calls the readers keep by name.
   Result<void> call(Expression& node) {
     // A clock call becomes the call of its meaning, which the writer spells as its own clock.
-    if (ast::OptExpr clock = current_value_as_read(read_, node.as<ast::Function>()))
+    if (ast::OptExpr clock = current_value_as_read(read_, node.as<ast::Function>())) {
       node = std::move(*clock);
+      if (!node.is(Kind::Function)) return {};
+    }
     Result<ast::OptExpr> utc = utc_clock_call(write_, node.as<ast::Function>());
     if (!utc) return std::unexpected(std::move(utc).error());
     if (*utc) {
