@@ -8,7 +8,6 @@
 #include "generator/text_replace.h"
 #include "rewrites/common/call_table.h"
 #include "rewrites/common/date_arithmetic.h"
-#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/mysql/mysql_transform.h"
 
@@ -173,11 +172,8 @@ Out get_path(std::string_view, ast::Function& c) {
 Out date_format(std::string_view, ast::Function& c) {
   auto& a = c.args;
   if (const std::string* text = string_literal_text(a[1])) {
-    // A format without %-codes is a Java pattern (Spark's and Hive's DATE_FORMAT).
-    std::string format = text->find('%') == std::string::npos
-                             ? strftime_to_codes(java_pattern_to_strftime(*text), DateCodes::kMySql)
-                             : *text;
-    format = gen::replace_all(gen::replace_all(format, "%H:%i:%s", "%T"), "%H:%i:%S", "%T");
+    const std::string format =
+        gen::replace_all(gen::replace_all(*text, "%H:%i:%s", "%T"), "%H:%i:%S", "%T");
     if (format != *text) a[1] = make_string(std::move(format));
   }
   return Expression::make<Kind::Function>(std::move(c));
