@@ -112,9 +112,14 @@ DataType mysql_cast_target(DataType to) {
       to.is<T::Enum>() || to.is<T::Set>() || to.is<T::CharacterSet>())
     return to;
   if (auto* custom = to.if_<T::Custom>()) {
-    // T-SQL's national texts: MySQL casts to CHAR, with the length of a fixed one.
+    // T-SQL's national texts: MySQL casts to CHAR, with their length (CHAR(n) keeps the first n
+    // characters, as NVARCHAR(n) does).
     const std::string head = custom_head(*custom);
-    if (head == "NVARCHAR") return T(T::Char{});
+    if (head == "NVARCHAR") {
+      if (upper_name(custom->name).ends_with("(MAX)")) return T(T::Char{});
+      custom->name = "CHAR" + custom->name.substr(head.size());
+      return to;
+    }
     if (head == "NCHAR") {
       custom->name.erase(0, 1);
       return to;
