@@ -245,6 +245,9 @@ TEST(DateFormatting, DateFormatAsTheReaderReadsIt) {
        "Unsupported: DATE_FORMAT with this format is not supported in trino"},
       {"SELECT DATE_FORMAT(d, f)", D::Spark, D::Oracle,
        "Unsupported: DATE_FORMAT with a computed format is not supported in oracle"},
+      // ClickHouse's %e pads the day with a space: it has no day without padding.
+      {"SELECT DATE_FORMAT(d, 'd/M/yy')", D::Spark, D::ClickHouse,
+       "Unsupported: STRFTIME with this format is not supported in clickhouse"},
       // SQLite before 3.44 writes no unpadded day.
       {"SELECT DATE_FORMAT(d, 'd')", D::Spark, D::Sqlite,
        "Unsupported: DATE_FORMAT with this format is not supported in sqlite"},

@@ -30,9 +30,11 @@ constexpr std::array<Field, 24> kFields{{
     {'y', {"YY", "yy", "%y", "%y", "yy"}},
     {'m', {"MM", "MM", "%m", "%m", "MM"}},
     {'d', {"DD", "dd", "%d", "%d", "dd"}},
-    {'e', {"FMDDFM", "d", "%e", "%e", "d"}},  // the day without a leading zero
+    // The day and hour without a leading zero; ClickHouse's %e and %k pad them (with a space, or a
+    // zero), so it has no such field.
+    {'e', {"FMDDFM", "d", "%e", "", "d"}},
     {'H', {"HH24", "HH", "%H", "%H", "HH"}},
-    {'k', {"FMHH24FM", "H", "%k", "%k", "H"}},  // the hour without a leading zero
+    {'k', {"FMHH24FM", "H", "%k", "", "H"}},
     {'I', {"HH12", "hh", "%h", "%I", "hh"}},
     {'M', {"MI", "mm", "%i", "%i", "mm"}},
     {'S', {"SS", "ss", "%S", "%S", "ss"}},
@@ -55,10 +57,10 @@ constexpr std::array<Field, 24> kFields{{
 
 // strftime's fields without their padding (`%-d`), in the same order of notations.
 constexpr std::array<Field, 6> kUnpaddedFields{{
-    {'d', {"FMDDFM", "d", "%e", "%e", "d"}},
+    {'d', {"FMDDFM", "d", "%e", "", "d"}},
     {'m', {"FMMMFM", "M", "%c", "", "M"}},
-    {'H', {"FMHH24FM", "H", "%k", "%k", "H"}},
-    {'I', {"FMHH12FM", "h", "%l", "%l", "h"}},
+    {'H', {"FMHH24FM", "H", "%k", "", "H"}},
+    {'I', {"FMHH12FM", "h", "%l", "", "h"}},
     {'M', {"FMMIFM", "m", "", "", "m"}},
     {'S', {"FMSSFM", "s", "", "", "s"}},
 }};
