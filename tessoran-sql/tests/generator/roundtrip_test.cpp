@@ -766,7 +766,7 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       // JSON_QUERY kept as it is (the JSON_VALUE fallback only for path extraction), Spark's
       // own names for STRUCT fields.
       {"SELECT DATEADD(day, 1, d), CAST(a AS NVARCHAR(50)) FROM t", D::TSql, D::DuckDb,
-       "SELECT d + INTERVAL '1' DAY, CAST(a AS TEXT) FROM t"},
+       "SELECT d + INTERVAL '1' DAY, SUBSTRING(CAST(a AS TEXT), 1, 50) FROM t"},
       {"SELECT FROM_UNIXTIME(col) FROM t", D::MySql, D::DuckDb,
        "SELECT CAST(TO_TIMESTAMP(col) AS TIMESTAMP) FROM t"},
       {"SELECT TO_TIMESTAMP(col) FROM t", D::DuckDb, D::BigQuery,
@@ -794,7 +794,7 @@ TEST(RoundTrip, QueriesAsPeopleWriteThem) {
       {"SELECT E'it\\'s', E'a\\nb'", D::Postgres, D::MySql, "SELECT 'it''s', 'a\\nb'"},
       {"SELECT 'a\\\\b'", D::Snowflake, D::TiDb, "SELECT 'a\\\\b'"},
       {"SELECT CAST(a AS NVARCHAR(50)) FROM t", D::TSql, D::Sqlite,
-       "SELECT CAST(a AS TEXT) FROM t"},
+       "SELECT SUBSTR(CAST(a AS TEXT), 1, 50) FROM t"},
       {"SELECT CAST(a AS DATETIMEOFFSET) FROM t", D::TSql, D::Trino,
        "SELECT CAST(a AS TIMESTAMP WITH TIME ZONE) FROM t"},
       {"SELECT CAST(a AS NVARCHAR(10)), CAST(b AS NCHAR(3)) FROM t", D::TSql, D::Exasol,

@@ -19,6 +19,32 @@ TEST(ClockMeanings, UtcSysdate) {
   check_all(cases);
 }
 
+// Redshift's SYSDATE and GETDATE() are the session's local time, UTC only by default; it has no
+// clock of the UTC time whatever the session's zone.
+TEST(ClockMeanings, RedshiftSessionClock) {
+  const Case cases[] = {
+      {"SELECT SYSDATE, GETDATE()", D::Redshift, D::DuckDb,
+       "SELECT CURRENT_TIMESTAMP, CURRENT_TIMESTAMP"},
+      {"SELECT SYSDATE, GETDATE()", D::Redshift, D::Snowflake,
+       "SELECT CURRENT_TIMESTAMP, CURRENT_TIMESTAMP"},
+      {"SELECT SYSDATE, GETDATE()", D::Redshift, D::Oracle,
+       "SELECT CURRENT_TIMESTAMP, CURRENT_TIMESTAMP"},
+      {"SELECT SYSDATE, GETDATE()", D::Redshift, D::TSql, "SELECT GETDATE(), GETDATE()"},
+      {"SELECT SYSDATE, GETDATE()", D::Redshift, D::Redshift, "SELECT SYSDATE, GETDATE()"},
+      {"SELECT GETDATE()", D::TSql, D::Redshift, "SELECT GETDATE()"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT SYSDATE()", D::Snowflake, D::Redshift,
+       "Unsupported: UTC_TIMESTAMP (the UTC time) is not supported in redshift"},
+      {"SELECT UTC_DATE()", D::MySql, D::Redshift,
+       "Unsupported: UTC_DATE (the UTC time) is not supported in redshift"},
+      {"SELECT UTC_TIME()", D::MySql, D::Redshift,
+       "Unsupported: UTC_TIME (the UTC time) is not supported in redshift"},
+  };
+  check_all(refused);
+}
+
 // The UTC time without a zone (Snowflake's SYSDATE(), MySQL's UTC calls) in the clock of each
 // writer outside the six above, or the unsupported error where the writer has none.
 TEST(ClockMeanings, UtcClockOfEachWriter) {

@@ -219,5 +219,48 @@ TEST(DateFormatting, DotNetPatternsOrRefused) {
   check_all(refused);
 }
 
+// DATE_FORMAT reads a Java pattern in the Spark family and MySQL's codes elsewhere, where a format
+// without a code is text to copy: each writer gets its own notation of the reader's fields, or
+// the unsupported error.
+TEST(DateFormatting, DateFormatAsTheReaderReadsIt) {
+  const Case cases[] = {
+      {"SELECT DATE_FORMAT(d, 'd MMM yyyy HH:mm:ss')", D::Spark, D::Trino,
+       "SELECT DATE_FORMAT(d, '%e %b %Y %T')"},
+      {"SELECT DATE_FORMAT(d, 'yyyy-MM-dd')", D::Hive, D::ClickHouse,
+       "SELECT formatDateTime(d, '%Y-%m-%d')"},
+      {"SELECT DATE_FORMAT(d, 'd/M/yy ''at'' H')", D::Databricks, D::Oracle,
+       "SELECT TO_CHAR(d, 'FMDDFM/FMMMFM/YY\" at \"FMHH24FM')"},
+      {"SELECT DATE_FORMAT(d, 'yyyy-MM HH:mm')", D::Spark, D::Doris,
+       "SELECT DATE_FORMAT(d, '%Y-%m %H:%i')"},
+      {"SELECT DATE_FORMAT(d, 'yyyy-MM-dd')", D::Spark, D::Sqlite,
+       "SELECT STRFTIME('%Y-%m-%d', d)"},
+      // Readers of one notation keep the call.
+      {"SELECT DATE_FORMAT(d, 'yyyy')", D::Spark, D::Hive, "SELECT DATE_FORMAT(d, 'yyyy')"},
+      {"SELECT DATE_FORMAT(d, 'day')", D::MySql, D::Trino, "SELECT DATE_FORMAT(d, 'day')"},
+      {"SELECT DATE_FORMAT(d, 'day')", D::MySql, D::MySql, "SELECT DATE_FORMAT(d, 'day')"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT DATE_FORMAT(d, 'yyyy QQQ')", D::Spark, D::Trino,
+       "Unsupported: DATE_FORMAT with this format is not supported in trino"},
+      {"SELECT DATE_FORMAT(d, f)", D::Spark, D::Oracle,
+       "Unsupported: DATE_FORMAT with a computed format is not supported in oracle"},
+      // ClickHouse's %e pads the day with a space: it has no day without padding.
+      {"SELECT DATE_FORMAT(d, 'd/M/yy')", D::Spark, D::ClickHouse,
+       "Unsupported: STRFTIME with this format is not supported in clickhouse"},
+      // SQLite before 3.44 writes no unpadded day.
+      {"SELECT DATE_FORMAT(d, 'd')", D::Spark, D::Sqlite,
+       "Unsupported: DATE_FORMAT with this format is not supported in sqlite"},
+      // Text alone: MySQL copies it, the other notations read its letters as fields.
+      {"SELECT DATE_FORMAT(d, 'day')", D::MySql, D::TSql,
+       "Unsupported: DATE_FORMAT without a date field is not supported in tsql"},
+      {"SELECT DATE_FORMAT(d, 'day')", D::MySql, D::Spark,
+       "Unsupported: DATE_FORMAT without a date field is not supported in spark"},
+      {"SELECT DATE_FORMAT(d, '''at''')", D::Spark, D::MySql,
+       "Unsupported: DATE_FORMAT without a date field is not supported in mysql"},
+  };
+  check_all(refused);
+}
+
 }  // namespace date_formatting_test
 }  // namespace tessoran::rewrites_test

@@ -146,8 +146,6 @@ TEST(DuckdbRewrites, OrderingFormatsAndForeignWords) {
       {"SELECT date_format(d, 'yyyy-MM-dd HH:mm:ss.SSS'), date_format(d, 'd MMM yyyy ''at'' h a')",
        D::Spark, D::DuckDb,
        "SELECT STRFTIME(d, '%Y-%m-%d %H:%M:%S.%g'), STRFTIME(d, '%-d %b %Y at %-I %p')"},
-      {"SELECT date_format(d, '100%'), date_format(d, f)", D::Spark, D::DuckDb,
-       "SELECT STRFTIME(d, '100%'), STRFTIME(d, f)"},
       {"SELECT TO_CHAR(d, 'YYYY-MM-DD HH24:MI:SS') FROM dual", D::Oracle, D::DuckDb,
        "SELECT STRFTIME(d, '%Y-%m-%d %H:%M:%S')"},
       {"SELECT a FROM t AS y WITH (NOLOCK)", D::TSql, D::DuckDb, "SELECT a FROM t AS y"},
@@ -172,6 +170,14 @@ TEST(DuckdbRewrites, OrderingFormatsAndForeignWords) {
        "SELECT DATE_SUB('month', a, b), d - INTERVAL '1' YEAR"},
   };
   check_all(cases);
+  // A Java pattern of text alone, or computed, would be read as strftime.
+  const Refusal refused[] = {
+      {"SELECT date_format(d, '100%')", D::Spark, D::DuckDb,
+       "Unsupported: DATE_FORMAT without a date field is not supported in duckdb"},
+      {"SELECT date_format(d, f)", D::Spark, D::DuckDb,
+       "Unsupported: DATE_FORMAT with a computed format is not supported in duckdb"},
+  };
+  check_all(refused);
 }
 
 TEST(DuckdbRewrites, TypesIntervalsAndJson) {

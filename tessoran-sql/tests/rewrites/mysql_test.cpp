@@ -131,9 +131,11 @@ TEST(MySqlRewrites, Casts) {
       {"SELECT CAST(x AS DECIMAL(10, 2))", D::Generic, D::MySql,
        "SELECT CAST(x AS DECIMAL(10, 2))"},
       {"SELECT CAST(x AS BIGINT)", D::Generic, D::MySql, "SELECT CAST(x AS SIGNED)"},
-      // T-SQL's national texts and timestamps through MySQL's own cast forms.
+      // T-SQL's national texts and timestamps through MySQL's own cast forms; CHAR(n) keeps the
+      // first n characters, as NVARCHAR(n) does.
       {"SELECT CAST(a AS NVARCHAR(50)), CAST(b AS NCHAR(3)), CAST(c AS DATETIMEOFFSET)", D::TSql,
-       D::MySql, "SELECT CAST(a AS CHAR), CAST(b AS CHAR(3)), TIMESTAMP(c)"},
+       D::MySql, "SELECT CAST(a AS CHAR(50)), CAST(b AS CHAR(3)), TIMESTAMP(c)"},
+      {"SELECT CAST(a AS NVARCHAR(MAX))", D::TSql, D::MySql, "SELECT CAST(a AS CHAR)"},
       {"SELECT CAST(a AS NVARCHAR(50)), CAST(b AS NCHAR(3)), CAST(c AS DATETIMEOFFSET)", D::TSql,
        D::BigQuery, "SELECT CAST(a AS STRING), CAST(b AS STRING), CAST(c AS TIMESTAMP)"},
       // MySQL's DATETIME has no zone: BigQuery's DATETIME, not its TIMESTAMP (an instant).

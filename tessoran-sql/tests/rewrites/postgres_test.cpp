@@ -145,7 +145,7 @@ TEST(PostgresFamilyRewrites, RedshiftAndCompatibleEngines) {
       {"SELECT CONVERT(DATE, s, 103), CONVERT(DATETIME, s, 120), CONVERT(NVARCHAR(8), x, 23)",
        D::TSql, D::Postgres,
        "SELECT TO_DATE(s, 'DD/MM/YYYY'), TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI:SS'), "
-       "TO_CHAR(x, 'YYYY-MM-DD')"},
+       "SUBSTRING(TO_CHAR(x, 'YYYY-MM-DD'), 1, 8)"},
       {"SELECT CONVERT(INTEGER, x)", D::Redshift, D::Redshift, "SELECT CAST(x AS INTEGER)"},
       // CONVERT(type, value) is a cast, with the target's own cast rules.
       {"SELECT CONVERT(INTEGER, x), CONVERT(VARCHAR(10), y)", D::Redshift, D::MySql,

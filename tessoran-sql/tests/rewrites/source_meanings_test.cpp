@@ -474,5 +474,35 @@ TEST(SourceMeanings, CallsOfOneReader) {
   check_all(refused);
 }
 
+// A cast to a type with a length keeps the first n characters (or bytes) in T-SQL; a writer whose
+// cast keeps the whole value cuts it, one whose cast cuts keeps the length in its own type.
+TEST(SourceMeanings, CastsToALength) {
+  const Case cases[] = {
+      {"SELECT CAST(x AS NVARCHAR(2)), CAST(x AS NCHAR(3))", D::TSql, D::Sqlite,
+       "SELECT SUBSTR(CAST(x AS TEXT), 1, 2), SUBSTR(CAST(x AS CHAR(3)), 1, 3)"},
+      {"SELECT CONVERT(VARCHAR(2), x)", D::TSql, D::DuckDb,
+       "SELECT SUBSTRING(CAST(x AS TEXT), 1, 2)"},
+      {"SELECT CONVERT(VARCHAR(2), x)", D::TSql, D::Postgres, "SELECT CAST(x AS VARCHAR(2))"},
+      {"SELECT CAST(x AS NVARCHAR(2))", D::TSql, D::MySql, "SELECT CAST(x AS CHAR(2))"},
+      // Bytes: PostgreSQL's BYTEA and SQLite's BLOB take no length; DuckDB's SUBSTRING no BLOB.
+      {"SELECT CAST(x AS VARBINARY(2))", D::TSql, D::Postgres,
+       "SELECT SUBSTRING(CAST(x AS BYTEA), 1, 2)"},
+      {"SELECT CAST(x AS VARBINARY(2))", D::TSql, D::Sqlite,
+       "SELECT SUBSTR(CAST(x AS BLOB), 1, 2)"},
+      {"SELECT CAST(x AS VARBINARY(2))", D::TSql, D::DuckDb,
+       "SELECT UNHEX(SUBSTRING(HEX(CAST(x AS BLOB)), 1, 4))"},
+      {"SELECT CAST(x AS VARBINARY(2))", D::TSql, D::MySql, "SELECT LEFT(CAST(x AS BINARY), 2)"},
+      {"SELECT CAST(x AS BINARY(2))", D::TSql, D::MySql, "SELECT CAST(x AS BINARY(2))"},
+  };
+  check_all(cases);
+  const Refusal refused[] = {
+      {"SELECT CAST(x AS BINARY(2))", D::TSql, D::Postgres,
+       "Unsupported: CAST to BINARY(n), padded with zero bytes is not supported in postgres"},
+      {"SELECT CAST(x AS BINARY(4))", D::TSql, D::DuckDb,
+       "Unsupported: CAST to BINARY(n), padded with zero bytes is not supported in duckdb"},
+  };
+  check_all(refused);
+}
+
 }  // namespace source_meanings_test
 }  // namespace tessoran::rewrites_test

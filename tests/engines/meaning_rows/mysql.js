@@ -139,6 +139,8 @@ module.exports = [
     known: { sqlite: 'SQLite has no DATE_FORMAT' } },
   { sql: "DATE_FORMAT(TIMESTAMP '2024-03-05 14:07:09', '%H:%i:%s')", value: '14:07:09',
     known: { sqlite: 'SQLite has no DATE_FORMAT' } },
+  // A format without a code is text to copy, not a pattern of fields.
+  { sql: "DATE_FORMAT(DATE '2024-03-03', 'day')", value: 'day' },
   // Aggregates: AVG of integers is exact; GROUP_CONCAT skips NULLs and joins with ','.
   { sql: pair('AVG(x)', '1 AS x UNION ALL SELECT 2'), value: 1.5 },
   { sql: pair('GROUP_CONCAT(x)', "'a' AS x UNION ALL SELECT NULL UNION ALL SELECT 'b'"), value: 'a,b' },

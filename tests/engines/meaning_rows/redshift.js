@@ -122,6 +122,8 @@ module.exports = [
   { sql: "EXTRACT(HOUR FROM TO_TIMESTAMP('2024-02-29 13:05:09', 'YYYY-MM-DD HH24:MI:SS'))", value: 13, known: kept('sqlite') },
   // A random draw is a fraction from 0 below 1.
   { sql: is('RANDOM() >= 0 AND RANDOM() < 1'), value: 1 },
+  // The clocks read the session's zone, as CURRENT_DATE does.
+  { sql: is('CAST(SYSDATE AS DATE) = CURRENT_DATE AND CAST(GETDATE() AS DATE) = CURRENT_DATE'), value: 1 },
   // MOD takes the dividend's sign.
   { sql: 'MOD(-7, 3)', value: -1 },
   { sql: 'MOD(7, -3)', value: 1 },

@@ -65,6 +65,10 @@ module.exports = [
   { sql: "trunc(DATE '2024-03-09', 'MM')", value: '2024-03-01' },
   { sql: "cast(date_trunc('week', DATE '2024-03-03') AS DATE)", value: '2024-02-26' },
   { sql: "date_format(DATE '2024-03-03', 'EEEE')", value: 'Sunday', known: kept('sqlite') },
+  // A Java pattern: letters are fields (d and H unpadded), quoted text is copied.
+  { sql: "date_format(TIMESTAMP '2024-03-05 04:07:09', 'd/M/yy ''at'' H:mm')", value: '5/3/24 at 4:07' },
+  { sql: "date_format(TIMESTAMP '2024-03-05 14:07:09', 'yyyy-MM-dd HH:mm:ss')", value: '2024-03-05 14:07:09' },
+  { sql: "date_format(DATE '2024-03-05', 'MMM yyyy')", value: 'Mar 2024' },
 
   // Regular expressions: $1 names a group in the replacement.
   { sql: "regexp_replace('aaa', 'a', 'b')", value: 'bbb', known: { sqlite: NO_REGEX } },

@@ -121,4 +121,11 @@ module.exports = [
   { sql: 'IIF(RAND() >= 0 AND RAND() < 1, 1, 0)', value: 1 },
   // REGEXP_REPLACE replaces every match unless told which.
   { sql: "REGEXP_REPLACE('aaa', 'a', 'b')", value: 'bbb', known: { sqlite: 'SQLite has no REGEXP_REPLACE' } },
+  // A cast to a type with a length keeps the first n characters, or bytes.
+  { sql: "CAST(N'héllo' AS NVARCHAR(2))", value: 'hé' },
+  { sql: "CAST('abcdef' AS NCHAR(3))", value: 'abc' },
+  { sql: "CONVERT(VARCHAR(3), 'abcdef')", value: 'abc' },
+  { sql: "CONVERT(NVARCHAR(3), N'abcdef')", value: 'abc' },
+  { sql: "IIF(CAST('abcd' AS VARBINARY(2)) = CAST('ab' AS VARBINARY(10)), 1, 0)", value: 1 },
+  { sql: "IIF(CAST('ab' AS VARBINARY(4)) = CAST('ab' AS VARBINARY(10)), 1, 0)", value: 1 },
 ];

@@ -142,6 +142,12 @@ Out substring_index(std::string_view, ast::Function& c) {
   return make_call(c.name, std::move(c.args));
 }
 
+// STRFTIME that `date_formatting_call` did not write as formatDateTime (a computed format, a
+// field ClickHouse's codes lack): ClickHouse has no such call.
+Out unwritten_format(std::string_view name, ast::Function&) {
+  return unsupported(std::string(name) + " with this format", DialectType::ClickHouse);
+}
+
 // An aggregate the reader took for a plain call (AVG_IF ...): the aggregate rewrite's.
 Out as_aggregate(std::string_view, ast::Function& c) {
   return clickhouse_rewrite_aggregate(
@@ -162,6 +168,7 @@ constexpr CallRow kCallRules[] = {
     {"SUBSTRING_INDEX", 0, kAny, {}, {}, substring_index},
     {"SHA2", 1, 2, {}, {}, clickhouse_sha2},
     {"DATEDIFF", 2, 2, {}, {}, clickhouse_day_difference},
+    {"STRFTIME", 2, 2, {}, {}, unwritten_format},
 };
 
 Result<Expression> rewrite_function(ast::Function call) {

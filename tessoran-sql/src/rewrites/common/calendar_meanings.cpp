@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ast/all.h"
+#include "generator/text_replace.h"
 #include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/date_formats.h"
 #include "rewrites/common/number_types.h"
@@ -44,7 +45,8 @@ Calendar calendar_of(D dialect) {
               .truncated_dates_zoned = true,
               .parsed_timestamps_zoned = true,
               .extract_second = Seconds::WithFraction,
-              .extract_microsecond = Microseconds::OfMinute};
+              .extract_microsecond = Microseconds::OfMinute,
+              .java_date_format_written = true};
     case D::Redshift:
       return {.extract_dayofweek = kSundayZero,
               .extract_week = kIso,
@@ -53,7 +55,8 @@ Calendar calendar_of(D dialect) {
               .steps_give_timestamps = true,
               .truncated = kTimestamp,
               .add_months_gives_timestamp = true,
-              .parsed_timestamps_zoned = true};
+              .parsed_timestamps_zoned = true,
+              .java_date_format_written = true};
     case D::DuckDb:
       return {.dayofweek = kSundayZero,
               .extract_dayofweek = kSundayZero,
@@ -72,7 +75,8 @@ Calendar calendar_of(D dialect) {
               .date_sub_counts_units = true,
               .extract_second = Seconds::Whole,
               .extract_microsecond = Microseconds::OfMinute,
-              .microseconds_field = "MICROSECOND"};
+              .microseconds_field = "MICROSECOND",
+              .java_date_format_written = true};
     // Under the default default_week_format 0.
     case D::MySql:
     case D::SingleStore:
@@ -91,6 +95,7 @@ Calendar calendar_of(D dialect) {
               .timestamp_call_local = true,
               .epoch_calls_local = true,
               .epoch_format = DateFields::MySql,
+              .date_format_call = DateFields::MySql,
               .extract_second = Seconds::Whole,
               .extract_microsecond = Microseconds::OfSecond,
               .microseconds_field = "SECOND_MICROSECOND"};
@@ -132,6 +137,7 @@ Calendar calendar_of(D dialect) {
               .no_date_plus_days = true,
               .steps_keep_dates = true,
               .truncated = kOfArgument,
+              .date_format_call = DateFields::MySql,
               .extract_second = Seconds::Whole};
     case D::Spark:
     case D::Databricks:
@@ -142,7 +148,8 @@ Calendar calendar_of(D dialect) {
               .steps_keep_dates = true,
               .truncated = kTimestamp,
               .epoch_calls_local = true,
-              .epoch_format = DateFields::JavaPattern};
+              .epoch_format = DateFields::JavaPattern,
+              .date_format_call = DateFields::JavaPattern};
     // Under the default DATEFIRST 7.
     case D::TSql:
     case D::Fabric:
@@ -155,9 +162,18 @@ Calendar calendar_of(D dialect) {
               .extract_second = Seconds::Whole,
               .extract_microsecond = Microseconds::OfSecond};
     // FROM_UNIXTIME(n [, format]) gives the session zone's local time as text.
-    case D::Hive: return {.epoch_calls_local = true, .epoch_format = DateFields::JavaPattern};
+    case D::Hive:
+      return {.epoch_calls_local = true,
+              .epoch_format = DateFields::JavaPattern,
+              .date_format_call = DateFields::JavaPattern};
     case D::Doris:
-    case D::StarRocks: return {.epoch_calls_local = true, .epoch_format = DateFields::MySql};
+    case D::StarRocks:
+      return {.epoch_calls_local = true,
+              .epoch_format = DateFields::MySql,
+              .date_format_call = DateFields::MySql};
+    // DATE_FORMAT is formatDateTime, whose codes are MySQL's but for a few a format with codes
+    // does not reach here with.
+    case D::ClickHouse: return {.date_format_call = DateFields::MySql};
     case D::Sqlite:
       return {.extract_dayofweek = kSundayZero,
               .formatting = DateFields::OldSqliteStrftime,
@@ -658,6 +674,14 @@ Result<void> CalendarMeanings::call(Expression& node) const {
   if (name == "FROM_UNIXTIME" && a.size() == 2 && from_.epoch_format != DateFields::Unknown &&
       from_.epoch_format != to_.epoch_format)
     return formatted_epoch(node);
+  if (name == "DATE_FORMAT" && a.size() == 2 && from_.date_format_call != to_.date_format_call) {
+    if (from_.date_format_call == DateFields::JavaPattern) return java_date_format(node);
+    // A format without a code is text MySQL copies; elsewhere its letters read as fields.
+    const std::string* format = string_literal_text(a[1]);
+    if (from_.date_format_call == DateFields::MySql && format &&
+        format->find('%') == std::string::npos)
+      return unsupported("DATE_FORMAT without a date field", write_);
+  }
   // The writers' forms give an instant, and read a value without a zone as UTC.
   const bool local_epoch = from_.epoch_calls_local && !to_.epoch_calls_local && a.size() == 1;
   if (local_epoch && name == "FROM_UNIXTIME") {
@@ -925,6 +949,26 @@ Result<void> CalendarMeanings::finish() const {
   return unsupported("DATE_TRUNC of a value whose type (DATE or TIMESTAMP) is not known", write_);
 }
 
+namespace {
+
+// The notation the writer's formatting call takes a strftime format to (FROM_UNIXTIME's where it
+// differs), where the calendar knows it; the writer's rules check the fields of the others.
+std::optional<DateCodes> written_codes(const Calendar& to, std::string_view strftime) {
+  switch (to.epoch_format != DateFields::Unknown ? to.epoch_format : to.formatting) {
+    case DateFields::Strftime: return DateCodes::kStrftime;
+    case DateFields::MySql: return DateCodes::kMySql;
+    case DateFields::FormatModel: return DateCodes::kFormatModel;
+    case DateFields::JavaPattern: return DateCodes::kJavaPattern;
+    case DateFields::OldSqliteStrftime:
+      if (field_sqlite_lacks(strftime).empty()) return DateCodes::kStrftime;
+      return std::nullopt;
+    case DateFields::Unknown: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 // FROM_UNIXTIME(n, format): the text of the time n seconds after the epoch, read in the session's
 // zone, in the reader's notation. The writer's forms of FROM_UNIXTIME(n) (a local time where the
 // reader's is) formatted by STRFTIME with the format in strftime, which each writer's rules spell
@@ -936,23 +980,39 @@ Result<void> CalendarMeanings::formatted_epoch(Expression& node) const {
   const std::optional<std::string> strftime = from_.epoch_format == DateFields::MySql
                                                   ? mysql_fields_to_strftime(*format)
                                                   : java_pattern_fields_to_strftime(*format);
-  std::optional<DateCodes> written;
-  switch (to_.epoch_format != DateFields::Unknown ? to_.epoch_format : to_.formatting) {
-    case DateFields::Strftime: written = DateCodes::kStrftime; break;
-    case DateFields::MySql: written = DateCodes::kMySql; break;
-    case DateFields::FormatModel: written = DateCodes::kFormatModel; break;
-    case DateFields::JavaPattern: written = DateCodes::kJavaPattern; break;
-    case DateFields::OldSqliteStrftime:
-      if (strftime && field_sqlite_lacks(*strftime).empty()) written = DateCodes::kStrftime;
-      break;
-    case DateFields::Unknown: break;
-  }
+  const std::optional<DateCodes> written = strftime ? written_codes(to_, *strftime) : std::nullopt;
   if (!strftime || !written || !strftime_fields_in(*strftime, *written))
     return unsupported("FROM_UNIXTIME with this format", write_);
   Expression time = make_call(f.name, std::move(f.args[0]));
   if (from_.epoch_calls_local && !to_.epoch_calls_local)
     time = make_cast(std::move(time), DataType::Timestamp{});
   node = make_call("STRFTIME", std::move(time), make_string(*strftime));
+  return {};
+}
+
+// DATE_FORMAT(x, pattern) of a reader whose DATE_FORMAT takes a Java pattern, for a writer whose
+// DATE_FORMAT reads it otherwise (or that has none): STRFTIME of x with the pattern in strftime,
+// which each writer's rules spell as its own formatting call; the unsupported error for a field
+// strftime or the writer's notation lacks, and for a pattern of text alone.
+Result<void> CalendarMeanings::java_date_format(Expression& node) const {
+  auto& f = node.as<ast::Function>();
+  const std::string* pattern = string_literal_text(f.args[1]);
+  if (!pattern) return unsupported("DATE_FORMAT with a computed format", write_);
+  const std::optional<std::string> strftime = java_pattern_fields_to_strftime(*pattern);
+  if (strftime && gen::replace_all(*strftime, "%%", "").find('%') == std::string::npos)
+    return unsupported("DATE_FORMAT without a date field", write_);
+  // A writer the calendar knows no notation of checks the fields in its own rules.
+  const bool known =
+      to_.epoch_format != DateFields::Unknown || to_.formatting != DateFields::Unknown;
+  const std::optional<DateCodes> written = strftime ? written_codes(to_, *strftime) : std::nullopt;
+  if (!strftime || (known && (!written || !strftime_fields_in(*strftime, *written))))
+    return unsupported("DATE_FORMAT with this format", write_);
+  if (to_.java_date_format_written) return {};
+  // MySQL's codes write the time of day as one (%T), as its own rules do.
+  node = make_call("STRFTIME", std::move(f.args[0]),
+                   make_string(to_.date_format_call == DateFields::MySql
+                                   ? gen::replace_all(*strftime, "%H:%M:%S", "%T")
+                                   : *strftime));
   return {};
 }
 

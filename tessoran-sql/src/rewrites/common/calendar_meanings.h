@@ -101,6 +101,9 @@ struct Calendar {
   // reads x (a text, a DATE or a timestamp) as a local time of that zone.
   bool epoch_calls_local = false;
   DateFields epoch_format = DateFields::Unknown;  // the notation of FROM_UNIXTIME(n, format)
+  // The notation of DATE_FORMAT(x, format) as the dialect reads it (MySQL's codes, where a format
+  // without a code is text to copy; a Java pattern, where letters are fields).
+  DateFields date_format_call = DateFields::Unknown;
   // DATE_SUB(unit, a, b) counts the whole units from a to b; by months, quarters and years a
   // month's last day ends a month begun on a later day of the month.
   bool date_sub_counts_units = false;
@@ -109,6 +112,8 @@ struct Calendar {
   // The EXTRACT field that counts the microseconds of the minute (DuckDB's MICROSECOND, MySQL's
   // SECOND_MICROSECOND); empty where there is none.
   std::string_view microseconds_field;
+  // As a writer, its own rules read a DATE_FORMAT without %-codes as a Java pattern.
+  bool java_date_format_written = false;
 };
 
 Calendar calendar_of(DialectType dialect);
@@ -131,6 +136,7 @@ class CalendarMeanings {
   Result<void> call(ast::Expression& node) const;
   Result<void> units_between(ast::Expression& node) const;
   Result<void> formatted_epoch(ast::Expression& node) const;
+  Result<void> java_date_format(ast::Expression& node) const;
   void weekday(ast::Expression& node) const;
   void extract_weekday(ast::Expression& node) const;
   Result<void> seconds(ast::Expression& node) const;

@@ -29,6 +29,7 @@ enum class Form : uint8_t {
   Call,          // `text()`
   CallUtc,       // `text('UTC')`
   Rename,        // `text` with the call's arguments and parentheses (or their absence) kept
+  Refused,       // no form of this meaning: the unsupported error
 };
 
 enum class CastTo : uint8_t { None, Date, Time };
@@ -65,6 +66,7 @@ constexpr Spelling kPi{Form::Call, "PI"};
 constexpr Spelling kGetDate{Form::Call, "GETDATE"};
 constexpr Spelling kGetDateTime{Form::Call, "GETDATE", CastTo::Time};
 constexpr Spelling kSysdateWord{Form::Word, "SYSDATE"};
+constexpr Spelling kRefused{Form::Refused};
 // Snowflake
 constexpr Spelling kSnowflakeNow{Form::Rename, "CURRENT_TIMESTAMP"};
 constexpr Spelling kSysdate{Form::Call, "SYSDATE"};
@@ -77,12 +79,13 @@ constexpr Spelling kUtcDatetimeCall{Form::CallUtc, "CURRENT_DATETIME"};
 constexpr Spelling kUtcDateCall{Form::CallUtc, "CURRENT_DATE"};
 constexpr Spelling kUtcTimeCall{Form::CallUtc, "CURRENT_TIME"};
 
-// SQLite's clock is UTC, and so are Snowflake's SYSDATE() and Redshift's GETDATE(); PostgreSQL
-// and DuckDB read UTC through AT TIME ZONE. BigQuery's DATETIME values (SYSDATE, local
-// timestamps) come from CURRENT_DATETIME; Snowflake's local timestamp is its CURRENT_TIMESTAMP,
-// the name its LOCALTIMESTAMP is written with. A precision argument is dropped where the target
-// takes none (BigQuery's argument of CURRENT_TIME is a time zone), DuckDB's timestamp cut to it
-// (`clock_cut`).
+// SQLite's clock is UTC, and so is Snowflake's SYSDATE(); PostgreSQL and DuckDB read UTC through
+// AT TIME ZONE. Redshift's clocks (GETDATE(), SYSDATE, CURRENT_DATE) follow the session's zone,
+// UTC only by default, and it has none that reads UTC whatever the zone: its UTC cells refuse.
+// BigQuery's DATETIME values (SYSDATE, local timestamps) come from CURRENT_DATETIME; Snowflake's
+// local timestamp is its CURRENT_TIMESTAMP, the name its LOCALTIMESTAMP is written with. A
+// precision argument is dropped where the target takes none (BigQuery's argument of CURRENT_TIME is
+// a time zone), DuckDB's timestamp cut to it (`clock_cut`).
 // clang-format off
 constexpr CurrentValueRow kRows[] = {
     // name                arguments        duckdb         postgres         redshift       sqlite      snowflake        bigquery
@@ -99,9 +102,9 @@ constexpr CurrentValueRow kRows[] = {
     {"SYSDATE",           Args::Any,       kUtcTimestamp,  kTimestamp,      kSysdateWord,  kTimestamp, kSysdate,        kDatetime},
     {"SYSDATETIME",       Args::Any,       kTimestamp,     kTimestamp,      kGetDate,      kTimestamp, kTimestamp,      kTimestamp},
     {"SYSTIMESTAMP",      Args::Any,       kTimestamp,     kTimestamp,      kGetDate,      kTimestamp, kSnowflakeNow,   kTimestamp},
-    {"UTC_DATE",          Args::None,      kUtcDate,       kUtcDate,        kDate,         kDate,      kSysdateDate,    kUtcDateCall},
-    {"UTC_TIME",          Args::None,      kUtcTime,       kUtcTime,        kGetDateTime,  kTime,      kSysdateTime,    kUtcTimeCall},
-    {"UTC_TIMESTAMP",     Args::None,      kUtcTimestamp,  kUtcTimestamp,   kGetDate,      kTimestamp, kSysdate,        kUtcDatetimeCall},
+    {"UTC_DATE",          Args::None,      kUtcDate,       kUtcDate,        kRefused,      kDate,      kSysdateDate,    kUtcDateCall},
+    {"UTC_TIME",          Args::None,      kUtcTime,       kUtcTime,        kRefused,      kTime,      kSysdateTime,    kUtcTimeCall},
+    {"UTC_TIMESTAMP",     Args::None,      kUtcTimestamp,  kUtcTimestamp,   kRefused,      kTimestamp, kSysdate,        kUtcDatetimeCall},
 };
 // clang-format on
 
@@ -155,6 +158,7 @@ Expression build(const Spelling& s) {
     case Form::Word: return no_paren_word(s.text);
     case Form::Call: return make_call(s.text, std::vector<Expression>{});
     case Form::CallUtc: return make_call(s.text, make_string("UTC"));
+    case Form::Refused: break;
   }
   return Expression::make<Kind::CurrentTimestamp>({});
 }
@@ -171,7 +175,8 @@ std::optional<std::string_view> clock_cut(DialectType target, const std::vector<
   return std::nullopt;
 }
 
-// A reader's clock call and the call of the same meaning the rows above spell for each target.
+// A reader's clock call and the call of the same meaning the rows above spell for each target;
+// an empty `meaning` is the tree's current-timestamp node, the session's local time.
 struct ReadClock {
   DialectType read;
   std::string_view name;
@@ -180,6 +185,10 @@ struct ReadClock {
 constexpr ReadClock kReadClocks[] = {
     // The current time in UTC, without a zone, where SYSDATE elsewhere is the server's local time.
     {DialectType::Snowflake, "SYSDATE", "UTC_TIMESTAMP"},
+    // The session's local time, where SYSDATE elsewhere is UTC (Snowflake) or the server's time
+    // (Oracle), and GETDATE a name few writers have.
+    {DialectType::Redshift, "SYSDATE", ""},
+    {DialectType::Redshift, "GETDATE", ""},
 };
 
 // The UTC time without a zone in the writers the rows above have no column for. A writer with
@@ -250,8 +259,14 @@ Result<ast::OptExpr> utc_clock_call(DialectType target, const ast::Function& cal
   const bool date = name == "UTC_DATE";
   const bool time = name == "UTC_TIME";
   if ((!date && !time && name != "UTC_TIMESTAMP") || !call.args.empty()) return std::nullopt;
-  // The writers of the table above spell these in their own transforms.
-  if (current_values::has_column(target)) return std::nullopt;
+  // The writers of the table above spell these in their own transforms, where they can.
+  if (current_values::has_column(target)) {
+    const auto* row =
+        std::ranges::find(current_values::kRows, name, &current_values::CurrentValueRow::name);
+    if (current_values::spelling_for(target, *row)->form != current_values::Form::Refused)
+      return std::nullopt;
+    return unsupported(name + " (the UTC time)", target);
+  }
   const auto* clock =
       std::ranges::find(current_values::kUtcClocks, target, &current_values::UtcClock::writer);
   if (clock == std::end(current_values::kUtcClocks))
@@ -274,7 +289,8 @@ ast::OptExpr current_value_as_read(DialectType read, const ast::Function& call) 
   if (!call.args.empty()) return std::nullopt;
   for (const current_values::ReadClock& clock : current_values::kReadClocks)
     if (clock.read == read && upper_name_is(call.name, clock.name))
-      return make_call(clock.meaning, std::vector<Expression>{});
+      return clock.meaning.empty() ? Expression::make<Kind::CurrentTimestamp>({})
+                                   : make_call(clock.meaning, std::vector<Expression>{});
   return std::nullopt;
 }
 
@@ -283,7 +299,9 @@ ast::OptExpr current_value_call(DialectType target, ast::Function& call) {
   for (const current_values::CurrentValueRow& row : current_values::kRows) {
     if (row.name != name) continue;
     const current_values::Spelling* spelling = current_values::spelling_for(target, row);
-    if (!spelling || spelling->form == current_values::Form::Keep) return std::nullopt;
+    if (!spelling || spelling->form == current_values::Form::Keep ||
+        spelling->form == current_values::Form::Refused)
+      return std::nullopt;
     if (spelling->form == current_values::Form::Rename) {
       const bool no_parens = call.no_parens;
       Expression renamed = rename_call(std::move(call), spelling->text);

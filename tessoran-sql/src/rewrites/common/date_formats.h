@@ -124,10 +124,11 @@ struct DateFormatting {
 // f) with a string-literal f holding MySQL's %-codes, as `function(x, f')` with f in the target's
 // notation; null for every other node, and for DATE_FORMAT when the target reads MySQL's codes
 // itself. TO_CHAR with a date format model that `convert_date_model` converts goes the same way
-// for targets whose notation has fields of its own (Java, MySQL, ClickHouse, .NET), and for .NET a
-// DATE_FORMAT without %-codes, the Spark family's Java pattern. Null too where a field has none
-// in the target's notation, which would read it otherwise. An empty `function` gives the tree's
-// own time-to-string node (format in strftime), for targets whose writer spells that node.
+// for targets whose notation has fields of its own (Java, MySQL, ClickHouse, .NET). A DATE_FORMAT
+// of the Spark family's Java pattern reaches here as STRFTIME (the reader's calendar rules). Null
+// too where a field has none in the target's notation, which would read it otherwise. An empty
+// `function` gives the tree's own time-to-string node (format in strftime), for targets whose
+// writer spells that node.
 ast::OptExpr date_formatting_call(ast::Expression& node, DateFormatting target);
 // The kinds `date_formatting_call` may rewrite.
 inline constexpr ast::Kind kDateFormattingCallKindList[] = {ast::Kind::TimeToStr,

@@ -30,9 +30,11 @@ constexpr std::array<Field, 24> kFields{{
     {'y', {"YY", "yy", "%y", "%y", "yy"}},
     {'m', {"MM", "MM", "%m", "%m", "MM"}},
     {'d', {"DD", "dd", "%d", "%d", "dd"}},
-    {'e', {"FMDDFM", "d", "%e", "%e", "d"}},  // the day without a leading zero
+    // The day and hour without a leading zero; ClickHouse's %e and %k pad them (with a space, or a
+    // zero), so it has no such field.
+    {'e', {"FMDDFM", "d", "%e", "", "d"}},
     {'H', {"HH24", "HH", "%H", "%H", "HH"}},
-    {'k', {"FMHH24FM", "H", "%k", "%k", "H"}},  // the hour without a leading zero
+    {'k', {"FMHH24FM", "H", "%k", "", "H"}},
     {'I', {"HH12", "hh", "%h", "%I", "hh"}},
     {'M', {"MI", "mm", "%i", "%i", "mm"}},
     {'S', {"SS", "ss", "%S", "%S", "ss"}},
@@ -55,10 +57,10 @@ constexpr std::array<Field, 24> kFields{{
 
 // strftime's fields without their padding (`%-d`), in the same order of notations.
 constexpr std::array<Field, 6> kUnpaddedFields{{
-    {'d', {"FMDDFM", "d", "%e", "%e", "d"}},
+    {'d', {"FMDDFM", "d", "%e", "", "d"}},
     {'m', {"FMMMFM", "M", "%c", "", "M"}},
-    {'H', {"FMHH24FM", "H", "%k", "%k", "H"}},
-    {'I', {"FMHH12FM", "h", "%l", "%l", "h"}},
+    {'H', {"FMHH24FM", "H", "%k", "", "H"}},
+    {'I', {"FMHH12FM", "h", "%l", "", "h"}},
     {'M', {"FMMIFM", "m", "", "", "m"}},
     {'S', {"FMSSFM", "s", "", "", "s"}},
 }};
@@ -127,9 +129,14 @@ bool has_percent_code(std::string_view text) {
   return false;
 }
 
+// strftime's directives include the unpadded fields (`%-d`).
+bool has_strftime_directive(std::string_view text) {
+  return has_percent_code(text) || has_percent_code(gen::replace_all(text, "%-", "%"));
+}
+
 bool is_percent_format(const Expression& e) {
   const std::string* text = string_literal_text(e);
-  return text && has_percent_code(*text);
+  return text && has_strftime_directive(*text);
 }
 
 // Targets whose formatting call takes a notation with fields of its own, not TO_CHAR's models. A
@@ -259,6 +266,10 @@ std::optional<std::string> mysql_fields_to_strftime(std::string_view text) {
 
 bool strftime_fields_in(std::string_view strftime, DateCodes codes) {
   if (codes == DateCodes::kStrftime) return true;
+  // Exasol's model is written by `strftime_to_format_model`, which copies a directive it lacks.
+  if (codes == DateCodes::kExasolModel)
+    return strftime_to_format_model(gen::replace_all(strftime, "%%", "")).find('%') ==
+           std::string::npos;
   for (std::size_t i = 0; i < strftime.size(); ++i) {
     if (strftime[i] != '%') continue;
     if (++i == strftime.size()) return false;
@@ -310,16 +321,11 @@ ast::OptExpr date_formatting_call(Expression& node, DateFormatting target) {
         target.codes == DateCodes::kMySql || target.codes == DateCodes::kClickHouse;
     // TO_CHAR with %-codes is strftime's (DuckDB's), not a format model.
     if (name == "TIME_TO_STR" ||
-        ((name == "STRFTIME" || name == "TO_CHAR") && has_percent_code(*format)))
+        ((name == "STRFTIME" || name == "TO_CHAR") && has_strftime_directive(*format)))
       strftime = *format;
     else if (name == "DATE_FORMAT" && !reads_mysql_codes && has_percent_code(*format))
       strftime = mysql_codes_to_strftime(*format);
-    else if (name == "DATE_FORMAT" && target.codes == DateCodes::kDotNet) {
-      // Without %-codes, the Spark family's Java pattern.
-      std::optional<std::string> fields = java_pattern_fields_to_strftime(*format);
-      if (!fields) return std::nullopt;
-      strftime = std::move(*fields);
-    } else if (name == "TO_CHAR" && reads_fields_of_its_own(target)) {
+    else if (name == "TO_CHAR" && reads_fields_of_its_own(target)) {
       return format_model_call(*call, target);
     } else {
       return std::nullopt;

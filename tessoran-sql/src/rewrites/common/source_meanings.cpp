@@ -66,7 +66,8 @@ enum class ExtractGroup : std::uint8_t { Unknown, Whole, First, OnlyGroup };
 // What a regular expression extraction gives where the pattern does not match: NULL or ''.
 enum class NoMatch : std::uint8_t { Unknown, Null, Empty };
 
-// What CAST(s AS VARCHAR(n)) makes of a longer text: its first n characters, or the whole text.
+// What CAST(s AS VARCHAR(n)) makes of a longer text, or CAST(b AS VARBINARY(n)) of longer bytes:
+// its first n characters (bytes), or the whole value.
 enum class TextCast : std::uint8_t { Unknown, Cuts, Keeps };
 
 // What HEX(n) of a number gives: the hex digits of the whole number (rounded, negatives in 64-bit
@@ -108,6 +109,10 @@ struct Meanings {
   ExtractGroup extract_group = ExtractGroup::Unknown;
   NoMatch extract_no_match = NoMatch::Unknown;
   TextCast text_cast = TextCast::Unknown;
+  // Of bytes; BINARY(n), where it cuts, pads with zero bytes too.
+  TextCast byte_cast = TextCast::Unknown;
+  // SUBSTRING takes no bytes: a cut takes their hex digits.
+  bool bytes_cut_as_hex = false;
   bool convert_styles = false;       // CONVERT(type, x, style) of T-SQL
   bool no_single_float = false;      // no four-byte floating-point type
   bool date_add_gives_date = false;  // DATE_ADD and DATE_SUB take and give a DATE
@@ -144,7 +149,8 @@ constexpr Meanings meanings_of(D dialect) {
               .position_absent = PositionAbsent::Null,
               .array_agg_keeps_nulls = true,
               .bare_float = FloatWidth::Double,
-              .text_cast = TextCast::Cuts};
+              .text_cast = TextCast::Cuts,
+              .byte_cast = TextCast::Keeps};
     case D::DuckDb:
       return {.to_date_format = kModel,
               .concat = kIgnored,
@@ -161,7 +167,9 @@ constexpr Meanings meanings_of(D dialect) {
               .bare_float = FloatWidth::Single,
               .extract_group = ExtractGroup::Whole,
               .extract_no_match = NoMatch::Empty,
-              .text_cast = TextCast::Keeps};
+              .text_cast = TextCast::Keeps,
+              .byte_cast = TextCast::Keeps,
+              .bytes_cut_as_hex = true};
     case D::MySql:
     case D::SingleStore:
     case D::TiDb:
@@ -177,6 +185,7 @@ constexpr Meanings meanings_of(D dialect) {
               .month_name = DayName::Full,
               .bare_float = FloatWidth::Single,
               .text_cast = TextCast::Cuts,
+              .byte_cast = TextCast::Cuts,
               .hex = HexOfNumber::Number};
     case D::BigQuery:
       return {.like_backslash_escape = true,
@@ -289,6 +298,7 @@ constexpr Meanings meanings_of(D dialect) {
               .length_ignores_trailing_spaces = true,
               .bare_float = FloatWidth::Double,
               .text_cast = TextCast::Cuts,
+              .byte_cast = TextCast::Cuts,
               .convert_styles = true,
               .round_third_argument_truncates = true,
               .avg_keeps_integers = true};
@@ -303,6 +313,7 @@ constexpr Meanings meanings_of(D dialect) {
               .random = RandomValue::Integer,
               .bare_float = FloatWidth::Double,
               .text_cast = TextCast::Keeps,
+              .byte_cast = TextCast::Keeps,
               .no_single_float = true,
               .hex = HexOfNumber::Text};
     case D::Redshift:
@@ -434,8 +445,7 @@ class SourceMeaning final : public CallMeanings {
         if (Result<void> width = float_width(node.as<ast::Cast>().to); !width) return width;
         if (Result<void> dated = calendar_.rewrite(node); !dated) return dated;
         if (Result<void> bytes = text_.rewrite(node); !bytes) return bytes;
-        cast(node);
-        return {};
+        return cast(node);
       case Kind::SafeCast: return float_width(node.as<ast::Cast>().to);
       case Kind::DataType: return float_width(node.get<Kind::DataType>());
       case Kind::ColumnDef: return float_width(node.get<Kind::ColumnDef>().data_type);
@@ -550,8 +560,10 @@ class SourceMeaning final : public CallMeanings {
   // The calls the readers keep by name.
   Result<void> call(Expression& node) {
     // A clock call becomes the call of its meaning, which the writer spells as its own clock.
-    if (ast::OptExpr clock = current_value_as_read(read_, node.as<ast::Function>()))
+    if (ast::OptExpr clock = current_value_as_read(read_, node.as<ast::Function>())) {
       node = std::move(*clock);
+      if (!node.is(Kind::Function)) return {};
+    }
     Result<ast::OptExpr> utc = utc_clock_call(write_, node.as<ast::Function>());
     if (!utc) return std::unexpected(std::move(utc).error());
     if (*utc) {
@@ -579,8 +591,10 @@ class SourceMeaning final : public CallMeanings {
     if (name == "MONTHNAME" && f.args.size() == 1)
       period_name(node, from_.month_name, to_.month_name, kMonthNames);
     if (name == "REPLACE" && f.args.size() == 2) f.args.push_back(make_string(""));
-    if (name == "CONVERT" && f.args.size() == 3 && from_.convert_styles && !to_.convert_styles &&
-        f.args[0].is(Kind::DataType))
+    // With a style the writer's formatting call keeps the whole text; without, its cast may.
+    if (name == "CONVERT" && from_.convert_styles && !to_.convert_styles &&
+        f.args[0].is(Kind::DataType) &&
+        (f.args.size() == 3 || (f.args.size() == 2 && to_.text_cast == TextCast::Keeps)))
       convert_cut(node);
     if ((name == "DATE_ADD" || name == "DATE_SUB") && f.args.size() == 2) date_of_date(node);
     if (name == "DATE_DIFF" && f.args.size() == 3 && from_.date_diff_elapsed &&
@@ -1015,20 +1029,33 @@ class SourceMeaning final : public CallMeanings {
     }
   }
 
-  void cast(Expression& node) {
+  Result<void> cast(Expression& node) {
     auto& c = node.as<ast::Cast>();
     if (c.to.is<DataType::Decimal>()) {
       if (from_.rounds_decimal_casts && !to_.rounds_decimal_casts) decimal_scale(node);
-      return;
+      return {};
     }
-    if (c.to.is<DataType::VarChar>() || c.to.is<DataType::Char>()) {
-      if (from_.text_cast == TextCast::Cuts && to_.text_cast == TextCast::Keeps) cut_text(node);
-      return;
+    if (const ast::OptU32 length = text_length(c.to)) {
+      if (from_.text_cast == TextCast::Cuts && to_.text_cast == TextCast::Keeps) cut(node, *length);
+      return {};
+    }
+    if (const ast::OptU32 length = byte_length(c.to)) {
+      if (from_.byte_cast != TextCast::Cuts || to_.byte_cast != TextCast::Keeps) return {};
+      if (c.to.is<DataType::Binary>())
+        return unsupported("CAST to BINARY(n), padded with zero bytes", write_);
+      if (!to_.bytes_cut_as_hex) {
+        cut(node, *length);
+        return {};
+      }
+      node = make_call("HEX", std::move(node));
+      cut(node, 2 * *length);
+      node = make_call("UNHEX", std::move(node));
+      return {};
     }
     // TRY_CAST is left alone: the whole part of a text that is no number would fail, not be NULL.
     if (from_.cast_to_whole == to_.cast_to_whole || node.is(Kind::TryCast) ||
         !is_whole_number_type(c.to) || !may_hold_fraction(c.this_))
-      return;
+      return {};
     if (from_.cast_to_whole == CastToWhole::Truncates && to_.cast_to_whole == CastToWhole::Rounds)
       c.this_ = to_.truncate_with_places
                     ? make_call("TRUNCATE", std::move(c.this_), make_number("0"))
@@ -1036,33 +1063,52 @@ class SourceMeaning final : public CallMeanings {
     // Rounded as decimals round, halves away from zero.
     else if (from_.cast_to_whole == CastToWhole::Rounds && to_.round_half_away)
       c.this_ = make_call("ROUND", std::move(c.this_), make_number("0"));
+    return {};
   }
 
-  // CONVERT(VARCHAR(n), x, style): the style's text cut to n characters, which the writer's
-  // formatting call does not do.
+  // CONVERT(VARCHAR(n), x [, style]): the text cut to n characters, which the writer's formatting
+  // call (or cast that keeps the whole text) does not do; the type loses its length.
   void convert_cut(Expression& node) {
     DataType& type = node.as<ast::Function>().args[0].get<Kind::DataType>();
-    ast::OptU32 length;
-    if (auto* v = type.if_<DataType::VarChar>()) length = std::exchange(v->length, ast::OptU32());
-    if (auto* ch = type.if_<DataType::Char>()) length = std::exchange(ch->length, ast::OptU32());
+    const ast::OptU32 length = text_length(type);
     if (!length) return;
-    node = Expression::make<Kind::Substring>(
-        ast::SubstringFunc{.this_ = std::move(node),
-                           .start = make_number("1"),
-                           .length = make_number(std::to_string(*length))});
+    if (auto* v = type.if_<DataType::VarChar>()) v->length.reset();
+    if (auto* ch = type.if_<DataType::Char>()) ch->length.reset();
+    if (type.is<DataType::Custom>()) type = DataType::VarChar{};
+    cut(node, *length);
   }
 
-  // CAST(x AS VARCHAR(n)) for a writer whose casts keep the whole text: its first n characters.
-  void cut_text(Expression& node) {
-    const auto& c = node.as<ast::Cast>();
-    ast::OptU32 length;
-    if (const auto* v = c.to.if_<DataType::VarChar>()) length = v->length;
-    if (const auto* ch = c.to.if_<DataType::Char>()) length = ch->length;
-    if (!length) return;
+  // The length of a text type (VARCHAR(n), CHAR(n), T-SQL's NVARCHAR(n) and NCHAR(n)).
+  static ast::OptU32 text_length(const DataType& type) {
+    if (const auto* v = type.if_<DataType::VarChar>()) return v->length;
+    if (const auto* ch = type.if_<DataType::Char>()) return ch->length;
+    const auto* custom = type.if_<DataType::Custom>();
+    if (!custom) return std::nullopt;
+    for (std::string_view prefix : {"NVARCHAR(", "NCHAR("}) {
+      if (!custom->name.starts_with(prefix) || !custom->name.ends_with(')')) continue;
+      const std::string digits =
+          custom->name.substr(prefix.size(), custom->name.size() - prefix.size() - 1);
+      if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
+          digits.size() > 9)
+        return std::nullopt;
+      return static_cast<std::uint32_t>(std::stoul(digits));
+    }
+    return std::nullopt;
+  }
+
+  static ast::OptU32 byte_length(const DataType& type) {
+    if (const auto* v = type.if_<DataType::VarBinary>()) return v->length;
+    if (const auto* b = type.if_<DataType::Binary>()) return b->length;
+    return std::nullopt;
+  }
+
+  // A value of a type with a length, for a writer that keeps the whole value: its first n
+  // characters (or bytes).
+  static void cut(Expression& node, std::uint32_t length) {
     node = Expression::make<Kind::Substring>(
         ast::SubstringFunc{.this_ = std::move(node),
                            .start = make_number("1"),
-                           .length = make_number(std::to_string(*length))});
+                           .length = make_number(std::to_string(length))});
   }
 
   // CAST(x AS DECIMAL(p, s)) for a target whose decimal casts keep every digit: the value

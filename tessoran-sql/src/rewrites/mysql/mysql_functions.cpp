@@ -9,7 +9,6 @@
 #include "parser/try.h"
 #include "rewrites/common/call_table.h"
 #include "rewrites/common/date_arithmetic.h"
-#include "rewrites/common/date_formats.h"
 #include "rewrites/common/shared_rewrites.h"
 #include "rewrites/mysql/mysql_transform.h"
 
@@ -114,9 +113,14 @@ DataType mysql_cast_target(DataType to) {
       to.is<T::Enum>() || to.is<T::Set>() || to.is<T::CharacterSet>())
     return to;
   if (auto* custom = to.if_<T::Custom>()) {
-    // T-SQL's national texts: MySQL casts to CHAR, with the length of a fixed one.
+    // T-SQL's national texts: MySQL casts to CHAR, with their length (CHAR(n) keeps the first n
+    // characters, as NVARCHAR(n) does).
     const std::string head = custom_head(*custom);
-    if (head == "NVARCHAR") return T(T::Char{});
+    if (head == "NVARCHAR") {
+      if (upper_name(custom->name).ends_with("(MAX)")) return T(T::Char{});
+      custom->name = "CHAR" + custom->name.substr(head.size());
+      return to;
+    }
     if (head == "NCHAR") {
       custom->name.erase(0, 1);
       return to;
@@ -174,11 +178,8 @@ Out get_path(std::string_view, ast::Function& c) {
 Out date_format(std::string_view, ast::Function& c) {
   auto& a = c.args;
   if (const std::string* text = string_literal_text(a[1])) {
-    // A format without %-codes is a Java pattern (Spark's and Hive's DATE_FORMAT).
-    std::string format = text->find('%') == std::string::npos
-                             ? strftime_to_codes(java_pattern_to_strftime(*text), DateCodes::kMySql)
-                             : *text;
-    format = gen::replace_all(gen::replace_all(format, "%H:%i:%s", "%T"), "%H:%i:%S", "%T");
+    const std::string format =
+        gen::replace_all(gen::replace_all(*text, "%H:%i:%s", "%T"), "%H:%i:%S", "%T");
     if (format != *text) a[1] = make_string(std::move(format));
   }
   return Expression::make<Kind::Function>(std::move(c));
