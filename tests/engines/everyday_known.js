@@ -16,10 +16,6 @@ module.exports = {
   'tsql 8': {
     sqlite: "engine error: near \"(\": syntax error (17)",
   },
-  'oracle 3': {
-    postgres: "engine error: ERROR:  subquery in FROM must have an alias",
-    mariadb: "engine error: You have an error in your SQL syntax",
-  },
   'oracle 4': {
     sqlite: "engine error: no such function: TO_CHAR",
   },
@@ -37,10 +33,6 @@ module.exports = {
     postgres: "engine error: ERROR:  function substring_index(text, unknown, integer) does not exist",
     sqlite: "engine error: no such function: SUBSTRING_INDEX",
     duckdb: "engine error: Catalog Error: Scalar Function with name mid does not exist! (DuckDB target rules)",
-  },
-  'mysql 11': {
-    postgres: "engine error: ERROR:  syntax error at or near \"WITH\"",
-    duckdb: "engine error: Parser Error: syntax error at or near \"WITH\" (DuckDB target rules)",
   },
   'postgres 2': {
     sqlite: "engine error: near \"ON\": syntax error",

@@ -48,6 +48,10 @@ struct GeneratorConfig {
   bool write_row_locks = true;             // FOR UPDATE / FOR SHARE clauses are written
   bool alias_column_lists = true;          // a table alias may carry its column list
   bool table_alias_as = true;              // AS may stand before a table's alias
+  // Every subquery in FROM needs a name; one without is given a name no other in its query uses.
+  bool derived_tables_named = false;
+  // GROUP BY keys WITH ROLLUP / WITH CUBE reads; clear: ROLLUP (keys) / CUBE (keys).
+  bool rollup_suffix = true;
   bool join_hints = true;
   bool outer_join_marks = false;       // " (+)" after an outer-join marked side
   bool add_column_keyword = true;      // ADD COLUMN rather than ADD

@@ -31,6 +31,7 @@ void no_changes(G&) {}
 
 // SingleStore and TiDB: MySQL's quotes and LIMIT forms.
 void mysql_compatible(G& g) {
+  g.derived_tables_named = true;
   backtick_quotes(g);
   g.hex_bytes_literals = true;
   g.json_key_value_separator = ",";
@@ -42,6 +43,12 @@ void mysql_compatible(G& g) {
 // A SELECT without FROM stands where Oracle reads `FROM dual`.
 void no_dual(G& g) { g.dual_table = false; }
 
+// No dual table, and grouping sets only as ROLLUP (...) / CUBE (...) calls.
+void no_dual_grouping_calls(G& g) {
+  no_dual(g);
+  g.rollup_suffix = false;
+}
+
 using D = DialectType;
 constexpr auto kDefault = &TokenizerConfig::default_;
 
@@ -50,6 +57,8 @@ constexpr DialectRecipe kRecipes[] = {
     {D::Generic, generic_tokenizer_config, no_changes},
     {D::Postgres, postgres_tokenizer_config,
      [](G& g) {
+       g.derived_tables_named = true;
+       g.rollup_suffix = false;
        g.dual_table = false;
        g.sample_seed_keyword = "REPEATABLE";
        g.multi_arg_count_distinct = false;
@@ -66,6 +75,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::MySql, mysql_tokenizer_config,
      [](G& g) {
+       g.derived_tables_named = true;
        g.limit_all = false;
        g.fetch_as_limit = true;
        backtick_quotes(g);
@@ -77,6 +87,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::BigQuery, bigquery_tokenizer_config,
      [](G& g) {
+       g.rollup_suffix = false;
        g.limit_all = false;
        g.fetch_as_limit = true;
        g.dual_table = false;
@@ -97,6 +108,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Snowflake, snowflake_tokenizer_config,
      [](G& g) {
+       g.rollup_suffix = false;
        g.limit_all = false;
        g.dual_table = false;
        g.json_key_value_separator = ",";
@@ -109,6 +121,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::DuckDb, duckdb_tokenizer_config,
      [](G& g) {
+       g.rollup_suffix = false;
        g.fetch_as_limit = true;
        g.dual_table = false;
        g.sample_seed_keyword = "REPEATABLE";
@@ -127,6 +140,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Sqlite, sqlite_tokenizer_config,
      [](G& g) {
+       g.rollup_suffix = false;
        g.limit_all = false;
        g.fetch_as_limit = true;
        g.dual_table = false;
@@ -144,6 +158,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Hive, hive_tokenizer_config,
      [](G& g) {
+       g.derived_tables_named = true;
        g.limit_all = false;
        g.fetch_as_limit = true;
        g.dual_table = false;
@@ -169,18 +184,21 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Trino, presto_tokenizer_config,
      [](G& g) {
+       g.rollup_suffix = false;
        g.dual_table = false;
        g.fold_limit_constants = true;
        g.tz_spelled_out = true;
      }},
     {D::Presto, presto_tokenizer_config,
      [](G& g) {
+       g.rollup_suffix = false;
        g.dual_table = false;
        g.fold_limit_constants = true;
        g.tz_spelled_out = true;
      }},
     {D::Redshift, redshift_tokenizer_config,
      [](G& g) {
+       g.rollup_suffix = false;
        g.fetch_as_limit = true;
        g.dual_table = false;
        g.named_window_clause = false;
@@ -190,6 +208,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::TSql, tsql_tokenizer_config,
      [](G& g) {
+       g.derived_tables_named = true;
        g.limit_all = false;
        g.dual_table = false;
        bracket_quotes(g);
@@ -204,6 +223,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Oracle, oracle_tokenizer_config,
      [](G& g) {
+       g.rollup_suffix = false;
        g.limit_all = false;
        g.table_sample_keyword = "SAMPLE";
        g.sample_before_alias = true;
@@ -238,12 +258,14 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Athena, athena_tokenizer_config,
      [](G& g) {
+       g.rollup_suffix = false;
        g.fetch_as_limit = true;
        g.dual_table = false;
        g.comment_property_equals = false;
      }},
     {D::Teradata, teradata_tokenizer_config,
      [](G& g) {
+       g.rollup_suffix = false;
        g.limit_all = false;
        g.dual_table = false;
        g.table_sample_keyword = "SAMPLE";
@@ -253,6 +275,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Doris, doris_tokenizer_config,
      [](G& g) {
+       g.derived_tables_named = true;
        g.limit_all = false;
        g.fetch_as_limit = true;
        backtick_quotes(g);
@@ -262,6 +285,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::StarRocks, starrocks_tokenizer_config,
      [](G& g) {
+       g.derived_tables_named = true;
        g.limit_all = false;
        g.fetch_as_limit = true;
        backtick_quotes(g);
@@ -272,13 +296,14 @@ constexpr DialectRecipe kRecipes[] = {
        g.alias_column_lists = false;
        g.comment_property_equals = false;
      }},
-    {D::Materialize, postgres_family_tokenizer_config, no_dual},
-    {D::RisingWave, postgres_family_tokenizer_config, no_dual},
+    {D::Materialize, postgres_family_tokenizer_config, no_dual_grouping_calls},
+    {D::RisingWave, postgres_family_tokenizer_config, no_dual_grouping_calls},
     {D::SingleStore, mysql_compatible_tokenizer_config, mysql_compatible},
-    {D::CockroachDb, postgres_family_tokenizer_config, no_dual},
+    {D::CockroachDb, postgres_family_tokenizer_config, no_dual_grouping_calls},
     {D::TiDb, mysql_compatible_tokenizer_config, mysql_compatible},
     {D::Druid, kDefault,
      [](G& g) {
+       g.rollup_suffix = false;
        g.limit_all = false;
        no_dual(g);
      }},
@@ -294,9 +319,10 @@ constexpr DialectRecipe kRecipes[] = {
        bracket_quotes(g);
        no_dual(g);
      }},
-    {D::Dune, presto_tokenizer_config, no_dual},
+    {D::Dune, presto_tokenizer_config, no_dual_grouping_calls},
     {D::Fabric, tsql_tokenizer_config,
      [](G& g) {
+       g.derived_tables_named = true;
        g.limit_all = false;
        bracket_quotes(g);
        g.hash_in_names = true;
@@ -305,6 +331,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Drill, kDefault,
      [](G& g) {
+       g.rollup_suffix = false;
        g.limit_all = false;
        g.dual_table = false;
        backtick_quotes(g);
@@ -312,6 +339,7 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Dremio, kDefault,
      [](G& g) {
+       g.rollup_suffix = false;
        g.limit_all = false;
        g.dual_table = false;
        g.fold_limit_constants = true;
@@ -320,12 +348,14 @@ constexpr DialectRecipe kRecipes[] = {
      }},
     {D::Exasol, bracket_identifier_tokenizer_config,
      [](G& g) {
+       g.rollup_suffix = false;
        g.limit_all = false;
        g.outer_join_marks = true;
        g.lowercase_frame_keywords = true;
      }},
     {D::DataFusion, kDefault,
      [](G& g) {
+       g.rollup_suffix = false;
        g.limit_all = false;
        g.dual_table = false;
        g.multi_arg_count_distinct = false;

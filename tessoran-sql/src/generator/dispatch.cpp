@@ -16,6 +16,7 @@
 #include "ast/props.h"
 #include "ast/query.h"
 #include "ast/util.h"
+#include "generator/derived_table_names.h"
 #include "generator/generator.h"
 #include "generator/kind_names.h"
 #include "generator/statement_writers.h"
@@ -320,7 +321,13 @@ Status Generator::dispatch_expression(const Expression& e) {
     }
 
     // ---- queries
-    case Kind::Select: return generate_select(e.get<Kind::Select>());
+    case Kind::Select:
+      if (config.derived_tables_named && gen::has_unnamed_derived_table(e.get<Kind::Select>())) {
+        Expression named = e.clone();
+        gen::name_derived_tables(named);
+        return generate_select(named.get<Kind::Select>());
+      }
+      return generate_select(e.get<Kind::Select>());
     case Kind::Union: return generate_set_operation(e.get<Kind::Union>(), "UNION");
     case Kind::Intersect: return generate_set_operation(e.get<Kind::Intersect>(), "INTERSECT");
     case Kind::Except:

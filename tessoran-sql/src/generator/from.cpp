@@ -24,6 +24,11 @@ using D = DialectType;
 
 namespace {
 
+bool is_function_named(const Expression& e, std::string_view name) {
+  const auto* f = e.try_get<Kind::Function>();
+  return f && f->name == name;
+}
+
 // A flag stored as an optional node: present and not the literal FALSE.
 bool flag(const ast::OptExpr& e) {
   if (!e) return false;
@@ -1199,52 +1204,68 @@ Status Generator::generate_lock(const ast::Lock& l) {
 
 // ---- clause nodes -----------------------------------------------------------------------
 
+// The trailing WITH CUBE / WITH ROLLUP marker (WITH CUBE wins when both stand) rolls up every key
+// in order, which a target without the suffix reads as CUBE (keys) / ROLLUP (keys).
+Status Generator::generate_group_keys(std::span<const Expression> keys, bool regroup) {
+  std::vector<const Expression*> items, sets, cubes, rollups;
+  bool with_cube = false, with_rollup = false;
+  for (const Expression& e : keys) {
+    if (const auto* c = e.try_get<Kind::Cube>(); c && c->expressions.empty())
+      with_cube = true;
+    else if (const auto* r = e.try_get<Kind::Rollup>(); r && r->expressions.empty())
+      with_rollup = true;
+    else if (regroup && is_function_named(e, "GROUPING SETS"))
+      sets.push_back(&e);
+    else if (regroup && is_function_named(e, "CUBE"))
+      cubes.push_back(&e);
+    else if (regroup && is_function_named(e, "ROLLUP"))
+      rollups.push_back(&e);
+    else
+      items.push_back(&e);
+  }
+  for (const auto* list : {&sets, &cubes, &rollups})
+    items.insert(items.end(), list->begin(), list->end());
+  const std::string_view marker = with_cube ? "CUBE" : with_rollup ? "ROLLUP" : "";
+  const bool wrap = !marker.empty() && !items.empty() && !config.rollup_suffix;
+  const bool item_per_line = config.pretty && !regroup && !wrap;
+  if (config.pretty) {
+    write_newline();
+    ++indent_level;
+    if (!item_per_line) write_indent();
+  } else {
+    write_space();
+  }
+  if (wrap) {
+    write_keyword(marker);
+    write(" (");
+  }
+  bool first = true;
+  for (const Expression* e : items) {
+    if (!first) {
+      write(item_per_line ? "," : ", ");
+      if (item_per_line) write_newline();
+    }
+    first = false;
+    if (item_per_line) write_indent();
+    TESSORAN_GEN_TRY(generate_expression(*e));
+  }
+  if (config.pretty) --indent_level;
+  if (wrap) {
+    write(')');
+  } else if (!marker.empty()) {
+    write_space();
+    write_keyword(with_cube ? "WITH CUBE" : "WITH ROLLUP");
+  }
+  return {};
+}
+
 Status Generator::generate_group_by(const ast::GroupBy& g) {
   write_keyword("GROUP BY");
   if (g.all) {
     write_space();
     write_keyword(*g.all ? "ALL" : "DISTINCT");
   }
-  bool with_cube = false, with_rollup = false;
-  std::vector<const Expression*> items;
-  for (const Expression& e : g.expressions) {
-    if (const auto* c = e.try_get<Kind::Cube>(); c && c->expressions.empty())
-      with_cube = true;
-    else if (const auto* r = e.try_get<Kind::Rollup>(); r && r->expressions.empty())
-      with_rollup = true;
-    else
-      items.push_back(&e);
-  }
-  if (config.pretty) {
-    write_newline();
-    ++indent_level;
-    bool first = true;
-    for (const Expression* e : items) {
-      if (!first) {
-        write(',');
-        write_newline();
-      }
-      first = false;
-      write_indent();
-      TESSORAN_GEN_TRY(generate_expression(*e));
-    }
-    --indent_level;
-  } else {
-    write_space();
-    bool first = true;
-    for (const Expression* e : items) {
-      if (!first) write(", ");
-      first = false;
-      TESSORAN_GEN_TRY(generate_expression(*e));
-    }
-  }
-  if (with_cube) {
-    write_space();
-    write_keyword("WITH CUBE");
-  } else if (with_rollup) {
-    write_space();
-    write_keyword("WITH ROLLUP");
-  }
+  TESSORAN_GEN_TRY(generate_group_keys(g.expressions, false));
   if (g.totals) {
     write_space();
     write_keyword("WITH TOTALS");

@@ -263,6 +263,10 @@ class Generator {
   Status generate_match_recognize_measure(const ast::MatchRecognizeMeasure& m);
   Status generate_condition_clause(std::string_view keyword, const ast::Expression& condition);
   Status generate_group_by(const ast::GroupBy& g);
+  // The keys after GROUP BY [ALL], with their WITH CUBE / WITH ROLLUP marker. The SELECT clause
+  // regroups them (plain, GROUPING SETS, CUBE, ROLLUP) on one line; a bare GROUP BY node keeps
+  // their order and, pretty, gives each its own line.
+  Status generate_group_keys(std::span<const ast::Expression> keys, bool regroup);
   Status generate_group(const ast::Group& g);
   Status generate_order_by(const ast::OrderBy& o);
   Status generate_order_by_clause(std::string_view keyword, std::span<const ast::Ordered> items);

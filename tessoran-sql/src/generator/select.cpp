@@ -102,11 +102,6 @@ std::string_view unbounded_limit(const Generator& g) {
   return {};
 }
 
-bool is_function_named(const Expression& e, std::string_view name) {
-  const auto* f = e.try_get<Kind::Function>();
-  return f && f->name == name;
-}
-
 }  // namespace
 
 Status Generator::generate_condition_clause(std::string_view keyword, const Expression& cond) {
@@ -394,47 +389,7 @@ Status Generator::generate_select(const ast::Select& s) {
       write_space();
       write_keyword(*g.all ? "ALL" : "DISTINCT");
     }
-    if (!g.expressions.empty()) {
-      std::vector<const Expression*> plain, sets, cubes, rollups;
-      bool with_cube = false, with_rollup = false;
-      for (const Expression& e : g.expressions) {
-        if (const auto* c = e.try_get<Kind::Cube>(); c && c->expressions.empty())
-          with_cube = true;
-        else if (const auto* r = e.try_get<Kind::Rollup>(); r && r->expressions.empty())
-          with_rollup = true;
-        else if (is_function_named(e, "GROUPING SETS"))
-          sets.push_back(&e);
-        else if (is_function_named(e, "CUBE"))
-          cubes.push_back(&e);
-        else if (is_function_named(e, "ROLLUP"))
-          rollups.push_back(&e);
-        else
-          plain.push_back(&e);
-      }
-      if (config.pretty) {
-        write_newline();
-        ++indent_level;
-        write_indent();
-      } else {
-        write_space();
-      }
-      bool first = true;
-      for (const auto* list : {&plain, &sets, &cubes, &rollups}) {
-        for (const Expression* e : *list) {
-          if (!first) write(", ");
-          first = false;
-          TESSORAN_GEN_TRY(generate_expression(*e));
-        }
-      }
-      if (config.pretty) --indent_level;
-      if (with_cube) {
-        write_space();
-        write_keyword("WITH CUBE");
-      } else if (with_rollup) {
-        write_space();
-        write_keyword("WITH ROLLUP");
-      }
-    }
+    if (!g.expressions.empty()) TESSORAN_GEN_TRY(generate_group_keys(g.expressions, true));
     if (g.totals) {
       write_space();
       write_keyword("WITH TOTALS");

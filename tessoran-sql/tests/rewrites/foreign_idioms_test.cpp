@@ -153,6 +153,14 @@ TEST(ForeignIdioms, OracleRownumAsLimit) {
       {"SELECT id FROM t WHERE ROWNUM = 1", D::Oracle, D::Postgres, "SELECT id FROM t LIMIT 1"},
       {"SELECT * FROM (SELECT id FROM t WHERE ROWNUM <= 1) s", D::Oracle, D::Postgres,
        "SELECT * FROM (SELECT id FROM t LIMIT 1) AS s"},
+      // Over one sorted subquery the rows are numbered in its order: the limit goes beside the
+      // sort (a derived table's ORDER BY alone may be dropped), unless another filter comes first.
+      {"SELECT id FROM (SELECT id FROM t ORDER BY s DESC) WHERE ROWNUM <= 2 ORDER BY id", D::Oracle,
+       D::Postgres, "SELECT id FROM (SELECT id FROM t ORDER BY s DESC LIMIT 2) AS _d ORDER BY id"},
+      {"SELECT id FROM (SELECT id FROM t ORDER BY s DESC) x WHERE ROWNUM <= 2", D::Oracle, D::MySql,
+       "SELECT id FROM (SELECT id FROM t ORDER BY s IS NULL DESC, s DESC LIMIT 2) AS x"},
+      {"SELECT id FROM (SELECT id FROM t ORDER BY s) WHERE id > 1 AND ROWNUM <= 2", D::Oracle,
+       D::DuckDb, "SELECT id FROM (SELECT id FROM t ORDER BY s) WHERE id > 1 LIMIT 2"},
       // Rows counted before aggregation, deduplication or a second use of ROWNUM: unchanged.
       {"SELECT COUNT(*) FROM t WHERE ROWNUM <= 2", D::Oracle, D::Postgres,
        "SELECT COUNT(*) FROM t WHERE ROWNUM <= 2"},

@@ -336,5 +336,55 @@ TEST(SharedTranspile, JsonKeysAndCasts) {
   check_all(cases);
 }
 
+// WITH ROLLUP / WITH CUBE rolls up every key in order: targets without the suffix read the same
+// grouping as ROLLUP (keys) / CUBE (keys).
+TEST(SharedTranspile, GroupingSuffixWhereTheTargetReadsIt) {
+  const Case cases[] = {
+      {"SELECT a, COUNT(*) FROM t GROUP BY a WITH ROLLUP", D::MySql, D::Postgres,
+       "SELECT a, COUNT(*) FROM t GROUP BY ROLLUP (a)"},
+      {"SELECT a, b, SUM(c) FROM t GROUP BY a, b WITH ROLLUP", D::MySql, D::DuckDb,
+       "SELECT a, b, SUM(c) FROM t GROUP BY ROLLUP (a, b)"},
+      {"SELECT a, b, SUM(c) FROM t GROUP BY a, b WITH CUBE", D::TSql, D::Snowflake,
+       "SELECT a, b, SUM(c) FROM t GROUP BY CUBE (a, b)"},
+      {"SELECT a, COUNT(*) FROM t GROUP BY a WITH ROLLUP", D::MySql, D::Oracle,
+       "SELECT a, COUNT(*) FROM t GROUP BY ROLLUP (a)"},
+      // Readers of the suffix keep it.
+      {"SELECT a, COUNT(*) FROM t GROUP BY a WITH ROLLUP", D::MySql, D::TSql,
+       "SELECT a, COUNT(*) FROM t GROUP BY a WITH ROLLUP"},
+      {"SELECT a, COUNT(*) FROM t GROUP BY a WITH ROLLUP", D::MySql, D::Spark,
+       "SELECT a, COUNT(*) FROM t GROUP BY a WITH ROLLUP"},
+      {"SELECT a, b, SUM(c) FROM t GROUP BY a, b WITH CUBE", D::Spark, D::Hive,
+       "SELECT a, b, SUM(c) FROM t GROUP BY a, b WITH CUBE"},
+  };
+  check_all(cases);
+}
+
+// Readers that require a name on every subquery in FROM get one that no table, alias or
+// qualifier of the query uses; readers without that need keep the subquery unnamed.
+TEST(SharedTranspile, UnnamedDerivedTablesWhereTheTargetNeedsAName) {
+  const Case cases[] = {
+      {"SELECT id FROM (SELECT id FROM emp)", D::Oracle, D::Postgres,
+       "SELECT id FROM (SELECT id FROM emp) AS _d"},
+      {"SELECT id FROM (SELECT id FROM emp)", D::Oracle, D::MySql,
+       "SELECT id FROM (SELECT id FROM emp) AS _d"},
+      {"SELECT id FROM (SELECT id FROM emp)", D::Oracle, D::TSql,
+       "SELECT id FROM (SELECT id FROM emp) AS _d"},
+      // Names in use anywhere in the query are skipped, in any case; each subquery its own.
+      {"SELECT _d.x FROM (SELECT 1 AS x) CROSS JOIN (SELECT 2 AS y) "
+       "JOIN _D2 ON TRUE CROSS JOIN (SELECT 3 AS z UNION SELECT 4)",
+       D::DuckDb, D::Postgres,
+       "SELECT _d.x FROM (SELECT 1 AS x) AS _d3 CROSS JOIN (SELECT 2 AS y) AS _d4 "
+       "JOIN _D2 ON TRUE CROSS JOIN (SELECT 3 AS z UNION SELECT 4) AS _d5"},
+      // A nested one is named in its own query.
+      {"SELECT * FROM (SELECT * FROM (SELECT 1 AS a))", D::Oracle, D::MySql,
+       "SELECT * FROM (SELECT * FROM (SELECT 1 AS a) AS _d) AS _d"},
+      {"SELECT id FROM (SELECT id FROM emp)", D::Oracle, D::DuckDb,
+       "SELECT id FROM (SELECT id FROM emp)"},
+      {"SELECT id FROM (SELECT id FROM emp)", D::Oracle, D::Sqlite,
+       "SELECT id FROM (SELECT id FROM emp)"},
+  };
+  check_all(cases);
+}
+
 }  // namespace shared_transpile_test
 }  // namespace tessoran::rewrites_test

@@ -178,6 +178,23 @@ ast::OptExpr decode_as_case(Expression& node) {
   return Expression::make<Kind::Case>(std::move(c));
 }
 
+namespace {
+
+// The SELECT's only source when that is a subquery sorting its rows and taking all of them.
+ast::Select* sole_sorted_source(ast::Select& sel) {
+  if (!sel.from || sel.from->expressions.size() != 1 || !sel.joins.empty() ||
+      !sel.lateral_views.empty())
+    return nullptr;
+  auto* sub = sel.from->expressions[0].try_get<Kind::Subquery>();
+  if (!sub || sub->order_by || sub->limit || sub->offset) return nullptr;
+  auto* inner = sub->this_.try_get<Kind::Select>();
+  if (!inner || !inner->order_by || inner->limit || inner->offset || inner->fetch || inner->top)
+    return nullptr;
+  return inner;
+}
+
+}  // namespace
+
 ast::OptExpr rownum_filter_as_limit(Expression& node) {
   auto* sel = node.try_get<Kind::Select>();
   if (!sel || !sel->where_clause || sel->limit || sel->offset || sel->fetch || sel->top ||
@@ -198,7 +215,14 @@ ast::OptExpr rownum_filter_as_limit(Expression& node) {
   const long long bound = at->bound;
   remove_conjunct(condition, *at);
   if (condition.empty()) sel->where_clause.reset();
-  sel->limit = ast::Limit{.this_ = make_number(std::to_string(bound < 0 ? 0 : bound))};
+  ast::Limit limit{.this_ = make_number(std::to_string(bound < 0 ? 0 : bound))};
+  // Over one sorted subquery and nothing else filtering, Oracle numbers the rows in the
+  // subquery's order; a target may read a derived table's ORDER BY without LIMIT as no order at
+  // all, so the limit goes beside the sort.
+  if (ast::Select* sorted = sole_sorted_source(*sel); sorted && !sel->where_clause)
+    sorted->limit = std::move(limit);
+  else
+    sel->limit = std::move(limit);
   return std::move(node);
 }
 

@@ -18,7 +18,8 @@ ast::OptExpr decode_as_case(ast::Expression& node);
 // A SELECT filtered by `ROWNUM <= n`, `ROWNUM < n` or `ROWNUM = 1` (n a whole number, one
 // conjunct of WHERE) with LIMIT instead. Oracle numbers rows before sorting, so the SELECT must
 // not group, aggregate, deduplicate or use window functions; a sorted one keeps a set of rows
-// Oracle could return too (any n rows, sorted).
+// Oracle could return too (any n rows, sorted). Over a single sorted subquery with no other
+// filter, the limit goes into that subquery, whose order numbers the rows.
 ast::OptExpr rownum_filter_as_limit(ast::Expression& node);
 
 // `SELECT ... FROM dual CONNECT BY LEVEL <= n` (or `< n`, no START WITH, no PRIOR) as a SELECT
