@@ -53,22 +53,27 @@ bool has_unnamed_derived_table(const ast::Select& select) {
   return false;
 }
 
-void name_derived_tables(Expression& query) {
-  const std::unordered_set<std::string> taken = names_used(query);
+DerivedTableNames::DerivedTableNames(const Expression& statement) : taken_(names_used(statement)) {}
+
+void DerivedTableNames::name_items_of(const ast::Select& select) {
   int next = 1;
-  const auto name = [&](Expression& item) {
+  const auto name = [&](const Expression& item) {
     if (!unnamed_derived_table(item)) return;
     std::string candidate;
     do {
       candidate = next == 1 ? "_d" : "_d" + std::to_string(next);
       ++next;
-    } while (taken.contains(candidate));
-    item.get<Kind::Subquery>().alias = ast::Identifier::new_(candidate);
+    } while (taken_.contains(candidate));
+    given_.insert_or_assign(&item.get<Kind::Subquery>(), std::move(candidate));
   };
-  ast::Select& select = query.get<Kind::Select>();
   if (select.from)
-    for (Expression& item : select.from->expressions) name(item);
-  for (ast::Join& join : select.joins) name(join.this_);
+    for (const Expression& item : select.from->expressions) name(item);
+  for (const ast::Join& join : select.joins) name(join.this_);
+}
+
+const std::string* DerivedTableNames::name_of(const ast::Subquery& subquery) const {
+  const auto found = given_.find(&subquery);
+  return found == given_.end() ? nullptr : &found->second;
 }
 
 }  // namespace tessoran::gen

@@ -321,13 +321,15 @@ Status Generator::dispatch_expression(const Expression& e) {
     }
 
     // ---- queries
-    case Kind::Select:
-      if (config.derived_tables_named && gen::has_unnamed_derived_table(e.get<Kind::Select>())) {
-        Expression named = e.clone();
-        gen::name_derived_tables(named);
-        return generate_select(named.get<Kind::Select>());
+    case Kind::Select: {
+      const ast::Select& select = e.get<Kind::Select>();
+      if (config.derived_tables_named && gen::has_unnamed_derived_table(select)) {
+        if (!derived_names)
+          derived_names = std::make_shared<gen::DerivedTableNames>(statement ? *statement : e);
+        derived_names->name_items_of(select);
       }
-      return generate_select(e.get<Kind::Select>());
+      return generate_select(select);
+    }
     case Kind::Union: return generate_set_operation(e.get<Kind::Union>(), "UNION");
     case Kind::Intersect: return generate_set_operation(e.get<Kind::Intersect>(), "INTERSECT");
     case Kind::Except:

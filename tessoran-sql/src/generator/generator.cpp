@@ -31,6 +31,7 @@ Status Generator::generate_expression(const Expression& e) {
 
 Result<std::string> Generator::render(const GeneratorConfig& cfg, const Expression& root) {
   Generator gen(cfg);
+  gen.statement = &root;
   // Room for a short statement up front: growing from empty reallocated several times each call.
   gen.output.reserve(kInitialOutputBytes);
   if (Status s = gen.generate_expression(root); !s) return std::unexpected(std::move(s).error());

@@ -32,6 +32,10 @@ struct DottedName;
 struct Model;
 }  // namespace ast
 
+namespace gen {
+class DerivedTableNames;
+}  // namespace gen
+
 using Status = Result<void>;
 
 // A kept comment (a line comment's text or a whole block comment) as the block comment every
@@ -64,6 +68,10 @@ class Generator {
   // Rendered widths of call arguments, measured once per node and shared with the trial
   // generators, so that measuring nested calls in pretty mode stays linear.
   std::shared_ptr<std::unordered_map<const void*, std::size_t>> width_cache;
+  // The tree `render` writes, and the names its unnamed FROM subqueries are given, made when the
+  // first SELECT holding one is written (for readers that need a name on each).
+  const ast::Expression* statement = nullptr;
+  std::shared_ptr<gen::DerivedTableNames> derived_names;
 
   // ---- output primitives ------------------------------------------------------------------
   void write(std::string_view text) { output.append(text); }

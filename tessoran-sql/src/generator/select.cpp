@@ -7,6 +7,7 @@
 #include "ast/func1.h"
 #include "ast/query.h"
 #include "ast/walk.h"
+#include "generator/derived_table_names.h"
 #include "generator/generator.h"
 #include "generator/text_case.h"
 
@@ -850,13 +851,14 @@ Status Generator::generate_subquery(const ast::Subquery& s) {
       TESSORAN_GEN_TRY(generate_ordered_list(s.cluster_by->expressions));
     }
   }
-  if (s.alias) {
+  const std::string* given = !s.alias && derived_names ? derived_names->name_of(s) : nullptr;
+  if (s.alias || given) {
     write_space();
     if (!is(D::Oracle)) {
       write_keyword("AS");
       write_space();
     }
-    TESSORAN_GEN_TRY(generate_identifier(*s.alias));
+    TESSORAN_GEN_TRY(generate_identifier(s.alias ? *s.alias : ast::Identifier::new_(*given)));
     if (!s.column_aliases.empty()) {
       write('(');
       TESSORAN_GEN_TRY(generate_identifiers(s.column_aliases));
