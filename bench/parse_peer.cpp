@@ -41,6 +41,19 @@ bool library_accepts(const std::string& sql) {
   return parsed && parsed->size() == 1;
 }
 
+// The timed steps, each with the release of what it made, out of line so that a profiler can
+// collect one of them alone (`--toggle-collect='*library_parse_step*'`).
+[[gnu::noinline]] std::size_t library_parse_step(const std::string& sql) {
+  return tessoran::parse_sql(sql, kDialect)->size();
+}
+
+[[gnu::noinline]] std::size_t peer_parse_step(const std::string& sql) {
+  PgQuerySplitResult result = pg_query_split_with_parser(sql.c_str());
+  const auto count = static_cast<std::size_t>(result.n_stmts);
+  pg_query_free_split_result(result);
+  return count;
+}
+
 std::vector<std::string> accepted_by_both(const std::vector<std::string>& statements) {
   std::vector<std::string> kept;
   for (const std::string& sql : statements) {
@@ -97,16 +110,12 @@ void compare(const char* label, const std::vector<std::string>& offered) {
       const std::size_t begin = chunk * kChunk;
       const std::size_t end = std::min(begin + kChunk, statements.size());
       if (timed("library")) {
-        library_bests.time(chunk, begin, end, [&](std::size_t i) {
-          sink += tessoran::parse_sql(statements[i], kDialect)->size();
-        });
+        library_bests.time(chunk, begin, end,
+                           [&](std::size_t i) { sink += library_parse_step(statements[i]); });
       }
       if (timed("peer")) {
-        peer_bests.time(chunk, begin, end, [&](std::size_t i) {
-          PgQuerySplitResult result = pg_query_split_with_parser(statements[i].c_str());
-          sink += static_cast<std::size_t>(result.n_stmts);
-          pg_query_free_split_result(result);
-        });
+        peer_bests.time(chunk, begin, end,
+                        [&](std::size_t i) { sink += peer_parse_step(statements[i]); });
       }
       if (timed("generate")) {
         generate_bests.time(chunk, begin, end, [&](std::size_t i) {

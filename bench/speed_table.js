@@ -7,8 +7,9 @@
 // thread), bench_parse_peer and bench_validate when they are built (`cmake --build BUILD --target
 // benchmarks`).
 //
-// Rows: require over bare node (time, threads and address space added by loading the add-on, size
-// of the .node), transpile of the short statements one call each (within PostgreSQL and from
+// Rows: require over bare node (the wall and processor time `node -e` takes more with the add-on,
+// medians of paired runs; the time of require() itself, threads and address space added by
+// loading the add-on, size of the .node), transpile of the short statements one call each (within PostgreSQL and from
 // PostgreSQL to MySQL) and of a one-line query, formatSql of a one-line query, and transpile of the
 // TPC corpus repeated to 8.5 MB in one call against one call per statement.
 const fs = require('node:fs');
@@ -126,15 +127,55 @@ function bestOf(measure, builds, rest, better) {
 const smallest = (keys) => (a, b) => Object.fromEntries(Object.keys(a).map((k) =>
   [k, keys.includes(k) ? Math.min(a[k], b[k]) : Math.max(a[k], b[k])]));
 
-// The best wall time of `node -e code` over the rounds, in ms.
-function nodeRunMs(code) {
-  let best = Infinity;
-  for (let round = 0; round < ROUNDS; round++) {
-    const start = process.hrtime.bigint();
-    execFileSync(process.execPath, ['-e', code]);
-    best = Math.min(best, Number(process.hrtime.bigint() - start) / 1e6);
+const REQUIRE_PAIRS = Number(process.env.SPEED_REQUIRE_PAIRS || 41);
+
+// One `node -e code` process: its wall time and the processor time it used, in ms.
+function nodeRun(code) {
+  const report = 'const u = process.cpuUsage(); process.stdout.write(String((u.user + u.system) / 1e3))';
+  const start = process.hrtime.bigint();
+  const out = execFileSync(process.execPath, ['-e', `${code};${report}`], { encoding: 'utf8' });
+  return { wallMs: Number(process.hrtime.bigint() - start) / 1e6, cpuMs: Number(out) };
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+// What `node -e require(add-on)` adds to a bare `node -e`, per build: each round runs, for every
+// build, bare node and the build back to back as a pair, the bare run first in one round and
+// second in the next, and takes the difference; the median of a build's differences stands. A
+// single process's time swings by more than the add-on's load on a busy machine, so only many
+// pairs taken close together give a difference that holds; the processor time a process used
+// swings far less than its wall time, which includes its waits for a free core.
+function requireOverBare(builds) {
+  const wall = builds.map(() => []);
+  const cpu = builds.map(() => []);
+  const bare = [];
+  for (let round = 0; round < REQUIRE_PAIRS; round++) {
+    builds.forEach((build, b) => {
+      const code = `require(${JSON.stringify(build.addon)})`;
+      let without;
+      let withAddon;
+      if (round % 2) {
+        without = nodeRun('');
+        withAddon = nodeRun(code);
+      } else {
+        withAddon = nodeRun(code);
+        without = nodeRun('');
+      }
+      bare.push(without);
+      wall[b].push(withAddon.wallMs - without.wallMs);
+      cpu[b].push(withAddon.cpuMs - without.cpuMs);
+    });
   }
-  return best;
+  return {
+    bareWallMs: median(bare.map((r) => r.wallMs)),
+    bareCpuMs: median(bare.map((r) => r.cpuMs)),
+    wallMs: wall.map(median),
+    cpuMs: cpu.map(median),
+  };
 }
 
 function runBench(exe, args) {
@@ -154,16 +195,23 @@ function main() {
   const bridgeBench = path.join(builds[0].abs, 'bench', 'bench_bridge_thread');
   const statementsFile = path.join(require('node:os').tmpdir(), `speed-table-statements-${process.pid}.txt`);
   fs.writeFileSync(statementsFile, runBench(bridgeBench, ['statements']) ?? '');
-  const cpp = JSON.parse(runBench(bridgeBench, ['json']) ?? '{}');
+  // The C++ costs too are the best of the rounds: one run on a busy machine can take twice as long.
+  const cpp = {};
+  for (let round = 0; round < ROUNDS; round++) {
+    for (const [key, us] of Object.entries(JSON.parse(runBench(bridgeBench, ['json']) ?? '{}')))
+      cpp[key] = Math.min(cpp[key] ?? Infinity, us);
+  }
 
   const rows = [];
   const row = (label, values, cxx = '') => rows.push([label, ...values, cxx]);
   const fixed = (digits) => (v) => v.toFixed(digits);
 
-  const bare = nodeRunMs('');
+  const loading = requireOverBare(builds);
   const loads = bestOf('require', builds, [], smallest(['ms', 'threads', 'mb']));
-  const wholes = builds.map((b) => nodeRunMs(`require(${JSON.stringify(b.addon)})`));
-  row('node -e require(add-on) over bare node, ms', wholes.map((ms) => (ms - bare).toFixed(1)), `bare node ${bare.toFixed(1)} ms`);
+  row('node -e require(add-on) over bare node, wall ms (median of pairs)', loading.wallMs.map(fixed(1)),
+    `bare node ${loading.bareWallMs.toFixed(1)} ms`);
+  row('the same, processor ms (median of pairs)', loading.cpuMs.map(fixed(1)),
+    `bare node ${loading.bareCpuMs.toFixed(1)} ms`);
   row('require() itself, ms', loads.map((l) => l.ms.toFixed(1)));
   row('threads started by require()', loads.map((l) => String(l.threads)));
   row('address space added by require(), MB', loads.map((l) => l.mb.toFixed(0)));

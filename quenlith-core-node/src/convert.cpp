@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "js_record_writer.h"
@@ -12,12 +13,35 @@
 namespace quenlith::binding {
 namespace {
 
+// A string is first read into the stack: a short one is then read whole, at the cost of one copy,
+// and takes only its own size (a name fits in the string itself). Node-API writes whole
+// characters only, so a copy that left room for the longest one (four bytes) was not cut short.
+constexpr std::size_t kStackReadBytes = 512;
+constexpr std::size_t kLongestCharacterBytes = 4;
+// Longer strings up to this many UTF-16 units are read in one pass, into room for their longest
+// UTF-8 form (three bytes a unit: a pair of surrogates takes four, a lone one U+FFFD's three); a
+// longer one is measured first, so that it takes no more room than it needs.
+constexpr std::size_t kOnePassUnits = std::size_t{1} << 16;
+
 BindingResult<std::string> string_value(napi_env env, napi_value value) {
   std::size_t length = 0;
-  napi_status status = napi_get_value_string_utf8(env, value, nullptr, 0, &length);
+  char head[kStackReadBytes];
+  napi_status status = napi_get_value_string_utf8(env, value, head, sizeof head, &length);
+  if (status != napi_ok) return binding_error(status, "");
+  std::string text;
+  if (length + kLongestCharacterBytes < sizeof head) {
+    text.assign(head, length);
+    count_call_text(length);
+    return text;
+  }
+  // A string's length in UTF-16 units is known without reading it.
+  status = napi_get_value_string_utf16(env, value, nullptr, 0, &length);
+  if (status == napi_ok && length > kOnePassUnits)
+    status = napi_get_value_string_utf8(env, value, nullptr, 0, &length);
+  else
+    length *= 3;
   if (status != napi_ok) return binding_error(status, "");
   // Written once, by the copy: a long text is not cleared first.
-  std::string text;
   text.resize_and_overwrite(length + 1, [&](char* bytes, std::size_t room) {
     status = napi_get_value_string_utf8(env, value, bytes, room, &length);
     return status == napi_ok ? length : 0;
@@ -157,6 +181,8 @@ CallDescription CallDescription::of(std::string function_name, std::string_view 
     description.argument_names.emplace_back(name);
     argument_list.remove_prefix(std::min(comma + 1, argument_list.size()));
   }
+  // CallArgs holds the arguments in place: a longer list is a mistake in the binding itself.
+  if (description.argument_names.size() > CallArgs::kMaxArguments) std::abort();
   return description;
 }
 
@@ -165,11 +191,9 @@ BindingResult<CallArgs> read_call_arguments(napi_env env, napi_callback_info inf
   CallArgs args;
   args.env = env;
   args.description = &description;
-  const std::size_t count = description.argument_names.size();
-  args.values.resize(count, nullptr);
-  std::size_t argc = count;
-  const napi_status status = napi_get_cb_info(
-      env, info, &argc, count ? args.values.data() : nullptr, &args.this_arg, nullptr);
+  std::size_t argc = description.argument_names.size();
+  const napi_status status =
+      napi_get_cb_info(env, info, &argc, args.values.data(), &args.this_arg, nullptr);
   if (status != napi_ok) return binding_error(status, "Failed to initialize napi function call.");
   args.passed_count = argc;
   return args;
@@ -288,7 +312,22 @@ BindingResult<std::optional<std::string>> optional_dialect_name_from_js(const Ca
 BindingResult<SqlDialect> dialect_named(const CallArgs& args, std::size_t index,
                                         const std::optional<std::string>& name) {
   if (!name) return SqlDialect::generic;
-  if (auto dialect = sql_dialect_from_argument(*name)) return *dialect;
+  // The dialects of the last names known on this thread: calls name the same few dialects again
+  // and again, and comparing a name costs less than lowering and matching it.
+  struct KnownName {
+    std::string name;
+    SqlDialect dialect;
+  };
+  thread_local std::array<KnownName, 2> known;
+  thread_local std::size_t next_known = 0;
+  for (const KnownName& entry : known) {
+    if (!entry.name.empty() && entry.name == *name) return entry.dialect;
+  }
+  if (auto dialect = sql_dialect_from_argument(*name)) {
+    known[next_known] = {*name, *dialect};
+    next_known = (next_known + 1) % known.size();
+    return *dialect;
+  }
   return argument_value_error(
       args, index,
       "unknown dialect '" + tessoran::excerpt(*name) +

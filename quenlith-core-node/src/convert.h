@@ -3,6 +3,7 @@
 // All of them run on the JavaScript thread of the calling environment.
 #include <node_api.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -31,11 +32,13 @@ struct CallDescription {
 };
 
 // The arguments of one call: exactly the count its description names; missing ones are
-// `undefined`.
+// `undefined`. Held in place: a call reads them without allocating.
 struct CallArgs {
+  static constexpr std::size_t kMaxArguments = 8;
+
   napi_env env = nullptr;
   napi_value this_arg = nullptr;
-  std::vector<napi_value> values;
+  std::array<napi_value, kMaxArguments> values{};
   std::size_t passed_count = 0;  // how many the caller passed, extra ones included
   const CallDescription* description = nullptr;
 

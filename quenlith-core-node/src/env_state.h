@@ -1,8 +1,8 @@
 #pragma once
 // What the binding keeps per Node.js environment (the main thread and each worker thread that
 // loads the module): the `Schema` constructor, whether the environment is still alive, the
-// channel of its Promise calls, the result records' property names and shapes and the function that
-// slices long results.
+// channel of its Promise calls, the result records' property names, shapes and room, and the
+// function that slices long results.
 #include <node_api.h>
 
 #include <cstddef>
@@ -12,6 +12,7 @@
 #include "binding_error.h"
 #include "object_shapes.h"
 #include "property_keys.h"
+#include "record_room.h"
 
 namespace quenlith::binding {
 
@@ -34,6 +35,9 @@ struct EnvState {
   // fields, used on the environment's thread.
   PropertyKeys property_keys;
   ObjectShapes object_shapes;
+  // The room result writers build records in, held by one writer at a time.
+  RecordRoom record_room;
+  bool record_room_taken = false;
   // String.prototype.substring as the module loaded (text_slices.h), or nullptr.
   napi_ref substring = nullptr;
 };

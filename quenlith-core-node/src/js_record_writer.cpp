@@ -17,20 +17,26 @@ constexpr std::size_t kSlicedRunBytes = std::size_t{128} << 10;
 
 }  // namespace
 
-// Room for a typical record's fields, so that most calls allocate no more.
 JsRecordWriter::JsRecordWriter(napi_env env) : env_(env) {
   make_room_for_js_result();
   if (auto state = env_state(env)) {
     property_keys_ = &(*state)->property_keys;
     object_shapes_ = &(*state)->object_shapes;
     substring_ = (*state)->substring;
+    if (!(*state)->record_room_taken) {
+      room_ = &(*state)->record_room;
+      room_taken_ = &(*state)->record_room_taken;
+      *room_taken_ = true;
+      return;
+    }
   }
-  open_.reserve(8);
-  properties_.reserve(16);
-  descriptors_.reserve(16);
-  shape_keys_.reserve(16);
-  shape_values_.reserve(16);
-  keys_.reserve(256);
+  own_room_.reserve();
+}
+
+JsRecordWriter::~JsRecordWriter() {
+  if (room_taken_ == nullptr) return;
+  room_->clear();
+  *room_taken_ = false;
 }
 
 bool JsRecordWriter::check(napi_status status, const char* what) {
@@ -41,11 +47,11 @@ bool JsRecordWriter::check(napi_status status, const char* what) {
 
 void JsRecordWriter::put(napi_value value) {
   if (failure_) return;
-  if (open_.empty()) {
+  if (room_->open.empty()) {
     root_ = value;
     return;
   }
-  Open& parent = open_.back();
+  Open& parent = room_->open.back();
   if (parent.is_array) {
     if (!check(napi_set_element(env_, parent.container, parent.next_index, value),
                "Failed to set an array element"))
@@ -53,7 +59,7 @@ void JsRecordWriter::put(napi_value value) {
     ++parent.next_index;
     return;
   }
-  properties_.push_back({key_offset_, key_size_, value});
+  room_->properties.push_back({key_offset_, key_size_, value});
 }
 
 void JsRecordWriter::null() {
@@ -105,13 +111,14 @@ void JsRecordWriter::text(std::string_view text) {
 
 void JsRecordWriter::text_list(const TextList& texts) {
   begin_array(texts.size());
-  napi_value substring = nullptr;
-  if (substring_ != nullptr && napi_get_reference_value(env_, substring_, &substring) != napi_ok)
-    substring = nullptr;
+  napi_value substring = nullptr;  // fetched for the first run long enough to slice
   auto text = texts.begin();
   for (std::size_t r = 0; r < texts.run_count(); ++r) {
     const TextList::Run run = texts.run(r);
     napi_value whole = nullptr;
+    if (substring == nullptr && substring_ != nullptr && run.bytes.size() >= kSlicedRunBytes &&
+        napi_get_reference_value(env_, substring_, &substring) != napi_ok)
+      substring = nullptr;
     if (substring != nullptr && run.bytes.size() >= kSlicedRunBytes && is_ascii(run.bytes)) {
       make_room_for_js_text(run.bytes.size());
       check(napi_create_string_latin1(env_, run.bytes.data(), run.bytes.size(), &whole),
@@ -134,8 +141,8 @@ void JsRecordWriter::text_list(const TextList& texts) {
 
 void JsRecordWriter::open(napi_value container, bool is_array) {
   if (is_array) put(container);
-  open_.push_back(
-      {container, is_array, 0, properties_.size(), keys_.size(), key_offset_, key_size_});
+  room_->open.push_back({container, is_array, 0, room_->properties.size(), room_->keys.size(),
+                         key_offset_, key_size_});
 }
 
 void JsRecordWriter::begin_array(std::size_t size) {
@@ -144,24 +151,24 @@ void JsRecordWriter::begin_array(std::size_t size) {
   open(array, true);
 }
 
-void JsRecordWriter::end_array() { open_.pop_back(); }
+void JsRecordWriter::end_array() { room_->open.pop_back(); }
 
 void JsRecordWriter::begin_object() { open(nullptr, false); }
 
 void JsRecordWriter::key(std::string_view name) {
-  key_offset_ = keys_.size();
+  key_offset_ = room_->keys.size();
   key_size_ = name.size();
-  keys_.append(name);
-  keys_.push_back('\0');
+  room_->keys.append(name);
+  room_->keys.push_back('\0');
 }
 
 void JsRecordWriter::end_object() {
-  const Open object = open_.back();
-  open_.pop_back();
-  const auto first = properties_.begin() + static_cast<std::ptrdiff_t>(object.first_property);
+  const Open object = room_->open.back();
+  room_->open.pop_back();
+  const auto first = room_->properties.begin() + static_cast<std::ptrdiff_t>(object.first_property);
   napi_value made = failure_ ? nullptr : make_object(first);
-  properties_.erase(first, properties_.end());
-  keys_.resize(object.first_key_byte);
+  room_->properties.erase(first, room_->properties.end());
+  room_->keys.resize(object.first_key_byte);
   if (made == nullptr) return;
   key_offset_ = object.key_offset;
   key_size_ = object.key_size;
@@ -172,23 +179,23 @@ void JsRecordWriter::end_object() {
 // object's shape where there is one, else defined on a new object.
 napi_value JsRecordWriter::make_object(std::vector<Property>::iterator first) {
   // Insertion sort: objects are small, and fields mostly come in key order already.
-  for (auto next = first + 1; next < properties_.end(); ++next) {
+  for (auto next = first + 1; next < room_->properties.end(); ++next) {
     for (auto at = next; at != first && key_at(*at) < key_at(*(at - 1)); --at)
       std::iter_swap(at, at - 1);
   }
   napi_value object = nullptr;
-  if (object_shapes_ != nullptr && first != properties_.end()) {
-    shape_keys_.clear();
-    shape_values_.clear();
-    for (auto property = first; property != properties_.end(); ++property) {
-      shape_keys_.push_back(key_at(*property));
-      shape_values_.push_back(property->value);
+  if (object_shapes_ != nullptr && first != room_->properties.end()) {
+    room_->shape_keys.clear();
+    room_->shape_values.clear();
+    for (auto property = first; property != room_->properties.end(); ++property) {
+      room_->shape_keys.push_back(key_at(*property));
+      room_->shape_values.push_back(property->value);
     }
-    if (napi_value factory = object_shapes_->factory(env_, shape_keys_)) {
+    if (napi_value factory = object_shapes_->factory(env_, room_->shape_keys)) {
       napi_value receiver = nullptr;
       if (check(napi_get_undefined(env_, &receiver), "Failed to get undefined") &&
-          check(napi_call_function(env_, receiver, factory, shape_values_.size(),
-                                   shape_values_.data(), &object),
+          check(napi_call_function(env_, receiver, factory, room_->shape_values.size(),
+                                   room_->shape_values.data(), &object),
                 "Failed to create a JavaScript object"))
         return object;
       return nullptr;
@@ -196,10 +203,10 @@ napi_value JsRecordWriter::make_object(std::vector<Property>::iterator first) {
   }
   if (!check(napi_create_object(env_, &object), "Failed to create a JavaScript object"))
     return nullptr;
-  if (first == properties_.end()) return object;
-  descriptors_.clear();
-  for (auto property = first; property != properties_.end(); ++property) {
-    napi_property_descriptor& descriptor = descriptors_.emplace_back(
+  if (first == room_->properties.end()) return object;
+  room_->descriptors.clear();
+  for (auto property = first; property != room_->properties.end(); ++property) {
+    napi_property_descriptor& descriptor = room_->descriptors.emplace_back(
         napi_property_descriptor{nullptr, nullptr, nullptr, nullptr, nullptr, property->value,
                                  napi_default_jsproperty, nullptr});
     const std::string_view key = key_at(*property);
@@ -212,7 +219,8 @@ napi_value JsRecordWriter::make_object(std::vector<Property>::iterator first) {
       return nullptr;
     }
   }
-  if (!check(napi_define_properties(env_, object, descriptors_.size(), descriptors_.data()),
+  if (!check(napi_define_properties(env_, object, room_->descriptors.size(),
+                                    room_->descriptors.data()),
              "Failed to set the fields of a JavaScript object"))
     return nullptr;
   return object;

@@ -18,12 +18,16 @@
 #include "promise_outcome.h"
 #include "property_keys.h"
 #include "quenlith/common/record_writer.h"
+#include "record_room.h"
 
 namespace quenlith::binding {
 
 class JsRecordWriter final : public RecordWriter {
  public:
   explicit JsRecordWriter(napi_env env);
+  ~JsRecordWriter();
+  JsRecordWriter(const JsRecordWriter&) = delete;
+  JsRecordWriter& operator=(const JsRecordWriter&) = delete;
 
   // Makes the text at exactly `text`'s bytes (the same address and size, as a record hands back
   // a string it holds) come out as `value`, a JavaScript string the caller already has with the
@@ -52,20 +56,8 @@ class JsRecordWriter final : public RecordWriter {
   BindingResult<napi_value> take();
 
  private:
-  struct Open {
-    napi_value container;  // arrays; an object is made as it ends, from its fields
-    bool is_array;
-    std::uint32_t next_index;    // arrays: the next element's index
-    std::size_t first_property;  // objects: their fields in `properties_`
-    std::size_t first_key_byte;  // objects: their key texts in `keys_`
-    std::size_t key_offset;      // objects: the field they are the value of, in their parent
-    std::size_t key_size;
-  };
-  struct Property {
-    std::size_t key_offset;  // in `keys_`, followed by a NUL
-    std::size_t key_size;
-    napi_value value;
-  };
+  using Open = RecordRoom::Open;
+  using Property = RecordRoom::Property;
 
   bool check(napi_status status, const char* what);
   void put(napi_value value);
@@ -73,7 +65,7 @@ class JsRecordWriter final : public RecordWriter {
   // The object of the fields from `first` on, sorted by key.
   napi_value make_object(std::vector<Property>::iterator first);
   std::string_view key_at(const Property& property) const {
-    return {keys_.data() + property.key_offset, property.key_size};
+    return {room_->keys.data() + property.key_offset, property.key_size};
   }
 
   napi_env env_;
@@ -82,14 +74,10 @@ class JsRecordWriter final : public RecordWriter {
   napi_ref substring_ = nullptr;           // likewise
   napi_value root_ = nullptr;
   std::optional<BindingError> failure_;
-  std::vector<Open> open_;
-  // The fields of the objects open now, innermost last; defined when their object ends.
-  std::vector<Property> properties_;
-  std::vector<napi_property_descriptor> descriptors_;
-  std::vector<std::string_view> shape_keys_;
-  std::vector<napi_value> shape_values_;
-  // Key texts, each NUL-terminated, so Node-API reads them as property names directly.
-  std::string keys_;
+  // The environment's room when no other writer holds it, else one of the writer's own.
+  RecordRoom own_room_;
+  RecordRoom* room_ = &own_room_;
+  bool* room_taken_ = nullptr;  // the environment's flag, while this writer holds its room
   std::size_t key_offset_ = 0;
   std::size_t key_size_ = 0;
   std::string_view reused_text_;

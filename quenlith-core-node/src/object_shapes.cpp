@@ -57,20 +57,29 @@ napi_value compile_factory(napi_env env, const std::string& source) {
 }  // namespace
 
 napi_value ObjectShapes::factory(napi_env env, std::span<const std::string_view> keys) {
-  // Plain names hold no space, so the joined list stands for one list only.
-  if (keys.size() > kMaxFields || !std::all_of(keys.begin(), keys.end(), is_plain_field_name))
-    return nullptr;
+  if (keys.size() > kMaxFields) return nullptr;
+  // Each name after its size, so that the list stands for one list only whatever the names hold:
+  // a list met before is found before its names are checked.
   list_.clear();
   for (std::string_view key : keys) {
+    const std::size_t size = key.size();
+    list_.append(reinterpret_cast<const char*>(&size), sizeof size);
     list_ += key;
-    list_ += ' ';
   }
   napi_value function = nullptr;
-  if (const auto found = kept_.find(list_); found != kept_.end()) {
-    if (found->second == nullptr) return nullptr;
-    return napi_get_reference_value(env, found->second, &function) == napi_ok ? function : nullptr;
+  // Records of one kind come one after another: the list found last is compared first.
+  if (last_found_ == nullptr || last_found_->first != list_) {
+    const auto found = kept_.find(list_);
+    last_found_ = found != kept_.end() ? &*found : nullptr;
   }
-  if (kept_.size() >= kMaxShapes) return nullptr;
+  if (last_found_ != nullptr) {
+    if (last_found_->second == nullptr) return nullptr;
+    return napi_get_reference_value(env, last_found_->second, &function) == napi_ok ? function
+                                                                                    : nullptr;
+  }
+  // Lists of other names are not kept: data can name fields without end.
+  if (kept_.size() >= kMaxShapes || !std::all_of(keys.begin(), keys.end(), is_plain_field_name))
+    return nullptr;
   const std::string source = factory_source(keys);
   napi_ref kept = nullptr;  // stays null for a list refused
   if (!source.empty()) {
@@ -87,6 +96,7 @@ void ObjectShapes::release(napi_env env) {
     if (kept != nullptr) napi_delete_reference(env, kept);
   }
   kept_.clear();
+  last_found_ = nullptr;
 }
 
 }  // namespace quenlith::binding

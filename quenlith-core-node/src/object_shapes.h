@@ -37,9 +37,11 @@ class ObjectShapes {
       return std::hash<std::string_view>{}(list);
     }
   };
-  // Keyed by the names joined with spaces; nullptr for a list refused.
+  // Keyed by the names, each after its size; nullptr for a list refused.
   std::unordered_map<std::string, napi_ref, ListHash, std::equal_to<>> kept_;
   std::string list_;  // the lookup key being built
+  // The entry found last; elements of the map keep their place as it grows.
+  const std::pair<const std::string, napi_ref>* last_found_ = nullptr;
 };
 
 }  // namespace quenlith::binding

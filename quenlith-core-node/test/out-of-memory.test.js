@@ -204,7 +204,9 @@ function runChildOnce(name) {
 }
 
 // The JavaScript engine shares the capped address space, and its own allocation failure ends the
-// process by design: a child that died so is run once more, and a second such end fails the test.
+// process by design; whether it or the add-on meets the cap first depends on when the engine
+// collects, which a loaded machine moves: a child that died so is run again, up to three more
+// times, and a fourth such end in a row fails the test.
 // The engine's end is told by its out-of-memory report, which it gives whoever's call it was
 // serving when its heap could not grow (an add-on call that builds a large result included), or
 // by a crash whose trace has no frame of the add-on. Any other end is never retried.
@@ -214,9 +216,15 @@ function engineFault(run) {
   return ENGINE_OUT_OF_MEMORY.test(run.stderr) ||
     (/Native stack trace/.test(run.stderr) && !/quenlith_core\.node/.test(run.stderr));
 }
+const ENGINE_FAULT_RUNS = 4;
 async function runChild(name) {
-  const run = await runChildOnce(name);
-  return engineFault(run) ? { ...(await runChildOnce(name)), retried: run.stderr.slice(-600) } : run;
+  let run = await runChildOnce(name);
+  let retried;
+  for (let runs = 1; runs < ENGINE_FAULT_RUNS && engineFault(run); runs++) {
+    retried = run.stderr.slice(-600);
+    run = await runChildOnce(name);
+  }
+  return retried === undefined ? run : { ...run, retried };
 }
 
 // AddressSanitizer reserves terabytes of address space for its shadow: no cap fits it.

@@ -59,6 +59,24 @@ test('transpile and formatSql: original_sql is the text as read, a lone surrogat
   }
 });
 
+// A text is read through a stack buffer of 512 bytes, then into room for three bytes a unit up to
+// 64 Ki units, and measured first beyond: a text of any kind of character must arrive whole at
+// each of those lengths, its last character in or just past the buffer.
+test('formatSql: texts arrive whole at every reading boundary, whatever their characters', () => {
+  const kinds = [['a', 'a'], ['\u00E9', '\u00E9'], ['\u20AC', '\u20AC'], ['\u{1F600}', '\u{1F600}'], ['\uD800', '\uFFFD']];
+  for (const [char, read] of kinds) {
+    for (const bytes of [500, 509, 512, 520, 3 * 65536, 4 * 65536 + 8]) {
+      const count = Math.ceil(bytes / Buffer.byteLength(read));
+      for (const pad of [0, 1, 2, 3]) {
+        const sql = `SELECT '${'p'.repeat(pad)}${char.repeat(count)}' AS x`;
+        const expected = `SELECT '${'p'.repeat(pad)}${read.repeat(count)}' AS x`;
+        const formatted = formatSql(sql).formatted_sql;
+        assert.ok(formatted === expected, `${JSON.stringify(char)} x ${count} after ${pad}: ${formatted.length} of ${expected.length}`);
+      }
+    }
+  }
+});
+
 test('formatSql: statements joined with ";\\n", default dialect generic, failures in the result', () => {
   assert.deepEqual(formatSql('select a from t; select 2'), {
     dialect: 'generic', formatted_sql: 'SELECT a FROM t;\nSELECT 2', original_sql: 'select a from t; select 2', success: true,

@@ -13,9 +13,6 @@ module.exports = {
     sqlite: "engine error: near \"(\": syntax error",
     mariadb: "engine error: You have an error in your SQL syntax",
   },
-  'tsql 3': {
-    postgres: "engine error: ERROR:  function pg_catalog.extract(unknown, unknown) is not unique",
-  },
   'tsql 8': {
     sqlite: "engine error: near \"(\": syntax error (17)",
   },

@@ -7,7 +7,7 @@ const os = require('node:os');
 const path = require('node:path');
 
 const ROOT = path.resolve(__dirname, '../..');
-const TOOL = path.join(ROOT, process.env.BUILD_DIR || 'build', 'tests/engines/tessoran_transpile');
+const TOOL = path.resolve(ROOT, process.env.BUILD_DIR || 'build', 'tests/engines/tessoran_transpile');
 
 // One statement read as `read` and written for `write`: {sql} without its semicolon, or {error}.
 function transpileOne(read, write, sql) {

@@ -26,7 +26,7 @@ std::vector<std::string> collect(const LogicalPlan& plan, PlanKind kind,
   return out;
 }
 
-std::string texts(const std::vector<planner::ExprRef>& exprs) {
+std::string texts(const planner::ExprList& exprs) {
   std::vector<std::string> out;
   for (const auto& e : exprs) out.push_back(planner::to_string(*e));
   return join_texts(out, ", ");

@@ -2,12 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <new>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "ast/expression.h"
 #include "quenlith/common/json_record_writer.h"
 #include "quenlith/schema/sql_names.h"
 #include "quenlith/tessoran/big_stack_thread.h"
+#include "tessoran/big_stack.h"
 #include "tessoran/generate.h"
 #include "tessoran/parse.h"
 
@@ -73,13 +76,41 @@ FormatResult format_thread_main(std::string& sql, SqlDialect dialect) {
   return result;
 }
 
+// The stack the library's work over a text may take on the caller's own stack: a fixed part, and
+// a part per byte of text three times what a byte takes in the deepest-nesting text that the
+// library still writes (parentheses, a level in two bytes, about 1.3 KiB a byte).
+constexpr std::size_t kRoomInPlace = std::size_t{1} << 20;
+constexpr std::size_t kRoomPerByte = 4096 * tessoran::kSanitizerFrameScale;
+
+// Runs `work` over `sql` while the caller waits. A text that fits the caller's own stack runs
+// there first, which spares the switch to the big stack and back; only one that fails there (a
+// stack guard may have stopped it) runs again on the big stack, so every result is the one the
+// big stack gives. The work moves the text into its result as it ends; a failed result gives it
+// back for the second run.
+template <class T, class Work>
+std::expected<T, ThreadFailure> run_over_text(std::string& sql, Work work) {
+  if (!tessoran::on_big_stack_thread() &&
+      caller_stack_has_room(kRoomInPlace + sql.size() * kRoomPerByte)) {
+    std::optional<T> result;
+    try {
+      result.emplace(work(sql));
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (...) {
+      // Met again by the run below, which reports it.
+    }
+    if (result && result->success) return std::move(*result);
+    if (result) sql = std::move(result->original_sql);
+  }
+  return run_on_big_stack_thread<T>(kBridgeStackBytes, nullptr, [&] { return work(sql); });
+}
+
 }  // namespace
 
-// The bodies below run while the caller waits: they take the caller's text by reference.
 Result<TranspileResult> transpile_query(std::string sql, SqlDialect source, SqlDialect target) {
-  auto outcome = run_on_big_stack_thread<TranspileResult>(
-      kBridgeStackBytes, nullptr,
-      [&sql, source, target] { return transpile_thread_main(sql, source, target); });
+  auto outcome = run_over_text<TranspileResult>(sql, [source, target](std::string& text) {
+    return transpile_thread_main(text, source, target);
+  });
   if (outcome) return std::move(*outcome);
   if (outcome.error().kind == ThreadFailure::Kind::spawn) {
     return error(fmt::format("failed to spawn transpilation thread: {}", outcome.error().reason));
@@ -90,8 +121,8 @@ Result<TranspileResult> transpile_query(std::string sql, SqlDialect source, SqlD
 }
 
 Result<FormatResult> format_query(std::string sql, SqlDialect dialect) {
-  auto outcome = run_on_big_stack_thread<FormatResult>(
-      kBridgeStackBytes, nullptr, [&sql, dialect] { return format_thread_main(sql, dialect); });
+  auto outcome = run_over_text<FormatResult>(
+      sql, [dialect](std::string& text) { return format_thread_main(text, dialect); });
   if (outcome) return std::move(*outcome);
   if (outcome.error().kind == ThreadFailure::Kind::spawn) {
     return error(fmt::format("failed to spawn formatting thread: {}", outcome.error().reason));

@@ -1,14 +1,11 @@
 #include "quenlith/validator/validator.h"
 
-#include <pthread.h>
-
-#include <algorithm>
-#include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "general_parser/parse.h"
 #include "planner/binder.h"
+#include "quenlith/tessoran/big_stack_thread.h"
 #include "quenlith/validator/classify.h"
 #include "quenlith/validator/schema_catalog.h"
 #include "tessoran/big_stack.h"
@@ -117,31 +114,9 @@ std::optional<std::pair<ValidationResult, planner::PlanRef>> validate_on_this_th
 constexpr std::size_t kRoomToTryHere = std::size_t{2} << 20;
 constexpr std::size_t kRoomPerByte = 2048 * tessoran::kSanitizerFrameScale;
 
-// True when the caller runs on its thread's own stack (not one switched in), the stack guards
-// measure that stack, and the room above their floor is enough for `text_bytes`.
+// True when the caller's own stack has room for a tentative validation of `text_bytes`.
 bool room_to_try_here(std::size_t text_bytes) {
-  thread_local std::uintptr_t bottom = 0;
-  thread_local std::uintptr_t top = 0;  // 1 when the thread's stack cannot be read
-  if (top == 0) {
-    top = 1;
-    pthread_attr_t attr;
-    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-      void* low = nullptr;
-      std::size_t size = 0;
-      if (pthread_attr_getstack(&attr, &low, &size) == 0) {
-        bottom = reinterpret_cast<std::uintptr_t>(low);
-        top = bottom + size;
-      }
-      pthread_attr_destroy(&attr);
-    }
-  }
-  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-  if (here <= bottom || here > top) return false;
-  // A floor measured on another stack (the thread's first guard ran on a switched-in one) is not
-  // trusted: it must keep this stack's own margin.
-  const std::uintptr_t floor = tessoran::stack_floor();
-  return floor >= bottom + std::min(tessoran::kStackMargin, (top - bottom) / 4) && floor < here &&
-         here - floor >= kRoomToTryHere + text_bytes * kRoomPerByte;
+  return quenlith::caller_stack_has_room(kRoomToTryHere + text_bytes * kRoomPerByte);
 }
 
 }  // namespace

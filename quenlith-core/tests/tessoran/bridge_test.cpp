@@ -1,6 +1,8 @@
 #include "quenlith/tessoran/bridge.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/mman.h>
 
 #include <nlohmann/json.hpp>
 #include <set>
@@ -222,6 +224,76 @@ std::set<std::string> tree_changes(const std::string& original, const std::strin
   return out;
 }
 
+// Runs `work` on a new thread with a stack of exactly `bytes`, mapped here: a stack the thread
+// library kept from an earlier thread may be larger than asked.
+void run_with_stack_of(std::size_t bytes, const std::function<void()>& work) {
+  void* stack = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(stack, MAP_FAILED);
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstack(&attr, stack, bytes);
+  pthread_t thread;
+  auto run = [](void* arg) -> void* {
+    (*static_cast<const std::function<void()>*>(arg))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&work)), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+  munmap(stack, bytes);
+}
+
+// A short text runs on the caller's own stack when it has room; deeply nested texts of lengths
+// around that bound, on threads with the stacks of Node's main thread and of its workers, must
+// give exactly what the big stack gives, and never overflow.
+TEST(Bridge, TextsOnTheCallersStackGiveTheBigStacksResults) {
+  const std::vector<std::pair<std::string, std::string>> shapes = {{"(", ")"},
+                                                                   {"NOT ", ""},
+                                                                   {"abs(", ")"},
+                                                                   {"ARRAY[", "]"},
+                                                                   {"CASE WHEN a THEN ", " END"},
+                                                                   {"(SELECT * FROM ", ") AS s"},
+                                                                   {"a + ", ""}};
+  auto nested = [](const std::pair<std::string, std::string>& shape, std::size_t bytes) {
+    std::string open, close;
+    while (open.size() + close.size() + 8 < bytes) {
+      open += shape.first;
+      close += shape.second;
+    }
+    return "SELECT " + open + "1" + close;
+  };
+  struct Outcome {
+    std::vector<std::string> transpiled;
+    std::optional<std::string> transpile_error;
+    std::string formatted;
+    std::optional<std::string> format_error;
+    bool operator==(const Outcome&) const = default;
+  };
+  auto outcome = [](const std::string& sql) {
+    auto transpiled = transpile_query(sql, SqlDialect::postgres, SqlDialect::tsql);
+    auto formatted = format_query(sql, SqlDialect::postgres);
+    if (!transpiled || !formatted) return Outcome{{}, "no thread", {}, "no thread"};
+    return Outcome{{transpiled->transpiled_sql.begin(), transpiled->transpiled_sql.end()},
+                   transpiled->error,
+                   formatted->formatted_sql,
+                   formatted->error};
+  };
+  for (const auto& shape : shapes) {
+    for (std::size_t bytes : {100, 400, 1400, 2200}) {
+      const std::string sql = nested(shape, bytes);
+      Outcome expected;
+      ASSERT_TRUE(tessoran::run_on_big_stack("expected", tessoran::kBigStackBytes,
+                                             [&] { expected = outcome(sql); }));
+      for (std::size_t stack : {std::size_t{8} << 20, std::size_t{4} << 20}) {
+        Outcome here;
+        run_with_stack_of(stack, [&] { here = outcome(sql); });
+        EXPECT_EQ(here, expected) << sql.substr(0, 40) << " (" << bytes << " bytes, stack "
+                                  << (stack >> 20) << " MiB)";
+      }
+    }
+  }
+}
+
 TEST(Format, TreeCheckSeesChangesOfMeaningAndNothingElse) {
   const tessoran::DialectType generic = tessoran::DialectType::Generic;
   const std::pair<const char*, const char*> same[] = {
@@ -341,7 +413,8 @@ bool refused_for_unknown_type(const std::string& error) {
         "ROUND of a value that may be a floating-point",
         "ROUND of a floating-point number's halves", "a quotient that may be an infinity",
         "a cast to a whole number of a floating-point number's halves",
-        "a quotient by a floating-point value that may be a negative zero"})
+        "a quotient by a floating-point value that may be a negative zero",
+        "a quotient of values that may be fractions in further arithmetic"})
     if (error.find(refusal) != std::string::npos) return true;
   return false;
 }
@@ -370,7 +443,8 @@ TEST(Transpile, EveryTpcQueryBetweenCommonDialects) {
         // Without a schema the tree knows no column's type: where the source's answer depends on
         // it (T-SQL's and Redshift's AVG of integers is an integer, ROUND takes a double's halves
         // otherwise than a decimal's, DuckDB's quotient by zero is an infinity signed as its
-        // divisor's zero and its DOUBLE quotient's cast takes halves to even), it is refused.
+        // divisor's zero and its DOUBLE quotient's cast takes halves to even, MySQL's truncated
+        // quotient in further arithmetic is exact on DuckDB for integers only), it is refused.
         if (!result->success && refused_for_unknown_type(*result->error)) continue;
         EXPECT_TRUE(result->success) << name << " " << write_name(from) << " -> " << write_name(to)
                                      << ": " << result->error.value_or("");

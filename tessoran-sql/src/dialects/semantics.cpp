@@ -16,38 +16,38 @@ using L = UnitLetters;
 constexpr std::array<DialectSemantics, kDialectCount> kSemantics = {{
     {N::Unknown, V::Real},                // Generic: `/` as the SQLite and Presto writers read it
     {N::Large, V::Integer, false, true},  // Postgres
-    {N::Small, V::Real, false, false, false, true},                          // MySql
-    {N::Small, V::Real},                                                     // BigQuery
-    {N::Large, V::Real, false, false, false, false, L::Snowflake, true},     // Snowflake
-    {N::Last, V::Real, false, false, true, false, L::Unknown, true},         // DuckDb
-    {N::Small, V::Integer},                                                  // Sqlite
-    {N::Small, V::Real},                                                     // Hive
-    {N::Small, V::Real, true, false, false, false, L::Unknown, true},        // Spark
-    {N::Last, V::Integer},                                                   // Trino
-    {N::Last, V::Integer},                                                   // Presto
-    {N::Large, V::Integer, false, false, false, false, L::Snowflake, true},  // Redshift
-    {N::Small, V::Integer, false, false, false, false, L::TSql},             // TSql
-    {N::Large, V::Real},                                                     // Oracle
-    {N::Last, V::Real, false, false, false, false, L::Unknown, true},        // ClickHouse
-    {N::Small, V::Real, true, false, false, false, L::Unknown, true},        // Databricks
-    {N::Last, V::Integer},                                                   // Athena
-    {N::Small, V::Integer, false, false, false, false, L::Unknown, true},    // Teradata
-    {N::Small, V::Real},                                                     // Doris
-    {N::Small, V::Real},                                                     // StarRocks
-    {N::Large, V::Integer, false, true},                                     // Materialize
-    {N::Large, V::Integer, false, true},                                     // RisingWave
-    {N::Small, V::Real},                                                     // SingleStore
+    {N::Small, V::Real, false, false, false, false, true},                          // MySql
+    {N::Small, V::Real},                                                            // BigQuery
+    {N::Large, V::Real, false, false, false, false, false, L::Snowflake, true},     // Snowflake
+    {N::Last, V::Real, false, false, true, true, false, L::Unknown, true},          // DuckDb
+    {N::Small, V::Integer},                                                         // Sqlite
+    {N::Small, V::Real},                                                            // Hive
+    {N::Small, V::Real, true, false, false, false, false, L::Unknown, true},        // Spark
+    {N::Last, V::Integer},                                                          // Trino
+    {N::Last, V::Integer},                                                          // Presto
+    {N::Large, V::Integer, false, false, false, false, false, L::Snowflake, true},  // Redshift
+    {N::Small, V::Integer, false, false, false, false, false, L::TSql},             // TSql
+    {N::Large, V::Real},                                                            // Oracle
+    {N::Last, V::Real, false, false, false, false, false, L::Unknown, true},        // ClickHouse
+    {N::Small, V::Real, true, false, false, false, false, L::Unknown, true},        // Databricks
+    {N::Last, V::Integer},                                                          // Athena
+    {N::Small, V::Integer, false, false, false, false, false, L::Unknown, true},    // Teradata
+    {N::Small, V::Real},                                                            // Doris
+    {N::Small, V::Real},                                                            // StarRocks
+    {N::Large, V::Integer, false, true},                                            // Materialize
+    {N::Large, V::Integer, false, true},                                            // RisingWave
+    {N::Small, V::Real},                                                            // SingleStore
     {N::Small, V::Real},       // CockroachDb: integers divide into a DECIMAL
     {N::Small, V::Real},       // TiDb
     {N::Unknown, V::Unknown},  // Druid
     {N::Unknown, V::Unknown},  // Solr
     {N::Unknown, V::Unknown},  // Tableau
     {N::Last, V::Integer},     // Dune
-    {N::Small, V::Integer, false, false, false, false, L::TSql},  // Fabric
-    {N::Last, V::Unknown},                                        // Drill
-    {N::Last, V::Unknown},                                        // Dremio
-    {N::Last, V::Real},                                           // Exasol
-    {N::Large, V::Integer},                                       // DataFusion
+    {N::Small, V::Integer, false, false, false, false, false, L::TSql},  // Fabric
+    {N::Last, V::Unknown},                                               // Drill
+    {N::Last, V::Unknown},                                               // Dremio
+    {N::Last, V::Real},                                                  // Exasol
+    {N::Large, V::Integer},                                              // DataFusion
 }};
 
 using D = DialectType;

@@ -39,6 +39,9 @@ struct DialectSemantics {
   // A quotient made exact for this target casts to DECIMAL rather than DOUBLE: its ROUND(x, n)
   // takes no DOUBLE, and a DECIMAL keeps every digit.
   bool decimal_quotients = false;
+  // Its `/` gives a DOUBLE whatever the operands' types (DuckDB's): a target computes the quotient
+  // in its own DOUBLE, whose last digits and halves further arithmetic and ROUND see.
+  bool double_quotients = false;
   // Its integer division (DuckDB's //) truncates only a quotient of integers and gives other
   // quotients exactly: the source's `/` of operands of unknown type keeps its meaning there.
   bool integer_division_of_any_type = false;

@@ -49,14 +49,12 @@ constexpr TokenSet kClauseSoftWords{
     T::Pragma,        T::Prewhere,      T::Qualify,   T::Referencing, T::Restart,
     T::Returning,     T::Rollback,      T::Savepoint, T::Separator,   T::TableSample};
 
-// The name a token spells, its text copied straight into the record inside the result (no
-// intermediate string or record to move: names are read by the thousand and most fit the
-// string's inline buffer, so each move is a copy).
+// The name a token spells, its record built inside the result from a string constructed from
+// the token's text: names are read by the thousand, and constructing a string costs less than
+// assigning the text to an empty one.
 Result<ast::Identifier> identifier_of(const Token& tok) {
-  Result<ast::Identifier> id(std::in_place);
-  id->name.assign(tok.text.data(), tok.text.size());
-  id->quoted = tok.token_type == T::QuotedIdentifier;
-  return id;
+  return Result<ast::Identifier>(std::in_place, std::string(tok.text.data(), tok.text.size()),
+                                 tok.token_type == T::QuotedIdentifier);
 }
 
 }  // namespace

@@ -150,13 +150,10 @@ ast::LiteralKind literal_kind_of(TokenType t) {
   }
 }
 
-// A literal node whose text is `text` as written, copied straight into its record.
+// A literal node whose text is `text` as written, its record built in its node from a string
+// constructed from the text (cheaper than assigning the text to the record's empty one).
 Expression literal_of(ast::LiteralKind kind, std::string_view text) {
-  Expression node = Expression::emplace<Kind::Literal>();
-  ast::Literal& literal = node.get<Kind::Literal>();
-  literal.kind = kind;
-  literal.text.assign(text.data(), text.size());
-  return node;
+  return Expression::emplace<Kind::Literal>(kind, std::string(text.data(), text.size()));
 }
 
 // ARRAY, STRUCT or MAP as a name or safe keyword, the current token being followed by `<` or `{`.

@@ -2,6 +2,7 @@
 // operators. Quoted text is scanned in strings.cpp.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -174,6 +175,23 @@ constexpr std::array<bool, 256> blanks() {
   return table;
 }
 constexpr std::array<bool, 256> kBlanks = blanks();
+
+// Past the run of blanks (" ") at `p`, eight bytes at a time: the indentation of long queries.
+inline const unsigned char* skip_spaces(const unsigned char* p, const unsigned char* end) {
+  constexpr uint64_t kSpaces = 0x2020202020202020ull;
+  while (end - p >= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if (const uint64_t differ = word ^ kSpaces) {
+      const int first_bit = std::endian::native == std::endian::little ? std::countr_zero(differ)
+                                                                       : std::countl_zero(differ);
+      return p + first_bit / 8;
+    }
+    p += 8;
+  }
+  while (p < end && *p == ' ') ++p;
+  return p;
+}
 
 // Bytes that end a plain number whatever the settings: ASCII that is no letter, digit, "_" or
 // ".". A letter may begin an exponent, a hex digit, a suffix or a name that begins with digits.
@@ -481,6 +499,7 @@ Status Scanner::scan_tokens() {
         do {
           if (*p == '\n') new_line(static_cast<size_t>(p + 1 - bytes_));
           ++p;
+          p = skip_spaces(p, end);
         } while (p < end && kBlanks[*p]);
         pos_ = static_cast<size_t>(p - bytes_);
         continue;

@@ -71,5 +71,17 @@ TEST(CollectionMeanings, LengthOfAnArray) {
   check_all(cases);
 }
 
+// Oracle's CARDINALITY of an empty nested table is NULL where the other dialects count 0.
+TEST(CollectionMeanings, CardinalityOfAnEmptyCollection) {
+  const Case cases[] = {
+      {"SELECT CARDINALITY(c) FROM t", D::Oracle, D::Postgres,
+       "SELECT NULLIF(CARDINALITY(c), 0) FROM t"},
+      {"SELECT CARDINALITY(c) FROM t", D::Oracle, D::DuckDb,
+       "SELECT NULLIF(ARRAY_LENGTH(c), 0) FROM t"},
+      {"SELECT CARDINALITY(c) FROM t", D::Postgres, D::DuckDb, "SELECT ARRAY_LENGTH(c) FROM t"},
+  };
+  check_all(cases);
+}
+
 }  // namespace collection_meanings_test
 }  // namespace tessoran::rewrites_test

@@ -27,9 +27,10 @@ TEST(MySqlRuleInventory, PlainSpreadCallsStaySample) {
   for (const auto& [name, out] : rows) {
     std::vector<ast::Expression> args;
     args.push_back(rewrites::make_identifier("x"));
-    ast::Expression call =
+    Result<ast::Expression> call =
         rewrites::mysql_rewrite_function(ast::new_function(name, std::move(args)));
-    const auto* f = call.try_get<ast::Kind::Function>();
+    ASSERT_TRUE(call.has_value()) << name;
+    const auto* f = call->try_get<ast::Kind::Function>();
     ASSERT_NE(f, nullptr) << name;
     EXPECT_EQ(f->name, out) << name;
   }
@@ -55,6 +56,11 @@ TEST(MySqlRuleInventory, Nodes) {
        "SELECT TIMESTAMPDIFF(MONTH, a, b)"},
       {"SELECT BIT_COUNT(x)", D::MySql, D::MySql, "SELECT BIT_COUNT(x)"},
       {"SELECT SESSION_USER", D::Postgres, D::MySql, "SELECT SESSION_USER()"},
+      // A timestamp literal keeps the digits of its fraction of a second.
+      {"SELECT TIMESTAMP '2024-01-01 10:00:00.25', TIMESTAMP '2024.01.01 10:00:00'", D::Postgres,
+       D::MySql,
+       "SELECT CAST('2024-01-01 10:00:00.25' AS DATETIME(2)), CAST('2024.01.01 10:00:00' AS "
+       "DATETIME)"},
       {"SELECT TIME_FROM_PARTS(h, m, s)", D::Snowflake, D::MySql,
        "SELECT CAST(TIMESTAMP('2000-01-01') + INTERVAL ((h * 3600) + (m * 60) + s) SECOND AS "
        "TIME)"},

@@ -9,17 +9,20 @@ constexpr const char* kUnsignedXor =
     "SELECT CASE WHEN (~(a & b)) < 0 THEN CAST(~(a & b) AS INT128) + 18446744073709551616 "
     "ELSE (~(a & b)) END";
 
-// DuckDB's a / b for PostgreSQL, as ROUND takes it: an infinity where b is 0, signed as a is.
+// DuckDB's a / b for PostgreSQL, a DOUBLE as ROUND takes it (the DECIMAL of its text): an
+// infinity where b is 0, signed as a is.
 constexpr const char* kDuckQuotient =
-    "CAST(CASE WHEN b = 0 THEN CAST(SIGN(CAST(a AS DECIMAL)) AS DECIMAL) * CAST('Infinity' AS "
-    "DECIMAL) ELSE CAST(a AS DECIMAL) / b END AS DECIMAL)";
+    "CAST(CAST(CASE WHEN b = 0 THEN CAST(SIGN(CAST(a AS DOUBLE PRECISION)) AS DOUBLE PRECISION) * "
+    "CAST('Infinity' AS DOUBLE PRECISION) ELSE CAST(a AS DOUBLE PRECISION) / b END AS TEXT) AS "
+    "DECIMAL)";
 
 TEST(NumberMeanings, RoundingDigitsBelowZero) {
   check_all({
       // SQLite reads negative digits as 0: the reader's tens through a quotient of fractions.
       Case{"SELECT ROUND(x, -2), ROUND(x, 2), -ROUND(a + 1, -1)", D::Postgres, D::Sqlite,
            "SELECT (ROUND((x) / 100.0) * 100), ROUND(x, 2), -(ROUND((a + 1) / 10.0) * 10)"},
-      Case{"SELECT ROUND(x, -2)", D::Sqlite, D::Postgres, "SELECT ROUND(CAST(x AS DECIMAL), 0)"},
+      Case{"SELECT ROUND(x, -2)", D::Sqlite, D::Postgres,
+           "SELECT ROUND(CAST(CAST(x AS TEXT) AS DECIMAL), 0)"},
       Case{"SELECT ROUND(CAST(x AS DECIMAL(10, 2)), -2)", D::MySql, D::DuckDb,
            "SELECT ROUND(CAST(x AS DECIMAL(10, 2)), -2)"},
   });
@@ -40,9 +43,12 @@ TEST(NumberMeanings, RoundingHalves) {
            D::Postgres, D::DuckDb,
            "SELECT ROUND_EVEN(CAST(x AS DOUBLE), 0), ROUND(x, 1), ROUND(2.5), ROUND(CAST(a AS INT) "
            "+ 0.5)"},
-      // Away from zero: any number as an exact decimal.
-      Case{"SELECT ROUND(x), ROUND(x, 2)", D::DuckDb, D::Postgres,
-           "SELECT ROUND(CAST(x AS DECIMAL)), ROUND(CAST(x AS DECIMAL), 2)"},
+      // Away from zero: any number as an exact decimal (PostgreSQL's of a DOUBLE PRECISION's
+      // text, which keeps all its digits where the cast keeps 15).
+      Case{
+          "SELECT ROUND(x), ROUND(x, 2)", D::DuckDb, D::Postgres,
+          "SELECT ROUND(CAST(CAST(x AS TEXT) AS DECIMAL)), ROUND(CAST(CAST(x AS TEXT) AS DECIMAL), "
+          "2)"},
       Case{"SELECT ROUND(x)", D::Sqlite, D::MySql, "SELECT ROUND(CAST(x AS DECIMAL(65, 30)))"},
       Case{"SELECT ROUND(x)", D::Postgres, D::MySql, "SELECT ROUND(x)"},
   });
@@ -124,15 +130,15 @@ TEST(NumberMeanings, DivisionByZero) {
            "SELECT (CASE WHEN (~a) < 0 THEN CAST(~a AS INT128) + 18446744073709551616 ELSE (~a) "
            "END) // 2"},
       // DuckDB's `/` gives the infinities (NaN for 0 / 0), its `%` NULL.
-      Case{
-          "SELECT a / b, a % b", D::DuckDb, D::Postgres,
-          "SELECT CASE WHEN b = 0 THEN CAST(SIGN(CAST(a AS DECIMAL)) AS DECIMAL) * CAST('Infinity' "
-          "AS DECIMAL) ELSE CAST(a AS DECIMAL) / b END, a % NULLIF(b, 0)"},
+      Case{"SELECT a / b, a % b", D::DuckDb, D::Postgres,
+           "SELECT CASE WHEN b = 0 THEN CAST(SIGN(CAST(a AS DOUBLE PRECISION)) AS DOUBLE "
+           "PRECISION) * CAST('Infinity' AS DOUBLE PRECISION) ELSE CAST(a AS DOUBLE PRECISION) / b "
+           "END, a % NULLIF(b, 0)"},
       // DuckDB's ROUND to tens of an infinity or NaN is 0.
       Case{"SELECT ROUND(a / b, -1), ROUND(a / 2, -1)", D::DuckDb, D::Postgres,
            (std::string("SELECT CASE WHEN (") + kDuckQuotient + ") - (" + kDuckQuotient +
             ") <> 0 THEN 0 ELSE ROUND(" + kDuckQuotient +
-            ", -1) END, ROUND(CAST(CAST(a AS DECIMAL) / 2 AS DECIMAL), -1)")
+            ", -1) END, ROUND(CAST(CAST(CAST(a AS DOUBLE PRECISION) / 2 AS TEXT) AS DECIMAL), -1)")
                .c_str()},
       // DuckDB's // gives a quotient of fractions exactly, of integers truncated.
       Case{"SELECT 7.5 // 2, CAST(a AS INT) // 2", D::DuckDb, D::MySql,
@@ -143,6 +149,48 @@ TEST(NumberMeanings, DivisionByZero) {
       // The same meaning already, and a source that fails: left as they are.
       Case{"SELECT a % b", D::MySql, D::Sqlite, "SELECT a % b"},
       Case{"SELECT a % b", D::Postgres, D::MySql, "SELECT a % b"},
+  });
+}
+
+TEST(NumberMeanings, MySqlQuotientsTruncatedInArithmetic) {
+  // MySQL's quotient lies toward zero of the exact one in further arithmetic: truncated by DIV on
+  // PostgreSQL, by 128-bit integer division of integers on DuckDB; a divisor of twos and fives
+  // and a bare quotient keep theirs.
+  check_all({
+      Case{"SELECT CAST((n - a) * (a / b) AS SIGNED), (a / 4) * 2, a / b", D::MySql, D::Postgres,
+           "SELECT CAST((n - a) * (DIV(CAST(a AS DECIMAL) * 1000000000000000000000000000000, "
+           "NULLIF(b, 0)) * 0.000000000000000000000000000001) AS BIGINT), (CAST(a AS DECIMAL) / 4) "
+           "* 2, CAST(a AS DECIMAL) / NULLIF(b, 0)"},
+      Case{"SELECT (1 / 3) * x", D::MySql, D::DuckDb,
+           "SELECT (CAST(CAST(1 AS INT128) * 1000000000000000000 // 3 AS DECIMAL(38, 0)) * "
+           "0.000000000000000001) * x"},
+      Case{"SELECT (a / b) * 2 > 1", D::MySql, D::DuckDb, "SELECT (a / NULLIF(b, 0)) * 2 > 1"},
+      // Divisors written with a fraction whose digits are twos and fives end early too, among
+      // them the one SQLite's random number is divided by.
+      Case{"SELECT FLOOR((a / 2.5) * 3), FLOOR(RAND() * 5)", D::MySql, D::Sqlite,
+           "SELECT FLOOR((a / 2.5) * 3), FLOOR(ABS(RANDOM() % 9007199254740992) / "
+           "9007199254740992.0 * 5)"},
+      // A comparison takes MySQL's result rounded to its scale: the truncated one rounded.
+      Case{"SELECT (1 / 3) * 3 = 1", D::MySql, D::DuckDb,
+           "SELECT ROUND((CAST(CAST(1 AS INT128) * 1000000000000000000 // 3 AS DECIMAL(38, 0)) * "
+           "0.000000000000000001) * 3, 15) = 1"},
+  });
+  // Elsewhere a step that sees the side of a whole number or a half is refused above such a
+  // quotient in arithmetic; arithmetic and comparisons alone keep it.
+  check_all({
+      Refusal{"SELECT CAST((a / b) * 2 AS SIGNED)", D::MySql, D::DuckDb,
+              "Unsupported: a quotient of values that may be fractions in further arithmetic is "
+              "not supported in duckdb"},
+      // A divisor in the NULLIF that keeps MySQL's NULL for a zero divisor.
+      Refusal{"SELECT CEIL(100.00 / (a / b))", D::MySql, D::DuckDb,
+              "Unsupported: a quotient of values that may be fractions in further arithmetic is "
+              "not supported in duckdb"},
+      Refusal{"SELECT FLOOR(-(1 / 3))", D::MySql, D::Sqlite,
+              "Unsupported: a quotient of exact numbers in further arithmetic is not supported in "
+              "sqlite"},
+      // A DOUBLE keeps too few digits of a quotient of 64-bit integers.
+      Refusal{"SELECT (~a) / b", D::MySql, D::DuckDb,
+              "Unsupported: a quotient of unsigned 64-bit integers is not supported in duckdb"},
   });
 }
 
@@ -244,8 +292,11 @@ TEST(NumberMeanings, QuotientCastToWholeNumber) {
   check_all({
       Case{"SELECT CAST(a / 2 AS INT)", D::DuckDb, D::MySql,
            "SELECT CAST(CAST(a / 2 AS DOUBLE) AS SIGNED)"},
-      Case{"SELECT CAST(a / 2 AS INT)", D::DuckDb, D::Postgres,
-           "SELECT CAST(CAST(CAST(a AS DECIMAL) / 2 AS DOUBLE PRECISION) AS INT)"},
+      // DuckDB's quotient is a DOUBLE on PostgreSQL too, whose cast takes halves to even; its
+      // remainder is taken of it as a DECIMAL, which PostgreSQL's `%` takes.
+      Case{"SELECT CAST(a / 2 AS INT), (a / 2) % 2", D::DuckDb, D::Postgres,
+           "SELECT CAST(CAST(a AS DOUBLE PRECISION) / 2 AS INT), CAST((CAST(a AS DOUBLE PRECISION) "
+           "/ 2) AS DECIMAL) % 2"},
       Case{"SELECT CAST(CASE WHEN b THEN x ELSE x / y END AS INT)", D::Postgres, D::DuckDb,
            "SELECT CAST(ROUND(CASE WHEN b THEN x ELSE x // y END) AS INT)"},
   });

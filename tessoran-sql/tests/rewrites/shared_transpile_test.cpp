@@ -105,9 +105,12 @@ TEST(SharedRoutines, ClockCallsTakeAFormTheTargetAccepts) {
       {"SELECT LOCALTIMESTAMP", D::Postgres, D::Snowflake, "SELECT CURRENT_TIMESTAMP"},
       {"SELECT CURRENT_DATETIME()", D::BigQuery, D::Postgres, "SELECT LOCALTIMESTAMP"},
       {"SELECT PI", D::Generic, D::Sqlite, "SELECT PI()"},
-      // A precision where the target takes none; BigQuery's argument is a time zone.
+      // A precision where the target takes none (DuckDB's microseconds cut to milliseconds);
+      // BigQuery's argument is a time zone.
       {"SELECT CURRENT_TIMESTAMP(3), CURRENT_TIME(2)", D::Postgres, D::DuckDb,
-       "SELECT CURRENT_TIMESTAMP, CURRENT_TIME"},
+       "SELECT DATE_TRUNC('millisecond', CURRENT_TIMESTAMP), CURRENT_TIME"},
+      {"SELECT CURRENT_TIMESTAMP(0), CURRENT_TIMESTAMP(2)", D::Oracle, D::DuckDb,
+       "SELECT DATE_TRUNC('second', CURRENT_TIMESTAMP), CURRENT_TIMESTAMP(2)"},
       {"SELECT CURRENT_TIMESTAMP(3)", D::Postgres, D::Sqlite, "SELECT CURRENT_TIMESTAMP"},
       {"SELECT CURRENT_TIMESTAMP(3)", D::Postgres, D::Snowflake, "SELECT CURRENT_TIMESTAMP(3)"},
       {"SELECT CURRENT_TIME(2)", D::Postgres, D::BigQuery, "SELECT CURRENT_TIME()"},

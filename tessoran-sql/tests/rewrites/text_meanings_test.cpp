@@ -173,16 +173,22 @@ TEST(TextMeanings, PositionsAndLengths) {
       {"SELECT REPLACE('abc', 'z', NULL), REPLACE('abc', '', NULL) FROM t", D::MySql, D::Postgres,
        "SELECT REPLACE('abc', 'z', NULL), CASE WHEN LENGTH('') = 0 THEN 'abc' ELSE REPLACE('abc', "
        "'', NULL) END FROM t"},
+      // Whether every argument is written out is judged at every depth: inside a typed call,
+      // and in a CASE's branches as well as its operand.
+      {"SELECT REPLACE('abc', 'z', FLOOR(NULL)), REPLACE('abc', 'z', CASE 1 WHEN a THEN r END) "
+       "FROM t",
+       D::MySql, D::Postgres,
+       "SELECT REPLACE('abc', 'z', FLOOR(NULL)), CASE WHEN STRPOS('abc', 'z') = 0 THEN 'abc' ELSE "
+       "REPLACE('abc', 'z', CASE 1 WHEN a THEN r END) END FROM t"},
       // SQLite counts positions before the first character from a start before the text;
       // DuckDB does so only for constants, and MySQL gives ''.
       {"SELECT SUBSTR(s, -3, 2), SUBSTR('abc', -3, 2) FROM t", D::Sqlite, D::DuckDb,
        "SELECT CASE WHEN LENGTH(s) < 3 THEN SUBSTRING(s, 1, CASE WHEN LENGTH(s) - 1 < 0 THEN 0 "
        "ELSE "
        "LENGTH(s) - 1 END) ELSE SUBSTRING(s, -3, 2) END, SUBSTRING('abc', -3, 2) FROM t"},
-      {"SELECT SUBSTR(s, -2, n) FROM t", D::Sqlite, D::MySql,
-       "SELECT CASE WHEN CHAR_LENGTH(s) < 2 THEN SUBSTRING(s, 1, CASE WHEN CHAR_LENGTH(s) + n - 2 "
-       "< "
-       "0 THEN 0 ELSE CHAR_LENGTH(s) + n - 2 END) ELSE SUBSTRING(s, -2, n) END FROM t"},
+      {"SELECT SUBSTR(s, -2, 3) FROM t", D::Sqlite, D::MySql,
+       "SELECT CASE WHEN CHAR_LENGTH(s) < 2 THEN SUBSTRING(s, 1, CASE WHEN CHAR_LENGTH(s) + 1 < 0 "
+       "THEN 0 ELSE CHAR_LENGTH(s) + 1 END) ELSE SUBSTRING(s, -2, 3) END FROM t"},
       // A computed start: a CASE on its sign gives the reader's start, at least 1 (past the end
       // for '', NULL for Oracle's NULL), and the length less the positions before the text.
       {"SELECT SUBSTR(s, k, 2), SUBSTR(s, STRPOS(s, 'a') + 1) FROM t", D::BigQuery, D::MySql,
@@ -194,20 +200,62 @@ TEST(TextMeanings, PositionsAndLengths) {
       {"SELECT SUBSTR(s, k) FROM t", D::Oracle, D::DuckDb,
        "SELECT NULLIF(SUBSTRING(s, CASE WHEN k = 0 THEN 1 WHEN LENGTH(s) + k < 0 THEN NULL WHEN k "
        "< 0 THEN LENGTH(s) + k + 1 ELSE k END), '') FROM t"},
-      {"SELECT SUBSTR(s, k, n) FROM t", D::Sqlite, D::DuckDb,
+      {"SELECT SUBSTR(s, k, LENGTH(s)) FROM t", D::Sqlite, D::DuckDb,
        "SELECT SUBSTRING(s, CASE WHEN k = 0 THEN 1 WHEN LENGTH(s) + k < 0 THEN 1 WHEN k < 0 THEN "
-       "LENGTH(s) + k + 1 ELSE k END, CASE WHEN k = 0 THEN CASE WHEN n - 1 < 0 THEN 0 ELSE n - 1 "
-       "END WHEN LENGTH(s) + k < 0 THEN CASE WHEN LENGTH(s) + k + n < 0 THEN 0 ELSE LENGTH(s) + k "
-       "+ n END WHEN k < 0 THEN n ELSE n END) FROM t"},
+       "LENGTH(s) + k + 1 ELSE k END, CASE WHEN k = 0 THEN CASE WHEN LENGTH(s) - 1 < 0 THEN 0 ELSE "
+       "LENGTH(s) - 1 END WHEN LENGTH(s) + k < 0 THEN CASE WHEN LENGTH(s) + k + LENGTH(s) < 0 THEN "
+       "0 ELSE LENGTH(s) + k + LENGTH(s) END WHEN k < 0 THEN LENGTH(s) ELSE LENGTH(s) END) FROM t"},
       {"SELECT SUBSTRING(s, k, 2) FROM t", D::MySql, D::MySql, "SELECT SUBSTRING(s, k, 2) FROM t"},
       // MySQL takes nothing for a negative length, where SQLite takes the characters before.
       {"SELECT SUBSTRING(s, LENGTH(s) + 1, n) FROM t", D::MySql, D::Sqlite,
        "SELECT SUBSTR(s, LENGTH(CAST(s AS BLOB)) + 1, CASE WHEN n < 0 THEN 0 ELSE n END) FROM t"},
+      // A computed length from a start of 1 or more: nothing for MySQL where it is negative, the
+      // characters before the start for SQLite (as a start and a count of 0 or more); from the
+      // first position every reading there is takes nothing, PostgreSQL's excepted.
+      {"SELECT SUBSTR(s, 2, n), SUBSTR(s, 1, n) FROM t", D::MySql, D::Sqlite,
+       "SELECT SUBSTR(s, 2, CASE WHEN n < 0 THEN 0 ELSE n END), SUBSTR(s, 1, n) FROM t"},
+      {"SELECT SUBSTR(s, 2, n), SUBSTR(s, 1, n), SUBSTR(s, 0, n) FROM t", D::Sqlite, D::Postgres,
+       "SELECT SUBSTRING(s, CASE WHEN n < -1 THEN 1 WHEN n < 0 THEN 2 + n ELSE 2 END, CASE WHEN n "
+       "< -1 THEN 1 WHEN n < 0 THEN 0 - n ELSE n END), SUBSTRING(s, 1, CASE WHEN n < 0 THEN 0 ELSE "
+       "n END), SUBSTRING(s, 1, CASE WHEN n - 1 < 0 THEN 0 ELSE n - 1 END) FROM t"},
+      {"SELECT SUBSTR(s, 3, a - b), SUBSTR(s, INSTR(s, 'x') + 1, -2) FROM t", D::Sqlite, D::DuckDb,
+       "SELECT SUBSTRING(s, CASE WHEN a - b < -2 THEN 1 WHEN a - b < 0 THEN 3 + (a - b) ELSE 3 "
+       "END, CASE WHEN a - b < -2 THEN 2 WHEN a - b < 0 THEN 0 - (a - b) ELSE a - b END), "
+       "SUBSTRING(s, CASE WHEN STRPOS(s, 'x') + 1 < 3 THEN 1 ELSE STRPOS(s, 'x') + 1 - 2 END, CASE "
+       "WHEN STRPOS(s, 'x') + 1 < 3 THEN STRPOS(s, 'x') + 1 - 1 ELSE 2 END) FROM t"},
+      // MySQL's '' from 0 or from before a shorter text is NULL for a NULL length.
+      {"SELECT SUBSTRING(s, 0, n), SUBSTRING(s, -2, n) FROM t", D::MySql, D::Postgres,
+       "SELECT SUBSTRING(s, 1, CASE WHEN n IS NULL THEN NULL ELSE 0 END), CASE WHEN LENGTH(s) < 2 "
+       "THEN CASE WHEN n IS NULL THEN NULL ELSE '' END ELSE SUBSTRING(s, LENGTH(s) - 1, CASE WHEN "
+       "n < 0 THEN 0 ELSE n END) END FROM t"},
+      // DuckDB takes the characters before the start where the text reaches it.
+      {"SELECT SUBSTR('abc', 4, -2), SUBSTR(s, 1, n), SUBSTR(s, 4, LENGTH(s)) FROM t", D::DuckDb,
+       D::Sqlite, "SELECT SUBSTR('abc', 2, 2), SUBSTR(s, 1, n), SUBSTR(s, 4, LENGTH(s)) FROM t"},
+      {"SELECT SUBSTRING(s, 2, LENGTH(s) - 2) FROM t", D::DuckDb, D::MySql,
+       "SELECT SUBSTRING(s, CASE WHEN CHAR_LENGTH(s) - 2 < -1 THEN 1 WHEN CHAR_LENGTH(s) - 2 < 0 "
+       "THEN 2 + (CHAR_LENGTH(s) - 2) ELSE 2 END, CASE WHEN CHAR_LENGTH(s) - 2 < -1 THEN 1 WHEN "
+       "CHAR_LENGTH(s) - 2 < 0 THEN 0 - (CHAR_LENGTH(s) - 2) ELSE CHAR_LENGTH(s) - 2 END) FROM t"},
+      {"SELECT SUBSTR(s, 4, -2), SUBSTR(s, 2, n) FROM t", D::DuckDb, D::DuckDb,
+       "SELECT SUBSTRING(s, 4, -2), SUBSTRING(s, 2, n) FROM t"},
       // Snowflake reads a start of 0 as 1 and a negative one from the end.
       {"SELECT SUBSTRING(s, 0, 2), SUBSTRING('hello', -3), SUBSTRING(s, 2, -1) FROM t",
        D::Snowflake, D::Postgres,
        "SELECT SUBSTRING(s, 1, 2), SUBSTRING('hello', LENGTH('hello') - 2), SUBSTRING(s, 1, 0) "
        "FROM t"},
+      // Oracle gives NULL for a length below 1, from any start; the call then takes 1 or more.
+      {"SELECT SUBSTR(s, 2, -1), SUBSTR(s, 0, 0), SUBSTR(s, 2, n), SUBSTR(s, -2, n - 1) FROM t",
+       D::Oracle, D::Sqlite,
+       "SELECT NULL, NULL, NULLIF(CASE WHEN n < 1 THEN NULL ELSE SUBSTR(s, 2, n) END, ''), "
+       "NULLIF(CASE WHEN n - 1 < 1 THEN NULL ELSE CASE WHEN LENGTH(s) < 2 THEN NULL ELSE SUBSTR(s, "
+       "-2, n - 1) END END, '') FROM t"},
+      {"SELECT SUBSTR(s, 2, n), SUBSTR(s, 1, LENGTH(s) + 1) FROM t", D::Oracle, D::Oracle,
+       "SELECT SUBSTR(s, 2, n), SUBSTR(s, 1, LENGTH(s) + 1) FROM t"},
+      // BigQuery gives a value only for a length of 0 or more, which every writer reads alike;
+      // written for it, a negative length takes nothing.
+      {"SELECT SUBSTR(s, 2, n), SUBSTR(s, 0, n), SUBSTR(s, 2, 0) FROM t", D::BigQuery, D::DuckDb,
+       "SELECT SUBSTRING(s, 2, n), SUBSTRING(s, 1, n), SUBSTRING(s, 2, 0) FROM t"},
+      {"SELECT SUBSTR(s, 2, -1), SUBSTR(s, 1, n) FROM t", D::MySql, D::BigQuery,
+       "SELECT SUBSTRING(s, 1, 0), SUBSTRING(s, 1, CASE WHEN n < 0 THEN 0 ELSE n END) FROM t"},
   };
   check_all(cases);
   const Refusal refused[] = {
@@ -229,6 +277,32 @@ TEST(TextMeanings, PositionsAndLengths) {
       {"SELECT SUBSTRING(s, k, 2) FROM t", D::DuckDb, D::Sqlite,
        "Unsupported: SUBSTRING from a computed start that may count from the end is not "
        "supported in sqlite"},
+      // What DuckDB takes before a start past the end of the text is not known.
+      {"SELECT SUBSTRING(s, 4, -2) FROM t", D::DuckDb, D::Sqlite,
+       "Unsupported: SUBSTRING with a negative length past the end of a text is not supported in "
+       "sqlite"},
+      {"SELECT SUBSTRING(s, 3, n) FROM t", D::DuckDb, D::Postgres,
+       "Unsupported: SUBSTRING with a negative length past the end of a text is not supported in "
+       "postgres"},
+      // SQLite's characters before a start that may be below 1, or counted from the end.
+      {"SELECT SUBSTR(s, -2, n) FROM t", D::Sqlite, D::MySql,
+       "Unsupported: SUBSTRING with a negative length from a computed or negative start is not "
+       "supported in mysql"},
+      {"SELECT SUBSTR(s, k, n) FROM t", D::Sqlite, D::DuckDb,
+       "Unsupported: SUBSTRING with a negative length from a computed or negative start is not "
+       "supported in duckdb"},
+      // BigQuery raises an error for a negative length: no writer's value is its answer.
+      {"SELECT SUBSTR(s, 2, -1) FROM t", D::BigQuery, D::Postgres,
+       "Unsupported: a negative SUBSTRING length, which the source rejects, is not supported in "
+       "postgres"},
+      {"SELECT SUBSTR(s, 2, FLOOR(RAND() * 3)) FROM t", D::Oracle, D::DuckDb,
+       "Unsupported: SUBSTRING with a start or length drawn at random is not supported in duckdb"},
+      // The forms read the start and the length more than once: a draw would differ each time.
+      {"SELECT SUBSTRING(s, 2, FLOOR(RAND() * 5) - 2) FROM t", D::MySql, D::Sqlite,
+       "Unsupported: SUBSTRING with a start or length drawn at random is not supported in sqlite"},
+      {"SELECT SUBSTRING(s, FLOOR(RAND() * 5) - 2, 2) FROM t", D::MySql, D::Postgres,
+       "Unsupported: SUBSTRING with a start or length drawn at random is not supported in "
+       "postgres"},
   };
   check_all(refused);
 }

@@ -167,6 +167,23 @@ TEST(Tokenizer, PositionsCountCodePoints) {
   EXPECT_EQ((*tokens)[0].column, 7u);
 }
 
+// Runs of blanks of every length around a multiple of eight, mixed with tabs and line breaks,
+// and runs that end the text: the token after them keeps its offsets, line and column.
+TEST(Tokenizer, BlankRunsKeepPositions) {
+  for (size_t spaces = 0; spaces <= 20; ++spaces) {
+    const std::string run(spaces, ' ');
+    const std::string sql = "a\t" + run + "\n" + run + "\tb" + run;
+    auto tokens = tokenize(defaults(), sql);
+    ASSERT_TRUE(tokens) << spaces;
+    ASSERT_EQ(tokens->size(), 2u) << spaces;
+    const Token& b = (*tokens)[1];
+    EXPECT_EQ(b.text, "b");
+    EXPECT_EQ(b.start, 4 + 2 * spaces) << spaces;
+    EXPECT_EQ(b.line, 2u) << spaces;
+    EXPECT_EQ(b.column, spaces + 3) << spaces;
+  }
+}
+
 TEST(Tokenizer, CommentsTravelOnTokens) {
   auto tokens = tokenize(defaults(), "/* lead */ SELECT 1 --  one \t\nFROM t /* tail */ -- end");
   ASSERT_TRUE(tokens);

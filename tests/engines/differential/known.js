@@ -43,6 +43,12 @@ const KNOWN = [
   ...entries(NUMBERS, "DuckDB's NaN of a DOUBLE quotient: written '-nan' as text, and a DOUBLE's remainder by " +
     'zero NaN, which PostgreSQL writes otherwise', [['duckdb', 'postgres']], ['int_to_text', 'mod'],
   (n) => n.args.some(holdsQuotient)),
+  // MySQL's unsigned 64-bit bitwise results are 128-bit integers on DuckDB, and arithmetic of them
+  // with a decimal a DECIMAL(38, s): a choice between that and a decimal of more places takes the
+  // 38 digits' type and rounds the other's last places away.
+  ...entries(NUMBERS, "MySQL's unsigned bitwise result as DuckDB's 38-digit DECIMAL, whose choice with a decimal of " +
+    'more places rounds those away', [['mysql', 'duckdb']], ['dec_case', 'dec_coalesce'],
+  (n) => n.args.some(holdsBitwise)),
   // SQLite stores a whole value of a DECIMAL column as an integer, which its `/` truncates: the
   // stored value is an integer there, a fact of the data and not of the statement.
   ...entries(NUMBERS, 'SQLite keeps a whole DECIMAL value as an integer, which its `/` truncates',
@@ -51,6 +57,8 @@ const KNOWN = [
 
 const holdsQuotient = (n) =>
   Boolean(n.call && (['dec_div', 'int_div_exact'].includes(n.call.name) || n.args.some(holdsQuotient)));
+const holdsBitwise = (n) =>
+  Boolean(n.call && (['bit_and', 'bit_or', 'bit_not'].includes(n.call.name) || n.args.some(holdsBitwise)));
 const holdsColumn = (n) => Boolean(n.column || (n.call && n.args.some(holdsColumn)));
 
 function untypedDate(n) {

@@ -3,6 +3,7 @@
 // 2024-03-03 is a Sunday, 2024-03-09 a Saturday; 2024 is a leap year. BigQuery's weeks (WEEK,
 // DATE_TRUNC, DATE_DIFF) start on Sunday; a literal with a point is a FLOAT64.
 const { NO_REGEX, NO_GREATEST, kept, over } = require('../meaning_reasons');
+const pair = (a, b) => `(SELECT ${a} FROM (SELECT ${b}) AS t)`;
 const NO_FORMAT = 'SQLite has no call that formats dates with a pattern as written for it';
 
 module.exports = [
@@ -17,6 +18,13 @@ module.exports = [
   // Positions count characters from 1.
   { sql: "SUBSTR('hello', 2, 0)", value: '' },
   { sql: "SUBSTR('héllo', 2, 2)", value: 'él' },
+  // A start of 0 is 1, a negative one counts from the end (from the first character where the
+  // text is shorter); a negative length is an error, so only lengths of 0 or more have a value.
+  { sql: pair('SUBSTR(s, 2, n)', "'hello' AS s, 0 AS n"), value: '' },
+  { sql: pair('SUBSTR(s, 0, n)', "'hello' AS s, 2 AS n"), value: 'he' },
+  { sql: pair('SUBSTR(s, -2, n)', "'hello' AS s, 5 AS n"), value: 'lo' },
+  { sql: pair('SUBSTR(s, -7, n)', "'hello' AS s, 2 AS n"), value: 'he' },
+  { sql: pair('SUBSTR(s, k, n)', "'héllo' AS s, -4 AS k, 2 AS n"), value: 'él' },
   { sql: "LEFT('hello', 2)", value: 'he', known: kept('sqlite') },
   { sql: "RIGHT('hello', 2)", value: 'lo', known: kept('sqlite') },
   { sql: "LEFT('abc', 0)", value: '', known: kept('sqlite') },

@@ -65,4 +65,11 @@ module.exports = [
   // MOD takes the dividend's sign; REGEXP_REPLACE replaces every match.
   { sql: 'MOD(-7, 3)', value: -1 },
   { sql: "REGEXP_REPLACE('aaa', 'a', 'b')", value: 'bbb', known: { sqlite: 'SQLite has no REGEXP_REPLACE' } },
+
+  // REGEXP_LIKE, the REGEXP operator, finds the pattern anywhere in the text and tells case apart.
+  { sql: "if(REGEXP_LIKE('abc', 'b'), 1, 0)", value: 1, known: { sqlite: 'SQLite has no REGEXP_LIKE' } },
+  { sql: "if(REGEXP_LIKE('abc', 'B'), 1, 0)", value: 0, known: { sqlite: 'SQLite has no REGEXP_LIKE' } },
+  { sql: "if(REGEXP_LIKE('abc', '^b'), 1, 0)", value: 0, known: { sqlite: 'SQLite has no REGEXP_LIKE' } },
+  { sql: "if('ABC' REGEXP 'a', 1, 0)", value: 0, known: { sqlite: 'SQLite has no REGEXP_LIKE' } },
+  { sql: "REGEXP_LIKE(NULL, 'a')", value: null, known: { sqlite: 'SQLite has no REGEXP_LIKE' } },
 ];

@@ -11,6 +11,14 @@ module.exports = [
   { sql: "SUBSTRING('hello', -3)", value: 'llo' },
   { sql: "SUBSTRING('hello', -3, 2)", value: 'll' },
   { sql: "SUBSTR('héllo', 2, 2)", value: 'él' },
+  // A negative length takes the characters before the start where the text reaches it, none
+  // from the first character.
+  { sql: "SUBSTRING('héllo', 4, -2)", value: 'él' },
+  { sql: pair('SUBSTRING(s, 1, n)', "'hello' AS s, -2 AS n"), value: '' },
+  { sql: pair('SUBSTRING(s, 2, LENGTH(s) - 2)', "'a' AS s"), value: 'a' },
+  { sql: pair('SUBSTRING(s, 2, LENGTH(s) - 2)', "'' AS s"), value: '' },
+  { sql: pair('SUBSTRING(s, 2, LENGTH(s) - 2)', "'héllo' AS s"), value: 'éll' },
+  { sql: pair('SUBSTRING(s, 2, n)', "'hello' AS s, 3 AS n"), value: 'ell' },
   { sql: "RIGHT('héllo', 4)", value: 'éllo', known: { sqlite: 'SQLite has no RIGHT' } },
   { sql: "LPAD('hi', 5, 'xy')", value: 'xyxhi', known: { sqlite: 'SQLite has no LPAD' } },
   { sql: "LPAD('hello', 3, 'x')", value: 'hel', known: { sqlite: 'SQLite has no LPAD' } },
@@ -74,6 +82,17 @@ module.exports = [
   { sql: 'ROUND(0 / 0, -1)', value: 0 },
   { sql: 'ROUND(75 / 2, -1)', value: 40 },
   { sql: 'ROUND(NULL / 0, -1)', value: null },
+  // The DOUBLE's own digits carry into further arithmetic: 1 / 3 * 1.5 is the half 0.5, and
+  // 1 / 3 * 3 is 1, where an exact quotient stays below them. Its remainder is a DOUBLE's.
+  { sql: pair('ROUND((i / j) * (-1.5), 0)', '1 AS i, 3 AS j'), value: -1 },
+  { sql: pair('ROUND((i / j) * 1.5)', '1 AS i, 3 AS j'), value: 1 },
+  { sql: pair('FLOOR((i / j) * 3)', '1 AS i, 3 AS j'), value: 1 },
+  { sql: pair('CEIL((i / j) * -3)', '1 AS i, 3 AS j'), value: -1 },
+  { sql: pair('(i / j) % 0.25', '1 AS i, 3 AS j'), value: 0.08333333333333331 },
+  // ROUND takes a DOUBLE's own value, not its first 15 digits, which make these halves.
+  { sql: 'ROUND(CAST(-0.49999999999999994 AS DOUBLE))', value: 0,
+    skip: { sqlite: "SQLite's ROUND adds the half in floating point, which carries this DOUBLE to 1" } },
+  { sql: 'ROUND(CAST(2.4999999999999996 AS DOUBLE))', value: 2 },
   { sql: "CAST(' 42 ' AS INTEGER)", value: 42 },
   { sql: "TRY_CAST('abc' AS INTEGER)", value: null },
   { sql: 'TRY_CAST(3000000000 AS INTEGER)', value: null },
@@ -156,4 +175,21 @@ module.exports = [
   { sql: 'LENGTH(CAST(UUID() AS VARCHAR))', value: 36, known: kept('sqlite') },
   // RANDOM draws a fraction from 0 below 1.
   { sql: is('RANDOM() >= 0 AND RANDOM() < 1'), value: 1 },
+
+  // DATETRUNC is DATE_TRUNC: a date truncates to a timestamp, weeks start on Monday (the ISO week,
+  // so 1 January 2021, a Friday, falls in the week of 28 December 2020).
+  { sql: "DATETRUNC('month', DATE '2024-02-29')", value: '2024-02-01 00:00:00' },
+  { sql: "DATETRUNC('year', TIMESTAMP '2024-12-31 23:59:59')", value: '2024-01-01 00:00:00' },
+  { sql: "DATETRUNC('quarter', DATE '2024-12-31')", value: '2024-10-01 00:00:00' },
+  { sql: "DATETRUNC('week', DATE '2021-01-01')", value: '2020-12-28 00:00:00' },
+  { sql: "DATETRUNC('hour', TIMESTAMP '2024-02-29 23:59:59.999')", value: '2024-02-29 23:00:00' },
+  { sql: "DATETRUNC('day', CAST(NULL AS TIMESTAMP))", value: null },
+  // Centuries and millennia begin in a year ending in 0.
+  { sql: "DATETRUNC('century', DATE '2024-02-29')", value: '2000-01-01 00:00:00' },
+  { sql: "DATETRUNC('millennium', DATE '2000-06-01')", value: '2000-01-01 00:00:00' },
+  // EXTRACT(SECOND) gives the whole seconds.
+  { sql: "EXTRACT(SECOND FROM TIMESTAMP '2024-02-29 23:59:05.999')", value: 5 },
+  // EXTRACT(MICROSECOND) counts the microseconds of the minute, the seconds included.
+  { sql: "EXTRACT(MICROSECOND FROM TIMESTAMP '2024-02-29 23:59:05.5')", value: 5500000,
+    known: { sqlite: 'SQLite has no EXTRACT of microseconds' } },
 ];

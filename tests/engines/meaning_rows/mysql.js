@@ -64,6 +64,22 @@ module.exports = [
   { sql: 'CEIL(-0.5)', value: 0 },
   { sql: 'FLOOR(-0.5)', value: -1 },
   { sql: 'POW(2, 10)', value: 1024 },
+  // A quotient keeps a whole number of nine-digit words and drops the rest: in further arithmetic
+  // it lies toward zero of the exact one (2 / 3 * -0.75 is just above -0.5, 1 / 3 * 3 below 1),
+  // where a quotient with few digits (1 / 4) stays exact. How many digits it keeps is a server
+  // setting: a comparison of 64-bit quotients that needs them has no one answer.
+  { sql: pair('CAST((n - i) * (i / j) AS SIGNED)', '1.25 AS n, 2 AS i, 3 AS j'), value: 0 },
+  { sql: pair('CAST((i / j) * (n - i) AS SIGNED)', '-0.50 AS n, -1 AS i, -3 AS j'), value: 0 },
+  { sql: pair('ROUND((n + n) / (j / i))', '2.50 AS n, 2 AS j, -7 AS i'), value: -18 },
+  { sql: pair('FLOOR((i / j) * 3)', '1 AS i, 3 AS j'), value: 0 },
+  { sql: pair('CEIL(100.00 / (i / j))', '2 AS i, 3 AS j'), value: 151 },
+  { sql: pair('CEIL(-(i / j) * 3)', '1 AS i, 3 AS j'), value: 0 },
+  { sql: pair('CAST((i / j) * 2 AS SIGNED)', '1 AS i, 4 AS j'), value: 1 },
+  { sql: pair('(i / j) * 3', '2 AS i, CAST(NULL AS SIGNED) AS j'), value: null },
+  // A comparison takes the result rounded to its scale, where such a result is the exact one.
+  { sql: pair(is('(i / j) * (-1.5) <= n'), '-1 AS i, -3 AS j, -0.50 AS n'), value: 1 },
+  { sql: pair(is('(i / j) * 3 = 1'), '1 AS i, 3 AS j'), value: 1 },
+  { sql: pair(is('(~j) / (i | i) <= -1.5 + n'), '2 AS j, -7 AS i, 2.50 AS n'), value: 0 },
   // LOG of one argument is the natural logarithm.
   { sql: 'LOG(100)', value: 4.605170185988092 },
   { sql: 'LOG(2, 8)', value: 3 },
@@ -138,6 +154,13 @@ module.exports = [
   // Positions, lengths, case and LIKE as the text rules keep them.
   { sql: "LENGTH(SUBSTRING('hello', 0))", value: 0 },
   { sql: "LENGTH(SUBSTR('hello', 2, -1))", value: 0 },
+  // A negative length takes nothing, computed as written out; a NULL one gives NULL, from 0 too.
+  { sql: pair('SUBSTRING(s, 2, n)', "'hello' AS s, -1 AS n"), value: '' },
+  { sql: pair('SUBSTRING(s, 4, n)', "'ab' AS s, -2 AS n"), value: '' },
+  { sql: pair('SUBSTRING(s, 1, n)', "'héllo' AS s, -1 AS n"), value: '' },
+  { sql: pair('SUBSTRING(s, 2, n)', "'héllo' AS s, 2 AS n"), value: 'él' },
+  { sql: pair('SUBSTRING(s, 0, n)', "'hello' AS s, CAST(NULL AS SIGNED) AS n"), value: null },
+  { sql: pair('SUBSTRING(s, -2, n)', "'a' AS s, NULL + 0 AS n"), value: null },
   { sql: is("'ABC' LIKE 'a%'"), value: 1 },
 
   // XOR is logical: any two true operands give false, NULL gives NULL.
@@ -164,4 +187,9 @@ module.exports = [
   { sql: is('CURRENT_DATE() <= CURRENT_DATE'), value: 1 },
   // A random draw is a fraction from 0 below 1.
   { sql: is('RAND() >= 0 AND RAND() < 1'), value: 1 },
+  // EXTRACT(SECOND) gives the whole seconds.
+  { sql: "EXTRACT(SECOND FROM TIMESTAMP '2024-02-29 23:59:05.999')", value: 5 },
+  // EXTRACT(MICROSECOND) counts the microseconds of the second only.
+  { sql: "EXTRACT(MICROSECOND FROM TIMESTAMP '2024-02-29 23:59:05.5')", value: 500000,
+    known: { sqlite: 'SQLite has no EXTRACT of microseconds' } },
 ];

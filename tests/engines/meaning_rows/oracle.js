@@ -98,6 +98,19 @@ module.exports = [
   // Concatenation over NULL, positions, lengths and LIKE as the text rules keep them.
   { sql: "'a' || NULL || 'b'", value: 'ab' },
   { sql: "SUBSTR('hello', 0, 3)", value: 'hel' },
+  // A length below 1 gives NULL from any start, written out or computed (DuckDB reads a column's
+  // negative length apart from a constant's); a start further back than the text is long, NULL.
+  { sql: "SUBSTR('hello', 2, -1)", value: null },
+  { sql: "SUBSTR('hello', 0, 0)", value: null },
+  { sql: "SUBSTR('hello', -6, 2)", value: null },
+  { sql: pair('SUBSTR(s, 2, n)', "'hello' AS s, -1 AS n"), value: null },
+  { sql: pair('SUBSTR(s, 4, n)', "'hello' AS s, 0 AS n"), value: null },
+  { sql: pair('SUBSTR(s, -2, n)', "'hello' AS s, -1 AS n"), value: null },
+  { sql: pair('SUBSTR(s, k, n)', "'hello' AS s, 3 AS k, LENGTH('ab') - 4 AS n"), value: null },
+  { sql: pair('SUBSTR(s, 2, n)', "'héllo' AS s, 2 AS n"), value: 'él' },
+  { sql: pair('SUBSTR(s, -3, n)', "'hello' AS s, 2 AS n"), value: 'll' },
+  { sql: pair('SUBSTR(s, k, n)', "'hello' AS s, 0 AS k, 2 AS n"), value: 'he' },
+  { sql: pair('SUBSTR(s, k, n)', "'hello' AS s, -6 AS k, 2 AS n"), value: null },
   { sql: "LENGTH('héllo')", value: 5 },
   { sql: "INSTR('hello', 'l', -1)", value: 4 },
   { sql: is("'ABC' LIKE 'a%'"), value: 0 },
@@ -108,4 +121,22 @@ module.exports = [
   { sql: is('EXTRACT(YEAR FROM LOCALTIMESTAMP) >= 2024'), value: 1 },
   { sql: over('STDDEV(x)', [1, 2, 3, 4]), value: 1.2909944487358056 },
   { sql: over('VARIANCE(x)', [1, 2, 3, 4]), value: 1.6666666666666667 },
+
+  // LTRIM and RTRIM take the characters of the set (a blank when none is given, not tabs) off one
+  // end; a result left empty is NULL, and so is any result of a NULL set ('' is NULL).
+  { sql: "LENGTH(LTRIM('  a  '))", value: 3 },
+  { sql: "LENGTH(RTRIM('a' || CHR(9) || ' '))", value: 2 },
+  { sql: "LTRIM('   ')", value: null },
+  { sql: "LTRIM('xxyab', 'xy')", value: 'ab' },
+  { sql: "RTRIM('abxyx', 'xy')", value: 'ab' },
+  { sql: "RTRIM('xy', 'xy')", value: null },
+  { sql: "LTRIM('ééa', 'é')", value: 'a' },
+  { sql: "LTRIM('abc', '')", value: null },
+  // CURRENT_TIMESTAMP is the session's time; a precision of 0 leaves whole seconds.
+  { sql: is('EXTRACT(YEAR FROM CURRENT_TIMESTAMP) >= 2024'), value: 1 },
+  { sql: is('EXTRACT(SECOND FROM CURRENT_TIMESTAMP(0)) = FLOOR(EXTRACT(SECOND FROM CURRENT_TIMESTAMP(0)))'),
+    value: 1 },
+  // EXTRACT(SECOND) of a timestamp keeps the fraction of the second.
+  { sql: "EXTRACT(SECOND FROM TIMESTAMP '2024-02-29 23:59:05.5')", value: 5.5 },
+  { sql: "EXTRACT(SECOND FROM TIMESTAMP '1999-12-31 23:59:59.999999')", value: 59.999999 },
 ];

@@ -89,6 +89,10 @@ module.exports = [
   { sql: 'ROUND(SIGN(1.5) / 2)', value: 1 },
   { sql: "ROUND(EXTRACT(DAY FROM DATE '2024-03-05') / 2)", value: 3 },
   { sql: "CAST(EXTRACT(DAY FROM DATE '2024-03-05') / -2 AS INTEGER)", value: -3 },
+  // MOD of NUMERICs is one too, whose quotient keeps its fraction.
+  { sql: "MOD(EXTRACT(DAY FROM DATE '2024-03-05'), 3) / 10", value: 0.2 },
+  // NULLIF(a, b) is of the wider type of the two: a quotient by NULLIF(2, 0.5) is exact.
+  { sql: '7 / NULLIF(2, 0.5)', value: 3.5 },
   { sql: '(SELECT ROUND(SIGN(x) / 2) FROM (SELECT 1 AS x) t)', value: 0 },
   { sql: 'POWER(2, 10)', value: 1024 },
   { sql: 'SQRT(16)', value: 4 },
@@ -189,4 +193,17 @@ module.exports = [
     known: { ...kept('sqlite'), mariadb: 'TO_TIMESTAMP of a number is written as STR_TO_DATE, which needs a format' } },
   // A random draw is a fraction from 0 below 1.
   { sql: is('RANDOM() >= 0 AND RANDOM() < 1'), value: 1 },
+
+  // DATE_TRUNC's centuries and millennia begin in a year ending in 1: 2000 is in the century of 1901.
+  { sql: "DATE_TRUNC('century', TIMESTAMP '2000-06-01 00:00:00')", value: '1901-01-01 00:00:00' },
+  { sql: "DATE_TRUNC('millennium', TIMESTAMP '2024-02-29 00:00:00')", value: '2001-01-01 00:00:00' },
+  // EXTRACT(SECOND) and DATE_PART('second') keep the fraction of the second, before 1970 too.
+  { sql: "EXTRACT(SECOND FROM TIMESTAMP '2024-02-29 23:59:05.5')", value: 5.5 },
+  { sql: "DATE_PART('second', TIMESTAMP '1969-12-31 23:59:59.999999')", value: 59.999999,
+    known: { sqlite: 'DATE_PART is kept as written', mariadb: 'DATE_PART is kept as written' } },
+  { sql: "EXTRACT(SECOND FROM TIMESTAMP '2024-02-29 23:59:05')", value: 5 },
+  { sql: 'EXTRACT(SECOND FROM CAST(NULL AS TIMESTAMP))', value: null },
+  // EXTRACT(MICROSECOND) counts the microseconds of the minute, the seconds included.
+  { sql: "EXTRACT(MICROSECOND FROM TIMESTAMP '2024-02-29 23:59:05.5')", value: 5500000,
+    known: { sqlite: 'SQLite has no EXTRACT of microseconds' } },
 ];

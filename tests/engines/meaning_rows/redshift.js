@@ -127,4 +127,8 @@ module.exports = [
   // MOD takes the dividend's sign.
   { sql: 'MOD(-7, 3)', value: -1 },
   { sql: 'MOD(7, -3)', value: 1 },
+
+  // CURRENT_DATE is a date (its text has no time) of the session's clock.
+  { sql: 'LENGTH(CAST(CURRENT_DATE AS VARCHAR))', value: 10 },
+  { sql: is('EXTRACT(YEAR FROM CURRENT_DATE) >= 2024'), value: 1 },
 ];

@@ -75,6 +75,20 @@ module.exports = [
   { sql: "LENGTH('héllo')", value: 5 },
   { sql: "SUBSTR('hello', 0, 3)", value: 'he' },
   { sql: "SUBSTR('hello', 3, -2)", value: 'he' },
+  // A negative length takes the characters before the start, none before the first and none past
+  // the end of the text, computed as written out; from 0 or 1 it takes none.
+  { sql: "SUBSTR('ab', 4, -2)", value: 'b' },
+  { sql: "SUBSTR('héllo', 3, -5)", value: 'hé' },
+  { sql: pair("SUBSTR(NULLIF(' ', s), 4, -2)", "'x' AS s"), value: '' },
+  { sql: pair('SUBSTR(s, 2, n)', "'hello' AS s, -1 AS n"), value: 'h' },
+  { sql: pair('SUBSTR(s, 4, n)', "'héllo' AS s, -5 AS n"), value: 'hél' },
+  { sql: pair('SUBSTR(s, 4, n)', "'ab' AS s, -2 AS n"), value: 'b' },
+  { sql: pair('SUBSTR(s, 7, n)', "'ab' AS s, -2 AS n"), value: '' },
+  { sql: pair('SUBSTR(s, 3, n)', "'' AS s, -2 AS n"), value: '' },
+  { sql: pair('SUBSTR(s, 1, n)', "'hello' AS s, -3 AS n"), value: '' },
+  { sql: pair('SUBSTR(s, 0, n)', "'hello' AS s, -1 AS n"), value: '' },
+  { sql: pair('SUBSTR(s, 2, n)', "'hello' AS s, CAST(NULL AS INTEGER) AS n"), value: null },
+  { sql: pair('SUBSTR(s, LENGTH(s) + 1, -2)', "'héllo' AS s"), value: 'lo' },
   { sql: "UPPER('é')", value: 'é' },
   { sql: "LOWER('ÀB')", value: 'Àb' },
 
@@ -94,4 +108,13 @@ module.exports = [
   { sql: `'{"a": "x"}' ->> 'a'`, value: 'x', known: NO_ARROW },
   { sql: `'{"a": "x"}' ->> '$.z'`, value: null, known: NO_ARROW },
   { sql: is('RANDOM() IS NOT NULL'), value: 1 },
+
+  // SIGN is the integer -1, 0 or 1 (so halving it divides integers), NULL for NULL; a text that
+  // holds a number counts as that number.
+  { sql: 'SIGN(-0.5)', value: -1 },
+  { sql: 'SIGN(0.0)', value: 0 },
+  { sql: 'SIGN(9223372036854775807)', value: 1 },
+  { sql: 'SIGN(NULL)', value: null },
+  { sql: 'SIGN(2.5) / 2', value: 0 },
+  { sql: "SIGN('-3.5')", value: -1, known: { duckdb: "DuckDB's SIGN takes no text" } },
 ];

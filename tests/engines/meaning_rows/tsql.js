@@ -64,6 +64,11 @@ module.exports = [
   { sql: `DATEDIFF(month, ${date('2024-01-31')}, ${date('2024-02-01')})`, value: 1 },
   { sql: `DATEDIFF(year, ${date('2023-12-31')}, ${date('2024-01-01')})`, value: 1 },
   { sql: `DATEDIFF(day, ${date('2024-02-28')}, ${date('2024-03-01')})`, value: 2 },
+  // Text written out is read as a date.
+  { sql: "DATEDIFF(month, '2024-01-31', '2024-02-01')", value: 1 },
+  { sql: `DATEDIFF(year, '2023-12-31', ${date('2024-01-01')})`, value: 1 },
+  { sql: "DATEDIFF(quarter, '2024-03-31', '2024-04-01')", value: 1 },
+  { sql: "DATEDIFF(day, '2024-02-28', '2024-03-01')", value: 2 },
   // DATEPART(week) counts Sunday weeks from 1 January's week 1.
   { sql: `DATEPART(week, ${date('2024-01-06')})`, value: 1 },
   { sql: `DATEPART(week, ${date('2024-01-07')})`, value: 2 },

@@ -3,8 +3,8 @@
 // configuration, and the planning context that holds the registered catalogs.
 //
 // Providers are immutable once built and shared read-only between threads. A planning context is
-// built per validation; planning reads it through a const reference, so planning a statement
-// never changes it.
+// built per validation and plans on one thread at a time: planning reads it through a const
+// reference and changes nothing it reports, only the tables it remembers having found.
 #include <atomic>
 #include <map>
 #include <memory>
@@ -113,8 +113,18 @@ class PlanningContext {
   PlanResult<TableProviderRef> table(const TableReference& ref) const;
 
  private:
+  // A table found, by the reference as written.
+  struct FoundTable {
+    TableReference ref;
+    TableProviderRef table;
+  };
+
   PlannerConfig config_;
   std::map<std::string, CatalogProviderRef, std::less<>> catalogs_;
+  // The tables found since the catalogs last changed, at most a few dozen: statements name the
+  // same few tables again and again, and going through the catalog and schema providers costs
+  // more than comparing the names.
+  mutable std::vector<FoundTable> found_;
 };
 
 }  // namespace planner

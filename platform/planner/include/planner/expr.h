@@ -66,13 +66,16 @@ struct SortExpr {
   bool nulls_first = false;
 };
 
+// Sort keys, in pooled blocks as argument lists are.
+using SortList = std::vector<SortExpr, PoolAllocator<SortExpr>>;
+
 // The clauses only aggregate and window calls carry, kept beside the expression so that every
 // other expression is smaller.
 struct CallClauses {
-  ExprRef filter;                  // aggregate FILTER (WHERE ...)
-  ExprList partition_by;           // window PARTITION BY
-  std::vector<SortExpr> order_by;  // aggregate or window ORDER BY
-  std::string frame;               // window frame as written, "" when absent
+  ExprRef filter;         // aggregate FILTER (WHERE ...)
+  ExprList partition_by;  // window PARTITION BY
+  SortList order_by;      // aggregate or window ORDER BY
+  std::string frame;      // window frame as written, "" when absent
 };
 // A call's clauses when it has none.
 extern const CallClauses kNoCallClauses;
@@ -96,7 +99,7 @@ struct Expr {
   const CallClauses& call_clauses() const { return clauses ? *clauses : kNoCallClauses; }
   const ExprRef& filter() const { return call_clauses().filter; }
   const ExprList& partition_by() const { return call_clauses().partition_by; }
-  const std::vector<SortExpr>& order_by() const { return call_clauses().order_by; }
+  const SortList& order_by() const { return call_clauses().order_by; }
   const std::string& frame() const { return call_clauses().frame; }
   // Replaces the clauses; clauses that are all empty are kept as none.
   void set_clauses(CallClauses c);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -62,6 +63,9 @@ std::string_view to_string(PlanKind kind);
 // "Inner", "Left", ..., "LeftMark".
 std::string_view to_string(JoinType type);
 
+// A node's inputs, in pooled blocks as the nodes themselves: every node but a scan has some.
+using PlanList = std::vector<PlanRef, PoolAllocator<PlanRef>>;
+
 class LogicalPlan {
   struct Key {
     explicit Key() = default;
@@ -69,26 +73,25 @@ class LogicalPlan {
 
  public:
   // Only the builders below make plans (the key is private).
-  LogicalPlan(Key, PlanKind kind, std::vector<PlanRef> inputs)
-      : kind_(kind), inputs_(std::move(inputs)) {}
+  LogicalPlan(Key, PlanKind kind, PlanList inputs) : kind_(kind), inputs_(std::move(inputs)) {}
 
   LocalCount refs;  // the references that share the node
 
   PlanKind kind() const { return kind_; }
   // The node's inputs in order; subquery plans inside expressions are not inputs.
-  const std::vector<PlanRef>& inputs() const { return inputs_; }
+  const PlanList& inputs() const { return inputs_; }
   const PlanSchema& schema() const { return *schema_; }
   const PlanSchemaRef& schema_ref() const { return schema_; }
 
   // Projection: `expr`. Aggregate: `group_expr`, `aggr_expr`. Window: `window_expr`.
   // Distinct On: `on_expr`, with the projected `expr` and `sort_expr`.
-  const std::vector<ExprRef>& expr() const { return exprs_; }
-  const std::vector<ExprRef>& group_expr() const { return exprs_; }
-  const std::vector<ExprRef>& aggr_expr() const { return exprs2_; }
-  const std::vector<ExprRef>& window_expr() const { return exprs_; }
-  const std::vector<ExprRef>& on_expr() const { return exprs2_; }
+  const ExprList& expr() const { return exprs_; }
+  const ExprList& group_expr() const { return exprs_; }
+  const ExprList& aggr_expr() const { return exprs2_; }
+  const ExprList& window_expr() const { return exprs_; }
+  const ExprList& on_expr() const { return exprs2_; }
   // Sort keys of Sort and of Distinct On.
-  const std::vector<SortExpr>& sort_expr() const { return sort_; }
+  const SortList& sort_expr() const { return sort_; }
   // Filter: the predicate. Join: the extra (non-key) condition, if any.
   const ExprRef& predicate() const { return predicate_; }
   const ExprRef& filter() const { return predicate_; }
@@ -126,23 +129,22 @@ class LogicalPlan {
   static PlanRef empty_relation(bool produce_one_row);
   static PlanRef values_of(std::vector<ExprList> rows);
   // `exprs` may hold wildcards; the schema expands them over the input's fields.
-  static PlanRef projection(PlanRef input, std::vector<ExprRef> exprs);
+  static PlanRef projection(PlanRef input, ExprList exprs);
   static PlanRef filter_of(PlanRef input, ExprRef predicate);
-  static PlanRef aggregate(PlanRef input, std::vector<ExprRef> group, std::vector<ExprRef> aggr);
+  static PlanRef aggregate(PlanRef input, ExprList group, ExprList aggr);
   // The same, given each expression's printed form (`to_string`), group keys first: the output
   // names need not be printed again.
-  static PlanRef aggregate(PlanRef input, std::vector<ExprRef> group, std::vector<ExprRef> aggr,
-                           const std::vector<std::string>& printed);
-  static PlanRef window(PlanRef input, std::vector<ExprRef> window_exprs);
-  static PlanRef sort(PlanRef input, std::vector<SortExpr> keys);
+  static PlanRef aggregate(PlanRef input, ExprList group, ExprList aggr,
+                           std::span<const std::string> printed);
+  static PlanRef window(PlanRef input, ExprList window_exprs);
+  static PlanRef sort(PlanRef input, SortList keys);
   static PlanRef limit(PlanRef input, ExprRef skip, ExprRef fetch);
   static PlanRef distinct_all(PlanRef input);
-  static PlanRef distinct_on_of(PlanRef input, std::vector<ExprRef> on, std::vector<ExprRef> select,
-                                std::vector<SortExpr> sort);
+  static PlanRef distinct_on_of(PlanRef input, ExprList on, ExprList select, SortList sort);
   static PlanRef join(PlanRef left, PlanRef right, JoinType type,
                       std::vector<std::pair<ExprRef, ExprRef>> on, ExprRef filter,
                       JoinConstraint constraint);
-  static PlanRef union_of(std::vector<PlanRef> inputs);
+  static PlanRef union_of(PlanList inputs);
   static PlanRef subquery_alias(PlanRef input, TableReference alias);
   // The input's fields renamed positionally (column lists of aliases and CTEs).
   static PlanRef renamed(PlanRef input, const std::vector<std::string>& names);
@@ -152,23 +154,23 @@ class LogicalPlan {
   static PlanRef explain(PlanRef input);
   // UNNEST: one output column per expression (each array's elements), named "unnest", then an
   // "ordinality" column when asked; the expressions are computed by the input.
-  static PlanRef unnest(PlanRef input, std::vector<ExprRef> exprs, bool with_ordinality);
+  static PlanRef unnest(PlanRef input, ExprList exprs, bool with_ordinality);
   // A table-valued function call: an Extension node named by the function, its arguments in
   // `expr`, its output fields given by the caller.
-  static PlanRef table_function(std::string name, std::vector<ExprRef> args, PlanSchema schema);
+  static PlanRef table_function(std::string name, ExprList args, PlanSchema schema);
   // WITH RECURSIVE: the static term, then the recursive term that reads the work table `name`.
   static PlanRef recursive_query(std::string name, PlanRef static_term, PlanRef recursive_term,
                                  bool distinct);
 
  private:
-  static LocalRef<LogicalPlan> make(PlanKind kind, std::vector<PlanRef> inputs);
+  static LocalRef<LogicalPlan> make(PlanKind kind, PlanList inputs);
 
   PlanKind kind_;
-  std::vector<PlanRef> inputs_;
+  PlanList inputs_;
   PlanSchemaRef schema_;
-  std::vector<ExprRef> exprs_;
-  std::vector<ExprRef> exprs2_;
-  std::vector<SortExpr> sort_;
+  ExprList exprs_;
+  ExprList exprs2_;
+  SortList sort_;
   ExprRef predicate_;
   std::vector<std::pair<ExprRef, ExprRef>> on_;
   JoinType join_type_ = JoinType::Inner;
@@ -186,7 +188,7 @@ class LogicalPlan {
 };
 
 // The output fields of projected expressions over `input`, wildcards expanded.
-PlanSchema projected_schema(const PlanSchema& input, const std::vector<ExprRef>& exprs);
+PlanSchema projected_schema(const PlanSchema& input, const ExprList& exprs);
 
 // An indented, one-node-per-line text of the plan, for tests and debugging:
 // "Projection: users.id\n  TableScan: users\n".

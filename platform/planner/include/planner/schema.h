@@ -57,6 +57,9 @@ struct QualifiedField {
   std::string qualified_name() const;
 };
 
+// Fields made together, in pooled blocks: a plan makes a list of fields per node.
+using FieldVector = std::vector<QualifiedField, PoolAllocator<QualifiedField>>;
+
 class PlanSchema;
 using PlanSchemaRef = std::shared_ptr<const PlanSchema>;
 
@@ -113,7 +116,7 @@ class FieldList {
 class PlanSchema {
  public:
   PlanSchema();
-  explicit PlanSchema(std::vector<QualifiedField> fields);
+  explicit PlanSchema(FieldVector fields);
   // A copy shares the store; so does a move, which leaves the source as it was.
   PlanSchema(const PlanSchema&) = default;
   PlanSchema& operator=(const PlanSchema&) = default;
@@ -123,7 +126,7 @@ class PlanSchema {
   // The fields of `left` then those of `right`, shared with them.
   static PlanSchema joined(const PlanSchemaRef& left, const PlanSchemaRef& right);
   // The fields of `input`, shared, then `more`.
-  static PlanSchema extended(const PlanSchemaRef& input, std::vector<QualifiedField> more);
+  static PlanSchema extended(const PlanSchemaRef& input, FieldVector more);
 
   FieldList fields() const { return FieldList(fields_, size_); }
   std::size_t size() const { return size_; }

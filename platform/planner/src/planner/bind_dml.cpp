@@ -137,7 +137,7 @@ PlanResult<PlanRef> Binder::bind_update(const ast::Update& update) {
     plan = LogicalPlan::filter_of(plan, *predicate);
   }
   const Scope target_scope{&target->schema(), nullptr};
-  std::vector<ExprRef> assignments;
+  ExprList assignments;
   for (const auto& [column, value] : update.set) {
     auto written = bind_set_target(column, target_scope);
     if (!written) return std::unexpected(written.error());

@@ -257,7 +257,7 @@ const Binder::Callee& Binder::typed_callee(Kind kind) {
 }
 
 PlanResult<ExprRef> Binder::bind_call(Callee callee, ExprList args, bool distinct, ExprRef filter,
-                                      std::vector<SortExpr> order_by, bool typed) {
+                                      SortList order_by, bool typed) {
   std::string& name = callee.name;
   const FunctionSignature* signature = callee.signature;
   if (signature == nullptr) {
@@ -315,7 +315,7 @@ PlanResult<ExprRef> Binder::bind_typed_function(const ast::Expression& e, const 
       if (!f) return f;
       filter = *f;
     }
-    std::vector<SortExpr> order_by;
+    SortList order_by;
     for (const ast::Ordered& o : agg->order_by) {
       auto s = bind_sort(o, scope);
       if (!s) return std::unexpected(s.error());
@@ -405,9 +405,12 @@ PlanResult<ExprRef> Binder::bind_subquery(const ast::Expression& query, const Sc
 }
 
 PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& scope) {
-  DepthGuard guard(chain_links_);
-  if (guard.exceeded()) return fail(too_deep());
-  switch (e.kind()) {
+  // Columns and literals bind without recursing: the check made for the expression around them
+  // covers them, and they are most of the calls.
+  const Kind kind = e.kind();
+  if (kind != Kind::Column && kind != Kind::Literal && DepthGuard(chain_links_).exceeded())
+    return fail(too_deep());
+  switch (kind) {
     case Kind::Paren: return bind_expr(e.get<Kind::Paren>().this_, scope);
     case Kind::Annotated: return bind_expr(e.get<Kind::Annotated>().this_, scope);
     case Kind::Column: {
@@ -661,7 +664,7 @@ PlanResult<ExprRef> Binder::bind_expr(const ast::Expression& e, const Scope& sco
         if (!fl) return fl;
         filter = *fl;
       }
-      std::vector<SortExpr> order_by;
+      SortList order_by;
       for (const ast::Ordered& o : f.order_by) {
         auto s = bind_sort(o, scope);
         if (!s) return std::unexpected(s.error());

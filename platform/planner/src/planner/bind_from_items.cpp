@@ -67,7 +67,7 @@ const std::vector<TableFunction>& table_functions() {
 std::optional<PlanSchema> table_function_schema(std::string_view name, const ExprList& args) {
   for (const TableFunction& f : table_functions()) {
     if (f.name != name || args.size() < f.min_args || args.size() > f.max_args) continue;
-    std::vector<QualifiedField> fields;
+    FieldVector fields;
     for (const auto& [column, type] : f.columns) {
       DataType t = type != TypeId::Null          ? DataType::of(type)
                    : args[0]->type.is_temporal() ? args[0]->type
@@ -107,7 +107,7 @@ void columns_read(const Expr& e, std::vector<std::string>& out) {
 }  // namespace
 
 PlanResult<PlanRef> Binder::bind_unnest(const ast::UnnestFunc& unnest, const Scope* scope) {
-  std::vector<ExprRef> arrays;
+  ExprList arrays;
   const Scope args_scope{nullptr, scope};
   auto first = bind_expr(unnest.this_, args_scope);
   if (!first) return std::unexpected(first.error());
@@ -135,10 +135,9 @@ PlanResult<PlanRef> Binder::bind_table_function(const ast::Function& function, c
   if (!args) return std::unexpected(args.error());
   auto schema = table_function_schema(name, *args);
   if (!schema) return fail(PlanError::plan("table function '" + name + "' not found"));
-  return LogicalPlan::table_function(name,
-                                     std::vector<ExprRef>(std::make_move_iterator(args->begin()),
-                                                          std::make_move_iterator(args->end())),
-                                     std::move(*schema));
+  return LogicalPlan::table_function(
+      name, ExprList(std::make_move_iterator(args->begin()), std::make_move_iterator(args->end())),
+      std::move(*schema));
 }
 
 PlanResult<PlanRef> Binder::bind_lateral(const ast::Lateral& lateral, const Scope* scope) {
@@ -196,12 +195,12 @@ PlanResult<PlanRef> Binder::bind_pivot(const ast::Pivot& pivot, const Scope* out
     columns_read(*call, used);
     aggregates.push_back({call, alias});
   }
-  std::vector<ExprRef> group;
+  ExprList group;
   for (const QualifiedField& f : (*input)->schema().fields()) {
     if (std::find(used.begin(), used.end(), f.field.name) != used.end()) continue;
     group.push_back(make_column_of(f));
   }
-  std::vector<ExprRef> aggr;
+  ExprList aggr;
   for (const ast::Expression& value : in.expressions) {
     const ast::Expression& written =
         value.is(Kind::PivotAlias) ? value.get<Kind::PivotAlias>().this_ : value;
@@ -240,7 +239,7 @@ PlanResult<PlanRef> Binder::bind_unpivot(const ast::Unpivot& unpivot, const Scop
   const std::string value_name = normalize(unpivot.value_column);
   const std::string label_name = normalize(unpivot.name_column);
 
-  std::vector<ExprRef> columns;
+  ExprList columns;
   std::vector<std::string> labels;
   for (const ast::Expression& c : unpivot.columns) {
     const ast::Expression& written = c.is(Kind::PivotAlias) ? c.get<Kind::PivotAlias>().this_ : c;
@@ -255,7 +254,7 @@ PlanResult<PlanRef> Binder::bind_unpivot(const ast::Unpivot& unpivot, const Scop
     columns.push_back(*bound);
     labels.push_back(std::move(label));
   }
-  std::vector<ExprRef> kept;
+  ExprList kept;
   for (const QualifiedField& f : (*input)->schema().fields()) {
     const bool listed = std::any_of(columns.begin(), columns.end(), [&](const ExprRef& c) {
       return c->name == f.field.name && same_qualifier(c->qualifier, f.qualifier);
@@ -265,9 +264,9 @@ PlanResult<PlanRef> Binder::bind_unpivot(const ast::Unpivot& unpivot, const Scop
   DataType value_type;
   for (const ExprRef& c : columns) value_type = common_type(value_type, c->type);
 
-  std::vector<PlanRef> branches;
+  PlanList branches;
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    std::vector<ExprRef> exprs = kept;
+    ExprList exprs = kept;
     exprs.push_back(
         aliased(make_literal("'" + labels[i] + "'", DataType::of(TypeId::Utf8)), label_name));
     ExprRef value = columns[i];
@@ -277,6 +276,7 @@ PlanResult<PlanRef> Binder::bind_unpivot(const ast::Unpivot& unpivot, const Scop
     exprs.push_back(aliased(value, value_name));
     branches.push_back(LogicalPlan::projection(*input, std::move(exprs)));
   }
+  shares_plans_ = shares_plans_ || branches.size() > 1;
   PlanRef plan =
       branches.size() == 1 ? branches.front() : LogicalPlan::union_of(std::move(branches));
   if (!unpivot.include_nulls.value_or(false)) {

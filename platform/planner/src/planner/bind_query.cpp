@@ -68,7 +68,7 @@ ExprRef rewrite(const ExprRef& e, const Replace& replace) {
 // by text is the rule, and printing an expression costs as much as walking it.
 struct DistinctExprs {
   ExprList exprs;
-  std::vector<std::string> texts;
+  std::vector<std::string, PoolAllocator<std::string>> texts;
 
   // The position of the expression whose text is `text`, if any.
   std::optional<std::size_t> find(std::string_view text) const {
@@ -207,7 +207,7 @@ bool names_one_field(const Scope& scope, std::string_view name) {
   return false;
 }
 
-void split_conjuncts(const ExprRef& e, std::vector<ExprRef>& out) {
+void split_conjuncts(const ExprRef& e, ExprList& out) {
   if (e->kind == ExprKind::BinaryExpr && e->name == "AND") {
     split_conjuncts(e->args[0], out);
     split_conjuncts(e->args[1], out);
@@ -359,7 +359,7 @@ PlanResult<PlanRef> Binder::apply_query_tail(PlanRef plan,
                                              const ast::Expression* offset, const Scope* outer) {
   if (order_by && !order_by->expressions.empty()) {
     const Scope scope{&plan->schema(), outer};
-    std::vector<SortExpr> keys;
+    SortList keys;
     for (const ast::Ordered& o : order_by->expressions) {
       SortExpr key;
       if (auto pos = integer_literal(o.this_)) {
@@ -407,6 +407,7 @@ PlanResult<PlanRef> Binder::bind_table(const ast::TableRef& table) {
   if (!ref.schema && !ref.catalog) {
     for (auto it = ctes_.rbegin(); it != ctes_.rend(); ++it) {
       if (it->first == ref.table) {
+        shares_plans_ = true;
         plan = LogicalPlan::subquery_alias(it->second, ref);
         break;
       }
@@ -557,7 +558,7 @@ PlanResult<PlanRef> Binder::bind_join(PlanRef left, const ast::Join& join, const
     const PlanSchema both = PlanSchema::joined(left->schema_ref(), (*right)->schema_ref());
     auto predicate = bind_expr(*join.on, Scope{&both, outer});
     if (!predicate) return std::unexpected(predicate.error());
-    std::vector<ExprRef> conjuncts;
+    ExprList conjuncts;
     split_conjuncts(*predicate, conjuncts);
     const Scope left_side{&ls}, right_side{&rs};
     for (const ExprRef& c : conjuncts) {
@@ -633,7 +634,7 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
     std::string name;
     DataType type;
   };
-  std::vector<ExprRef> items;
+  ExprList items;
   std::vector<std::optional<ItemAlias>, PoolAllocator<std::optional<ItemAlias>>> aliases;
   items.reserve(select.expressions.size());
   aliases.reserve(select.expressions.size());
@@ -790,9 +791,8 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
     DistinctExprs computed = std::move(group);
     computed.append(std::move(aggregates));
     plan = LogicalPlan::aggregate(
-        plan, std::vector<ExprRef>(computed.exprs.begin(), computed.exprs.begin() + group_count),
-        std::vector<ExprRef>(computed.exprs.begin() + group_count, computed.exprs.end()),
-        computed.texts);
+        plan, ExprList(computed.exprs.begin(), computed.exprs.begin() + group_count),
+        ExprList(computed.exprs.begin() + group_count, computed.exprs.end()), computed.texts);
     auto rebase_checked = [&](ExprRef& e) -> PlanResult<void> {
       e = rebase(e, computed);
       if (e->kind == ExprKind::Wildcard)
@@ -822,8 +822,8 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
     if (k.key.expr) collect(k.key.expr, ExprKind::WindowFunction, window_calls);
   }
   if (!window_calls.exprs.empty()) {
-    plan = LogicalPlan::window(
-        plan, std::vector<ExprRef>(window_calls.exprs.begin(), window_calls.exprs.end()));
+    plan =
+        LogicalPlan::window(plan, ExprList(window_calls.exprs.begin(), window_calls.exprs.end()));
     for (ExprRef& item : items) item = rebase(item, window_calls);
     for (OrderKey& k : order) {
       if (k.key.expr) k.key.expr = rebase(k.key.expr, window_calls);
@@ -831,7 +831,7 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
   }
 
   // Projection, with hidden sort keys appended and removed again afterwards.
-  std::vector<SortExpr> sort_keys;
+  SortList sort_keys;
   // The items' texts, printed on first need; columns are compared without printing them.
   std::vector<std::string> item_texts;
   for (OrderKey& k : order) {
@@ -878,10 +878,9 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
     auto on = bind_list(*select.distinct_on, input);
     if (!on) return std::unexpected(on.error());
     if (!order.empty()) point_sort_keys(projected_schema(plan->schema(), items));
-    plan = LogicalPlan::distinct_on_of(plan,
-                                       std::vector<ExprRef>(std::make_move_iterator(on->begin()),
-                                                            std::make_move_iterator(on->end())),
-                                       std::move(items), sort_keys);
+    plan = LogicalPlan::distinct_on_of(
+        plan, ExprList(std::make_move_iterator(on->begin()), std::make_move_iterator(on->end())),
+        std::move(items), sort_keys);
   } else {
     plan = LogicalPlan::projection(plan, std::move(items));
     point_sort_keys(plan->schema());
@@ -889,7 +888,7 @@ PlanResult<PlanRef> Binder::bind_select(const ast::Select& select, const Scope* 
   }
   if (!sort_keys.empty()) plan = LogicalPlan::sort(plan, std::move(sort_keys));
   if (hidden_sort_keys) {
-    std::vector<ExprRef> kept;
+    ExprList kept;
     for (std::size_t i = 0; i < visible_fields; ++i)
       kept.push_back(make_column_of(plan->schema().at(i)));
     plan = LogicalPlan::projection(plan, std::move(kept));

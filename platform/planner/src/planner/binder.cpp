@@ -14,8 +14,9 @@ PlanResult<PlanRef> plan_statement(const PlanningContext& context,
   Binder binder(context);
   PlanResult<PlanRef> plan = binder.bind_statement(statement);
   // Analyses read a plan as a tree, a shared CTE once per reference; CTEs that each read the one
-  // before more than once would make that tree grow exponentially with the text.
-  if (plan && *plan) {
+  // before more than once would make that tree grow exponentially with the text. A plan whose
+  // nodes each have one owner is a tree already.
+  if (plan && *plan && binder.shares_plans()) {
     const PlanSize size = plan_size(**plan, binder.bound_subqueries());
     if (size.as_tree > max_plan_tree_size(size))
       return fail(PlanError::plan(fmt::format(

@@ -55,6 +55,10 @@ class Binder {
   PlanResult<SortExpr> bind_sort(const ast::Ordered& o, const Scope& scope);
   // True once a subquery expression was bound: until then no expression leads to a plan node.
   bool bound_subqueries() const { return bound_subqueries_; }
+  // True once a plan node was given a second owner: binding shares a node only where a CTE is
+  // referenced and where UNPIVOT branches read one input, and sets this there. Until then every
+  // node has one owner, and the plan read as a tree is the plan itself.
+  bool shares_plans() const { return shares_plans_; }
 
  private:
   // Queries.
@@ -107,7 +111,7 @@ class Binder {
   // The callee of a typed call's kind ("sum", "date_trunc"), made once per kind.
   static const Callee& typed_callee(ast::Kind kind);
   PlanResult<ExprRef> bind_call(Callee callee, ExprList args, bool distinct, ExprRef filter,
-                                std::vector<SortExpr> order_by, bool typed);
+                                SortList order_by, bool typed);
   PlanResult<ExprRef> bind_typed_function(const ast::Expression& e, const Scope& scope);
   PlanResult<ExprRef> bind_window(const ast::WindowFunction& w, const Scope& scope);
   PlanResult<ExprRef> bind_subquery(const ast::Expression& query, const Scope& scope, ExprKind kind,
@@ -120,6 +124,7 @@ class Binder {
   // Links of the AND/OR chains being bound around the current call (see DepthGuard).
   std::size_t chain_links_ = 0;
   bool bound_subqueries_ = false;
+  bool shares_plans_ = false;
 };
 
 // Guards one level of binding recursion: binding fails before the stack runs out. AND/OR chains

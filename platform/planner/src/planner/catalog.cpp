@@ -52,6 +52,7 @@ PlanningContext::PlanningContext(PlannerConfig config) : config_(std::move(confi
 
 void PlanningContext::register_catalog(std::string name, CatalogProviderRef catalog) {
   catalogs_.insert_or_assign(std::move(name), std::move(catalog));
+  found_.clear();
 }
 
 CatalogProviderRef PlanningContext::catalog(std::string_view name) const {
@@ -65,13 +66,21 @@ TableReference PlanningContext::resolve(const TableReference& ref) const {
 }
 
 PlanResult<TableProviderRef> PlanningContext::table(const TableReference& ref) const {
+  for (const FoundTable& found : found_) {
+    if (found.ref == ref) return found.table;
+  }
   // Looked up by the parts as written, the defaults in place of missing ones: the full name is
   // only written out for the error.
   auto cat = catalogs_.find(ref.catalog ? std::string_view(*ref.catalog) : config_.default_catalog);
   if (cat != catalogs_.end()) {
     if (SchemaProviderRef sch =
             cat->second->schema(ref.schema ? *ref.schema : config_.default_schema)) {
-      if (TableProviderRef t = sch->table(ref.table)) return t;
+      if (TableProviderRef t = sch->table(ref.table)) {
+        constexpr std::size_t kMaxFound = 64;
+        if (found_.size() == kMaxFound) found_.clear();
+        found_.push_back({ref, t});
+        return t;
+      }
     }
   }
   return fail(PlanError::plan("table '" + resolve(ref).to_string() + "' not found"));

@@ -1,5 +1,6 @@
 #include "planner/expr.h"
 
+#include <iterator>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -64,7 +65,7 @@ void write_sort(const SortExpr& s, std::string& out) {
   out += s.nulls_first ? " NULLS FIRST" : " NULLS LAST";
 }
 
-void write_sort_list(const std::vector<SortExpr>& items, std::string& out) {
+void write_sort_list(const SortList& items, std::string& out) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0) out += ", ";
     write_sort(items[i], out);
@@ -400,9 +401,8 @@ ExprRef make_binary(ExprRef left, std::string op, ExprRef right, DataType type) 
   auto e = pooled_expr([&] {
     return Expr{.kind = ExprKind::BinaryExpr, .name = std::move(op), .type = std::move(type)};
   });
-  e->args.reserve(2);
-  e->args.push_back(std::move(left));
-  e->args.push_back(std::move(right));
+  ExprRef operands[] = {std::move(left), std::move(right)};
+  e->args.assign(std::make_move_iterator(operands), std::make_move_iterator(operands + 2));
   return e;
 }
 

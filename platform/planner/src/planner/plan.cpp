@@ -25,7 +25,7 @@ QualifiedField field_of(const Expr& e, const std::string& printed) {
 }  // namespace
 
 // Plan nodes take their blocks from the pool that their expressions use.
-LocalRef<LogicalPlan> LogicalPlan::make(PlanKind kind, std::vector<PlanRef> inputs) {
+LocalRef<LogicalPlan> LogicalPlan::make(PlanKind kind, PlanList inputs) {
   return LocalRef<LogicalPlan>(new (PoolAllocator<LogicalPlan>{}.allocate(1))
                                    LogicalPlan(Key(), kind, std::move(inputs)));
 }
@@ -53,8 +53,8 @@ std::string_view to_string(JoinType type) {
   return kNames[static_cast<std::size_t>(type)];
 }
 
-PlanSchema projected_schema(const PlanSchema& input, const std::vector<ExprRef>& exprs) {
-  std::vector<QualifiedField> fields;
+PlanSchema projected_schema(const PlanSchema& input, const ExprList& exprs) {
+  FieldVector fields;
   fields.reserve(exprs.size());
   for (const ExprRef& e : exprs) {
     if (e->kind != ExprKind::Wildcard) {
@@ -86,7 +86,7 @@ PlanRef LogicalPlan::empty_relation(bool produce_one_row) {
 
 PlanRef LogicalPlan::values_of(std::vector<ExprList> rows) {
   auto p = make(PlanKind::Values, {});
-  std::vector<QualifiedField> fields;
+  FieldVector fields;
   for (std::size_t c = 0; c < rows.front().size(); ++c) {
     DataType type;
     for (const auto& row : rows) type = common_type(type, row[c]->type);
@@ -97,7 +97,7 @@ PlanRef LogicalPlan::values_of(std::vector<ExprList> rows) {
   return p;
 }
 
-PlanRef LogicalPlan::projection(PlanRef input, std::vector<ExprRef> exprs) {
+PlanRef LogicalPlan::projection(PlanRef input, ExprList exprs) {
   auto p = make(PlanKind::Projection, {input});
   p->schema_ = share(projected_schema(input->schema(), exprs));
   p->exprs_ = std::move(exprs);
@@ -111,10 +111,9 @@ PlanRef LogicalPlan::filter_of(PlanRef input, ExprRef predicate) {
   return p;
 }
 
-PlanRef LogicalPlan::aggregate(PlanRef input, std::vector<ExprRef> group,
-                               std::vector<ExprRef> aggr) {
+PlanRef LogicalPlan::aggregate(PlanRef input, ExprList group, ExprList aggr) {
   auto p = make(PlanKind::Aggregate, {input});
-  std::vector<QualifiedField> fields;
+  FieldVector fields;
   fields.reserve(group.size() + aggr.size());
   for (const ExprRef& e : group) fields.push_back(field_of(*e));
   for (const ExprRef& e : aggr) fields.push_back(field_of(*e));
@@ -124,10 +123,10 @@ PlanRef LogicalPlan::aggregate(PlanRef input, std::vector<ExprRef> group,
   return p;
 }
 
-PlanRef LogicalPlan::aggregate(PlanRef input, std::vector<ExprRef> group, std::vector<ExprRef> aggr,
-                               const std::vector<std::string>& printed) {
+PlanRef LogicalPlan::aggregate(PlanRef input, ExprList group, ExprList aggr,
+                               std::span<const std::string> printed) {
   auto p = make(PlanKind::Aggregate, {input});
-  std::vector<QualifiedField> fields;
+  FieldVector fields;
   fields.reserve(group.size() + aggr.size());
   for (std::size_t i = 0; i < group.size(); ++i) fields.push_back(field_of(*group[i], printed[i]));
   for (std::size_t i = 0; i < aggr.size(); ++i)
@@ -138,9 +137,9 @@ PlanRef LogicalPlan::aggregate(PlanRef input, std::vector<ExprRef> group, std::v
   return p;
 }
 
-PlanRef LogicalPlan::window(PlanRef input, std::vector<ExprRef> window_exprs) {
+PlanRef LogicalPlan::window(PlanRef input, ExprList window_exprs) {
   auto p = make(PlanKind::Window, {input});
-  std::vector<QualifiedField> fields;
+  FieldVector fields;
   fields.reserve(window_exprs.size());
   for (const ExprRef& e : window_exprs) fields.push_back(field_of(*e));
   p->schema_ = share(PlanSchema::extended(input->schema_ref(), std::move(fields)));
@@ -148,7 +147,7 @@ PlanRef LogicalPlan::window(PlanRef input, std::vector<ExprRef> window_exprs) {
   return p;
 }
 
-PlanRef LogicalPlan::sort(PlanRef input, std::vector<SortExpr> keys) {
+PlanRef LogicalPlan::sort(PlanRef input, SortList keys) {
   auto p = make(PlanKind::Sort, {input});
   p->schema_ = input->schema_ref();
   p->sort_ = std::move(keys);
@@ -169,8 +168,7 @@ PlanRef LogicalPlan::distinct_all(PlanRef input) {
   return p;
 }
 
-PlanRef LogicalPlan::distinct_on_of(PlanRef input, std::vector<ExprRef> on,
-                                    std::vector<ExprRef> select, std::vector<SortExpr> sort) {
+PlanRef LogicalPlan::distinct_on_of(PlanRef input, ExprList on, ExprList select, SortList sort) {
   auto p = make(PlanKind::Distinct, {input});
   p->schema_ = share(projected_schema(input->schema(), select));
   p->exprs_ = std::move(select);
@@ -198,8 +196,8 @@ PlanRef LogicalPlan::join(PlanRef left, PlanRef right, JoinType type,
   return p;
 }
 
-PlanRef LogicalPlan::union_of(std::vector<PlanRef> inputs) {
-  std::vector<QualifiedField> fields;
+PlanRef LogicalPlan::union_of(PlanList inputs) {
+  FieldVector fields;
   for (const QualifiedField& f : inputs.front()->schema().fields())
     fields.push_back({nullptr, f.field});
   for (std::size_t i = 1; i < inputs.size(); ++i) {
@@ -220,8 +218,8 @@ PlanRef LogicalPlan::subquery_alias(PlanRef input, TableReference alias) {
   return p;
 }
 
-PlanRef LogicalPlan::unnest(PlanRef input, std::vector<ExprRef> exprs, bool with_ordinality) {
-  std::vector<QualifiedField> fields;
+PlanRef LogicalPlan::unnest(PlanRef input, ExprList exprs, bool with_ordinality) {
+  FieldVector fields;
   for (const ExprRef& e : exprs) {
     // Arrays give their elements; other values (array columns the catalog types as text) pass as
     // they are.
@@ -237,8 +235,7 @@ PlanRef LogicalPlan::unnest(PlanRef input, std::vector<ExprRef> exprs, bool with
   return p;
 }
 
-PlanRef LogicalPlan::table_function(std::string name, std::vector<ExprRef> args,
-                                    PlanSchema schema) {
+PlanRef LogicalPlan::table_function(std::string name, ExprList args, PlanSchema schema) {
   auto p = make(PlanKind::Extension, {});
   p->schema_ = share(std::move(schema));
   p->exprs_ = std::move(args);
@@ -248,7 +245,7 @@ PlanRef LogicalPlan::table_function(std::string name, std::vector<ExprRef> args,
 
 PlanRef LogicalPlan::recursive_query(std::string name, PlanRef static_term, PlanRef recursive_term,
                                      bool distinct) {
-  std::vector<QualifiedField> fields;
+  FieldVector fields;
   for (const QualifiedField& f : static_term->schema().fields())
     fields.push_back({nullptr, f.field});
   auto p = make(PlanKind::RecursiveQuery, {std::move(static_term), std::move(recursive_term)});
@@ -259,7 +256,7 @@ PlanRef LogicalPlan::recursive_query(std::string name, PlanRef static_term, Plan
 }
 
 PlanRef LogicalPlan::renamed(PlanRef input, const std::vector<std::string>& names) {
-  std::vector<ExprRef> exprs;
+  ExprList exprs;
   const PlanSchema& in = input->schema();
   for (std::size_t i = 0; i < in.size(); ++i) {
     const QualifiedField& f = in.at(i);
@@ -282,7 +279,7 @@ PlanRef LogicalPlan::dml(TableReference table, WriteOp op, PlanRef input) {
 }
 
 PlanRef LogicalPlan::ddl(DdlKind kind, TableReference name, PlanRef input) {
-  std::vector<PlanRef> inputs;
+  PlanList inputs;
   if (input) inputs.push_back(std::move(input));
   auto p = make(PlanKind::Ddl, std::move(inputs));
   p->schema_ = share(PlanSchema());

@@ -54,7 +54,7 @@ struct FieldStore {
   // Never changed again: a table's scan schema is kept and read by every thread that plans.
   bool sealed = false;
   // The fields pointed at, kept alive. Blocks hold no schema, so releasing a store never recurses.
-  using Block = std::shared_ptr<const std::vector<QualifiedField>>;
+  using Block = std::shared_ptr<const FieldVector>;
   std::vector<Block, PoolAllocator<Block>> blocks;
   FieldIndex index;
 };
@@ -70,9 +70,8 @@ PlanSchema::PlanSchema() : fields_(&kNoFields) {}
 PlanSchema::PlanSchema(std::shared_ptr<FieldStore> store, std::size_t size)
     : store_(std::move(store)), fields_(&store_->fields), size_(size) {}
 
-PlanSchema::PlanSchema(std::vector<QualifiedField> fields)
-    : PlanSchema(make_pooled<FieldStore>(), 0) {
-  auto block = make_pooled<const std::vector<QualifiedField>>(std::move(fields));
+PlanSchema::PlanSchema(FieldVector fields) : PlanSchema(make_pooled<FieldStore>(), 0) {
+  auto block = make_pooled<const FieldVector>(std::move(fields));
   store_->fields.reserve(block->size());
   for (const QualifiedField& f : *block) store_->fields.push_back(&f);
   store_->blocks.push_back(std::move(block));
@@ -102,7 +101,7 @@ PlanSchema PlanSchema::continued(const PlanSchema& input, const FieldList& more,
 }
 
 PlanSchema PlanSchema::of_table(QualifierRef qualifier, const Schema& schema) {
-  std::vector<QualifiedField> fields;
+  FieldVector fields;
   fields.reserve(schema.fields.size());
   for (const Field& f : schema.fields) fields.push_back({qualifier, f});
   PlanSchema out(std::move(fields));
@@ -125,10 +124,10 @@ PlanSchema PlanSchema::joined(const PlanSchemaRef& left, const PlanSchemaRef& ri
   return out;
 }
 
-PlanSchema PlanSchema::extended(const PlanSchemaRef& input, std::vector<QualifiedField> more) {
+PlanSchema PlanSchema::extended(const PlanSchemaRef& input, FieldVector more) {
   PlanSchema out = continued(*input, FieldList(&kNoFields, 0), more.size());
   FieldStore& store = *out.store_;
-  auto block = make_pooled<const std::vector<QualifiedField>>(std::move(more));
+  auto block = make_pooled<const FieldVector>(std::move(more));
   for (const QualifiedField& f : *block) store.fields.push_back(&f);
   store.blocks.push_back(std::move(block));
   out.size_ = store.fields.size();
@@ -192,7 +191,7 @@ bool PlanSchema::has_qualifier(const TableReference& qualifier) const {
 }
 
 PlanSchema PlanSchema::requalified(const QualifierRef& qualifier) const {
-  std::vector<QualifiedField> fields;
+  FieldVector fields;
   fields.reserve(size_);
   for (const QualifiedField& f : this->fields()) fields.push_back({qualifier, f.field});
   return PlanSchema(std::move(fields));

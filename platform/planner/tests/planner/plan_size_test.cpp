@@ -53,6 +53,12 @@ TEST(PlanSize, ExponentialChainsFailPlanning) {
     // Ten levels (about a thousand copies) still plan.
     EXPECT_TRUE(plan_sql(cte_chain(10, 2, in_subqueries))) << in_subqueries;
   }
+  // UNPIVOT branches share their input as CTE references do: chained, they double at each level.
+  std::string unpivots = "SELECT * FROM orders";
+  for (int i = 0; i < 40; ++i)
+    unpivots =
+        fmt::format("SELECT * FROM ({}) UNPIVOT (id FOR user_id IN (id, user_id))", unpivots);
+  EXPECT_TRUE(plan_text(unpivots).starts_with("error: Error during planning: plan size"));
   // 2^70 saturates instead of wrapping around to a small count.
   EXPECT_TRUE(
       plan_text(cte_chain(70, 2, false)).starts_with("error: Error during planning: plan size"));

@@ -28,6 +28,11 @@ struct ThreadFailure {
 std::expected<void, ThreadFailure> run_thread_with_stack(std::size_t stack_bytes, const char* name,
                                                          std::function<void()> body);
 
+// True when the calling thread works on its own stack (not one switched in), the stack guards
+// measure that stack, and the room above their floor is at least `room_bytes`: work that needs no
+// more can run there, sparing the switch to a big stack.
+bool caller_stack_has_room(std::size_t room_bytes);
+
 template <class T>
 std::expected<T, ThreadFailure> run_on_big_stack_thread(std::size_t stack_bytes, const char* name,
                                                         std::function<T()> body) {

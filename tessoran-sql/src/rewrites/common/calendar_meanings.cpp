@@ -41,8 +41,11 @@ Calendar calendar_of(D dialect) {
               .date_plus_days = true,
               .steps_give_timestamps = true,
               .truncated = kTimestamp,
+              .centuries = PeriodsFrom::YearOne,
               .truncated_dates_zoned = true,
               .parsed_timestamps_zoned = true,
+              .extract_second = Seconds::WithFraction,
+              .extract_microsecond = Microseconds::OfMinute,
               .java_date_format_written = true};
     case D::Redshift:
       return {.extract_dayofweek = kSundayZero,
@@ -68,7 +71,11 @@ Calendar calendar_of(D dialect) {
               .date_plus_days = true,
               .steps_give_timestamps = true,
               .truncated = kTimestamp,
+              .centuries = PeriodsFrom::YearZero,
               .date_sub_counts_units = true,
+              .extract_second = Seconds::Whole,
+              .extract_microsecond = Microseconds::OfMinute,
+              .microseconds_field = "MICROSECOND",
               .java_date_format_written = true};
     // Under the default default_week_format 0.
     case D::MySql:
@@ -88,7 +95,10 @@ Calendar calendar_of(D dialect) {
               .timestamp_call_local = true,
               .epoch_calls_local = true,
               .epoch_format = DateFields::MySql,
-              .date_format_call = DateFields::MySql};
+              .date_format_call = DateFields::MySql,
+              .extract_second = Seconds::Whole,
+              .extract_microsecond = Microseconds::OfSecond,
+              .microseconds_field = "SECOND_MICROSECOND"};
     case D::BigQuery:
       return {.extract_dayofweek = kSundayOne,
               .extract_week = kFirstSunday,
@@ -97,7 +107,9 @@ Calendar calendar_of(D dialect) {
               .no_date_plus_days = true,
               .steps_keep_dates = true,
               .truncated = kOfArgument,
-              .calls_from_parts = true};
+              .calls_from_parts = true,
+              .extract_second = Seconds::Whole,
+              .extract_microsecond = Microseconds::OfSecond};
     // Under the default WEEK_START 0 and WEEK_OF_YEAR_POLICY 0.
     case D::Snowflake:
       return {.dayofweek = kSundayZero,
@@ -109,12 +121,14 @@ Calendar calendar_of(D dialect) {
               .steps_keep_dates = true,
               .truncated = kOfArgument,
               .timestampdiff_boundaries = true,
-              .title_case_names = true};
+              .title_case_names = true,
+              .extract_second = Seconds::Whole};
     case D::Oracle:
       return {.formatting = kModel,
               .date_plus_days = true,
               .steps_keep_dates = true,
-              .fill_mode_toggles = true};
+              .fill_mode_toggles = true,
+              .extract_second = Seconds::WithFraction};
     case D::Trino:
     case D::Presto:
     case D::Athena:
@@ -123,7 +137,8 @@ Calendar calendar_of(D dialect) {
               .no_date_plus_days = true,
               .steps_keep_dates = true,
               .truncated = kOfArgument,
-              .date_format_call = DateFields::MySql};
+              .date_format_call = DateFields::MySql,
+              .extract_second = Seconds::Whole};
     case D::Spark:
     case D::Databricks:
       return {.dayofweek = kSundayOne,
@@ -143,7 +158,9 @@ Calendar calendar_of(D dialect) {
               .datediff_week = WeekStart::Sunday,
               .no_date_plus_days = true,
               .steps_keep_dates = true,
-              .truncated = kOfArgument};
+              .truncated = kOfArgument,
+              .extract_second = Seconds::Whole,
+              .extract_microsecond = Microseconds::OfSecond};
     // FROM_UNIXTIME(n [, format]) gives the session zone's local time as text.
     case D::Hive:
       return {.epoch_calls_local = true,
@@ -162,7 +179,8 @@ Calendar calendar_of(D dialect) {
               .formatting = DateFields::OldSqliteStrftime,
               .no_date_plus_days = true,
               .truncated = Truncated::Date,
-              .date_modifiers = true};
+              .date_modifiers = true,
+              .extract_second = Seconds::Whole};
     default: return {};
   }
 }
@@ -302,6 +320,15 @@ std::optional<std::size_t> truncated_argument(const ast::Function& f) {
   if (name != "DATE_TRUNC") return std::nullopt;
   const bool unit_first = string_literal_text(f.args[0]) || unit_of_argument(f.args[0]);
   return unit_first ? 1 : 0;
+}
+
+// DATE_TRUNC('century', x) or to millennia, whose first year the dialects count apart.
+bool century_or_millennium(const ast::Function& f) {
+  const std::string* unit = truncated_argument(f) == 1 ? string_literal_text(f.args[0]) : nullptr;
+  if (unit == nullptr) return false;
+  const std::string word = upper_name(*unit);
+  return word == "CENTURY" || word == "CENTURIES" || word == "MILLENNIUM" || word == "MILLENNIA" ||
+         word == "MILLENNIUMS";
 }
 
 // A whole number written out or cast to a whole-number type.
@@ -588,6 +615,8 @@ Result<void> CalendarMeanings::rewrite(Expression& node) {
     case Kind::DayOfWeek: weekday(node); return {};
     case Kind::Extract: {
       auto& e = node.get<Kind::Extract>();
+      if (e.field.is<DateTimeField::Second>()) return seconds(node);
+      if (e.field.is<DateTimeField::Microsecond>()) return microseconds(node);
       if (e.field.is<DateTimeField::DayOfWeek>()) extract_weekday(node);
       if (e.field.is<DateTimeField::Week>())
         return week_number(node, e.this_, from_.extract_week, to_.extract_week);
@@ -804,12 +833,56 @@ Result<void> CalendarMeanings::truncation(Expression& node) {
                              ? ValueType::Timestamp
                              : truncated_type(from_.truncated, argument);
   const ValueType written = truncated_type(to_.truncated, argument);
+  if (from_.centuries != to_.centuries && from_.centuries != PeriodsFrom::Unknown &&
+      to_.centuries != PeriodsFrom::Unknown && century_or_millennium(f))
+    return unsupported("DATE_TRUNC to centuries or millennia of another dialect", write_);
   if (read == ValueType::Unknown && undecided_types()) ++undecided_truncations_;
   if (read == ValueType::Timestamp && argument == ValueType::Date && to_.truncated_dates_zoned)
     value = make_cast(std::move(value), DataType::Timestamp{});
   if (read == ValueType::Unknown || written == ValueType::Unknown || read == written) return {};
   node = make_cast(std::move(node),
                    read == ValueType::Date ? DataType(DataType::Date{}) : DataType::Timestamp{});
+  return {};
+}
+
+// EXTRACT(SECOND) with the fraction of the second where the reader's has it and the writer's
+// gives whole seconds (the writer's microseconds of the minute times 0.000001, exact), cut to
+// whole seconds the other way round. A DATE's seconds are 0 in every reading.
+Result<void> CalendarMeanings::seconds(Expression& node) const {
+  if (from_.extract_second == to_.extract_second || from_.extract_second == Seconds::Unknown ||
+      to_.extract_second == Seconds::Unknown)
+    return {};
+  auto& e = node.get<Kind::Extract>();
+  if (value_type(e.this_) == ValueType::Date) return {};
+  if (from_.extract_second == Seconds::Whole) {
+    node = make_call("FLOOR", std::move(node));
+    return {};
+  }
+  if (to_.microseconds_field.empty())
+    return unsupported("EXTRACT(SECOND) with the fraction of the second", write_);
+  Expression microseconds =
+      extract(DateTimeField::Custom{std::string(to_.microseconds_field)}, std::move(e.this_));
+  node = make_paren(make_binary(Kind::Mul, std::move(microseconds), make_number("0.000001")));
+  return {};
+}
+
+// EXTRACT(MICROSECOND) of the second where the writer's counts those of the minute: its
+// remainder by a million; of the minute where the writer's counts those of the second: the
+// writer's field of the minute, refused where there is none.
+Result<void> CalendarMeanings::microseconds(Expression& node) const {
+  if (from_.extract_microsecond == to_.extract_microsecond ||
+      from_.extract_microsecond == Microseconds::Unknown ||
+      to_.extract_microsecond == Microseconds::Unknown)
+    return {};
+  auto& e = node.get<Kind::Extract>();
+  if (value_type(e.this_) == ValueType::Date) return {};
+  if (from_.extract_microsecond == Microseconds::OfSecond) {
+    node = make_paren(make_binary(Kind::Mod, std::move(node), make_number("1000000")));
+    return {};
+  }
+  if (to_.microseconds_field.empty())
+    return unsupported("EXTRACT(MICROSECOND) of the minute", write_);
+  e.field = DateTimeField::Custom{std::string(to_.microseconds_field)};
   return {};
 }
 

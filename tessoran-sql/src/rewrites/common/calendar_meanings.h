@@ -2,11 +2,13 @@
 // facts per dialect (`calendar_of`) and the rewrites that keep the reader's numbers where the
 // writer counts otherwise (DAYOFWEEK, WEEKDAY, EXTRACT(DAYOFWEEK), WEEK, EXTRACT(WEEK),
 // DATEPART(weekday | week), YEARWEEK, DATEDIFF by week, a DATE moved or truncated staying a DATE,
-// the week and weekday fields of date formats, `date + n`). Run by `keep_source_meaning` through
-// the rules of `source_meanings`.
+// the first year of a truncation's centuries, the fraction of EXTRACT(SECOND) and what
+// EXTRACT(MICROSECOND) counts, the week and weekday fields of date formats, `date + n`). Run by
+// `keep_source_meaning` through the rules of `source_meanings`.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "ast/expression.h"
 #include "tessoran/dialect_type.h"
@@ -40,6 +42,18 @@ enum class DateFields : std::uint8_t {
 // value of its argument's type, or (a writer's forms) a DATE.
 enum class Truncated : std::uint8_t { Unknown, Timestamp, ArgumentType, Date };
 
+// Where DATE_TRUNC's centuries and millennia begin: in a year ending in 1 (2001-01-01, as the
+// calendar counts them) or in one ending in 0 (2000-01-01).
+enum class PeriodsFrom : std::uint8_t { Unknown, YearOne, YearZero };
+
+// What EXTRACT(SECOND) and DATE_PART('second') give: the whole seconds, or the seconds with
+// their fraction.
+enum class Seconds : std::uint8_t { Unknown, Whole, WithFraction };
+
+// What EXTRACT(MICROSECOND) counts: the microseconds of the second (0 to 999999), or those of the
+// minute, the seconds included.
+enum class Microseconds : std::uint8_t { Unknown, OfSecond, OfMinute };
+
 // What DATEDIFF by week counts: the boundaries of weeks starting on Sunday or on Monday, or the
 // whole weeks in the days between the two dates.
 enum class WeekStart : std::uint8_t { Unknown, Sunday, Monday, WholeWeeks };
@@ -66,6 +80,7 @@ struct Calendar {
   bool steps_keep_dates = false;
   bool steps_give_timestamps = false;
   Truncated truncated = Truncated::Unknown;
+  PeriodsFrom centuries = PeriodsFrom::Unknown;
   // A DATE truncated gives a timestamp with a time zone (as the writer spells DATE_TRUNC).
   bool truncated_dates_zoned = false;
   bool add_months_gives_timestamp = false;  // ADD_MONTHS of a DATE gives a TIMESTAMP
@@ -92,6 +107,11 @@ struct Calendar {
   // DATE_SUB(unit, a, b) counts the whole units from a to b; by months, quarters and years a
   // month's last day ends a month begun on a later day of the month.
   bool date_sub_counts_units = false;
+  Seconds extract_second = Seconds::Unknown;
+  Microseconds extract_microsecond = Microseconds::Unknown;
+  // The EXTRACT field that counts the microseconds of the minute (DuckDB's MICROSECOND, MySQL's
+  // SECOND_MICROSECOND); empty where there is none.
+  std::string_view microseconds_field;
   // As a writer, its own rules read a DATE_FORMAT without %-codes as a Java pattern.
   bool java_date_format_written = false;
 };
@@ -119,6 +139,8 @@ class CalendarMeanings {
   Result<void> java_date_format(ast::Expression& node) const;
   void weekday(ast::Expression& node) const;
   void extract_weekday(ast::Expression& node) const;
+  Result<void> seconds(ast::Expression& node) const;
+  Result<void> microseconds(ast::Expression& node) const;
   int weekday_shift() const;
   Result<void> week_number(ast::Expression& node, ast::Expression& date, WeekOfYear from,
                            WeekOfYear written) const;

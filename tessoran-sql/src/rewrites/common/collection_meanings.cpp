@@ -51,7 +51,11 @@ CollectionSemantics collection_semantics(DialectType dialect) {
               .json_query_drops_scalars = true,
               .json_path_modes = true,
               .split_table = true};
-    case D::Oracle: return {.json_value = kUnquoted, .json_query_drops_scalars = true};
+    // Oracle's CARDINALITY of a nested table with no elements is NULL.
+    case D::Oracle:
+      return {.json_value = kUnquoted,
+              .json_query_drops_scalars = true,
+              .empty_cardinality_null = true};
     // GET_JSON_OBJECT gives a string without its quotes, so an extraction's first character does
     // not tell an object from a string.
     case D::Spark: return {.null_member = NullMember::Null};
@@ -195,6 +199,7 @@ Result<void> CollectionMeaning::rewrite(Expression& node) const {
     case Kind::Cast:
     case Kind::TryCast: return variant_text(node);
     case Kind::Length: array_length(node); return {};
+    case Kind::Cardinality: empty_cardinality(node); return {};
     case Kind::ArrayContains:
     case Kind::Contains: membership(node); return {};
     // TYPEOF, toTypeName: each dialect names its types in its own words.
@@ -396,6 +401,13 @@ void CollectionMeaning::array_length(Expression& node) const {
   auto& f = node.as<ast::UnaryFunc>();
   if (!collection_meanings::is_array_value(f.this_)) return;
   node = Expression::make<Kind::ArrayLength>(ast::UnaryFunc{.this_ = std::move(f.this_)});
+}
+
+// CARDINALITY of an empty collection: NULL in the reader (Oracle's), 0 in the writer.
+void CollectionMeaning::empty_cardinality(Expression& node) const {
+  if (!from_.empty_cardinality_null || to_.empty_cardinality_null) return;
+  node = Expression::make<Kind::NullIf>(
+      ast::BinaryFunc{.this_ = std::move(node), .expression = make_number("0")});
 }
 
 // ARRAY_CONTAINS(a, x) (or CONTAINS where it tests an array, as the caller knows) where a lacks x

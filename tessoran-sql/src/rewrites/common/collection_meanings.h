@@ -2,7 +2,8 @@
 // dialect: whether an extraction gives JSON text or the text a JSON value holds, whether a scalar
 // extraction gives NULL for an object or an array and JSON_QUERY NULL for a scalar, how paths are
 // written, whether ARRAY_CONTAINS knows a NULL element, the table functions that spread a list into
-// rows, what LENGTH counts of an array, and that type names are a dialect's own.
+// rows, what LENGTH counts of an array, what CARDINALITY gives for an empty one, and that type
+// names are a dialect's own.
 // `CollectionMeaning` writes the reader's meaning in the writer's form, or gives the unsupported
 // error where no form has it.
 #pragma once
@@ -51,6 +52,7 @@ struct CollectionSemantics {
   // with STR_SPLIT.
   bool unnest_select_rows = false;
   bool length_counts_elements = false;  // LENGTH of an array counts its elements
+  bool empty_cardinality_null = false;  // CARDINALITY of an empty collection is NULL, not 0
 };
 
 CollectionSemantics collection_semantics(DialectType dialect);
@@ -75,6 +77,7 @@ class CollectionMeaning {
   Result<void> table_of_flatten(ast::Expression& node) const;
   Result<void> flatten_rows(ast::Expression& table) const;
   void array_length(ast::Expression& node) const;
+  void empty_cardinality(ast::Expression& node) const;
 
   CollectionSemantics from_;
   CollectionSemantics to_;

@@ -85,7 +85,7 @@ constexpr Spelling kUtcTimeCall{Form::CallUtc, "CURRENT_TIME"};
 // BigQuery's DATETIME values (SYSDATE, local timestamps) come from CURRENT_DATETIME; Snowflake's
 // local timestamp is its CURRENT_TIMESTAMP, the name its LOCALTIMESTAMP is written with. A
 // precision argument is dropped where the target takes none (BigQuery's argument of CURRENT_TIME is
-// a time zone).
+// a time zone), DuckDB's timestamp cut to it (`clock_cut`).
 // clang-format off
 constexpr CurrentValueRow kRows[] = {
     // name                arguments        duckdb         postgres         redshift       sqlite      snowflake        bigquery
@@ -161,6 +161,18 @@ Expression build(const Spelling& s) {
     case Form::Refused: break;
   }
   return Expression::make<Kind::CurrentTimestamp>({});
+}
+
+// DuckDB's clock counts microseconds and takes no precision: a call that asks for whole seconds
+// or milliseconds is cut to them; for other digits there is no unit (kept as written, which
+// DuckDB rejects).
+std::optional<std::string_view> clock_cut(DialectType target, const std::vector<Expression>& args) {
+  if (target != DialectType::DuckDb || args.size() != 1) return std::string_view();
+  const std::string& digits = args[0].get<Kind::Literal>().text;
+  if (digits == "0") return "second";
+  if (digits == "3") return "millisecond";
+  if (digits == "6") return std::string_view();
+  return std::nullopt;
 }
 
 // A reader's clock call and the call of the same meaning the rows above spell for each target;
@@ -298,6 +310,13 @@ ast::OptExpr current_value_call(DialectType target, ast::Function& call) {
     }
     if (!current_values::accepts(row.args, call.args)) return std::nullopt;
     Expression value = current_values::build(*spelling);
+    if (row.args == current_values::Args::Precision &&
+        spelling->form == current_values::Form::Timestamp) {
+      const std::optional<std::string_view> cut = current_values::clock_cut(target, call.args);
+      if (!cut) return std::nullopt;
+      if (!cut->empty())
+        value = make_call("DATE_TRUNC", make_string(std::string(*cut)), std::move(value));
+    }
     switch (spelling->cast) {
       case current_values::CastTo::None: return value;
       case current_values::CastTo::Date: return make_cast(std::move(value), DataType::Date{});

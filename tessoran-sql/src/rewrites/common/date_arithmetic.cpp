@@ -76,9 +76,14 @@ ast::OptExpr calendar_boundaries(IntervalUnit unit, const Expression& end,
                                  const Expression& start) {
   using F = ast::DateTimeField;
   auto part_difference = [&](F field) {
+    // A text written out is a date to the readers of these calls, where EXTRACT of an untyped
+    // text fails or is ambiguous on some targets.
     auto extract = [&](const Expression& value) {
+      Expression operand = string_literal_text(value)
+                               ? make_cast(value.clone(), ast::DataType(ast::DataType::Timestamp{}))
+                               : value.clone();
       return Expression::make<Kind::Extract>(
-          ast::ExtractFunc{.this_ = value.clone(), .field = field});
+          ast::ExtractFunc{.this_ = std::move(operand), .field = field});
     };
     return make_paren(make_binary(Kind::Sub, extract(end), extract(start)));
   };

@@ -42,12 +42,20 @@ enum class ByZero : std::uint8_t { Unknown, Error, Null, Infinite, Dividend, Nul
 enum class DoubleHalves : std::uint8_t { Unknown, Even, Away };
 
 // How the writer makes any number an exact decimal without losing digits, for its ROUND to take
-// halves away from zero: PostgreSQL's DECIMAL holds any, MySQL's widest is DECIMAL(65, 30).
-enum class ExactCast : std::uint8_t { None, Decimal, Decimal65 };
+// halves away from zero: PostgreSQL's DECIMAL holds any, but its cast of a DOUBLE PRECISION keeps
+// 15 digits (-0.49999999999999994 becomes the half -0.5), where the DOUBLE's text is the shortest
+// that reads back as the same number: the DECIMAL of the text. MySQL's widest is DECIMAL(65, 30).
+enum class ExactCast : std::uint8_t { None, DecimalOfText, Decimal65 };
 
 // What a cast of a text with a fraction ('2.5') to an integer type gives: an error, the whole
 // part, or the value rounded half away from zero.
 enum class TextToWhole : std::uint8_t { Unknown, Error, Truncates, Rounds };
+
+// How a writer gives a quotient truncated toward zero after a fixed number of digits: DIV of
+// DECIMALs, which truncates exactly (DIV(a * 10^30, b) * 10^-30), integer division of 128-bit
+// integers, for integers only (a * 10^18 // b as a DECIMAL(38, 18)), or not at all (None: its
+// quotients are floating-point numbers only).
+enum class TruncatedQuotient : std::uint8_t { Unknown, None, DecimalDiv, WideIntegerDiv };
 
 // How a dialect's ROUND and casts to whole numbers take fractions, and the forms it has for
 // another dialect's rule.
@@ -66,6 +74,12 @@ struct Rounding {
   bool quotient_casts_to_even = false;
   // A cast of a floating-point number to a whole number takes halves to the even neighbour.
   bool doubles_cast_to_even = false;
+  // A quotient of exact numbers keeps whole words of nine digits (as many as the operands' scales
+  // and the server's div_precision_increment ask) and drops the rest: in further arithmetic it
+  // lies toward zero of the exact quotient, where a product landing on a half or a whole number
+  // shows it.
+  bool truncated_quotients = false;
+  TruncatedQuotient truncated_quotient = TruncatedQuotient::Unknown;
 };
 
 constexpr Rounding rounding_of(D dialect) {
@@ -77,19 +91,21 @@ constexpr Rounding rounding_of(D dialect) {
     case D::Postgres:
     case D::Materialize:
       return {.double_halves = kEven,
-              .exact_cast = ExactCast::Decimal,
+              .exact_cast = ExactCast::DecimalOfText,
               .text_to_whole = kError,
               .div_call = true,
               .digits_take_decimals_only = true,
               .exact_quotients = true,
-              .doubles_cast_to_even = true};
+              .doubles_cast_to_even = true,
+              .truncated_quotient = TruncatedQuotient::DecimalDiv};
     // The leading number of the text, its fraction dropped.
     case D::MySql:
       return {.double_halves = kEven,
               .exact_cast = ExactCast::Decimal65,
               .text_to_whole = kTruncates,
               .exact_quotients = true,
-              .doubles_cast_to_even = true};
+              .doubles_cast_to_even = true,
+              .truncated_quotients = true};
     // Oracle's halves to even are those of BINARY_DOUBLE; its INTEGER is a NUMBER, which rounds.
     case D::Oracle: return {.double_halves = kEven, .text_to_whole = TextToWhole::Rounds};
     // ClickHouse's banker's rounding of floats.
@@ -99,12 +115,16 @@ constexpr Rounding rounding_of(D dialect) {
               .round_even_call = true,
               .text_to_whole = TextToWhole::Rounds,
               .quotient_casts_to_even = true,
-              .doubles_cast_to_even = true};
+              .doubles_cast_to_even = true,
+              .truncated_quotient = TruncatedQuotient::WideIntegerDiv};
     case D::Snowflake:
       return {
           .double_halves = kAway, .text_to_whole = TextToWhole::Rounds, .to_number_whole = true};
     // With ANSI mode off, Spark's default.
     case D::Sqlite:
+      return {.double_halves = kAway,
+              .text_to_whole = kTruncates,
+              .truncated_quotient = TruncatedQuotient::None};
     case D::Spark:
     case D::Databricks: return {.double_halves = kAway, .text_to_whole = kTruncates};
     case D::TSql:
@@ -160,6 +180,9 @@ struct NumberMeanings {
   bool tens_of_non_finite_are_zero = false;
   // A quotient's zero divisor may be a negative floating-point zero, which signs the infinity.
   bool signed_zeros = false;
+  // `%` and MOD take no floating-point operand: a remainder of the reader's DOUBLE quotient is
+  // taken of it as a DECIMAL.
+  bool exact_remainders_only = false;
 };
 
 constexpr NumberMeanings meanings_of(D dialect) {
@@ -168,7 +191,14 @@ constexpr NumberMeanings meanings_of(D dialect) {
   constexpr auto kNull = ByZero::Null;
   switch (dialect) {
     case D::Postgres:
-    case D::Materialize: return {kTens, Bitwise::Signed, true, kError, kError, true};
+    case D::Materialize:
+      return {.round_digits = kTens,
+              .bitwise = Bitwise::Signed,
+              .wide_decimals = true,
+              .quotient_by_zero = kError,
+              .remainder_by_zero = kError,
+              .infinity_text = true,
+              .exact_remainders_only = true};
     case D::Redshift:
     case D::TSql:
     case D::Fabric:
@@ -491,6 +521,19 @@ Expression power_of_ten(long long digits, bool fraction) {
   return make_number(std::move(text));
 }
 
+// 10^-digits written out as an exact decimal: 0.001 for 3.
+Expression negative_power_of_ten(std::size_t digits) {
+  return make_number("0." + std::string(digits - 1, '0') + "1");
+}
+
+// The expression inside any parentheses around it (an Expression or a const one).
+template <class E>
+E& unparenthesised(E& e) {
+  E* inner = &e;
+  while (inner->is(Kind::Paren)) inner = &inner->template get<Kind::Paren>().this_;
+  return *inner;
+}
+
 class PairRules final : public NumberRules {
  public:
   PairRules(D read, D write)
@@ -502,6 +545,7 @@ class PairRules final : public NumberRules {
         writer_rounds_(rounding_of(write)) {}
 
   Result<void> rewrite(Expression& node) override {
+    if (Result<void> step = untruncated_under_step(node); !step) return step;
     if (const auto* f = node.try_get<Kind::Function>(); f && upper_name(f->name) == "ROUND") {
       if (Result<void> halves = round_halves(node); !halves) return halves;
       if (Result<void> digits = round(node); !digits || !node.is(Kind::Function)) return digits;
@@ -526,10 +570,24 @@ class PairRules final : public NumberRules {
       case Kind::Avg: return truth_values_counted(node.as<ast::AggFunc>().this_);
       case Kind::Div: {
         auto& op = node.get<Kind::Div>();
+        if (Result<void> wide = unsigned_quotient(op); !wide) return wide;
+        if (Result<void> kept = truncated_operands(op); !kept) return kept;
         return by_zero(node, op.left, op.right, from_.quotient_by_zero, to_.quotient_by_zero);
       }
+      case Kind::Add:
+      case Kind::Sub:
+      case Kind::Mul: return truncated_operands(node.as<ast::BinaryOp>());
+      case Kind::Eq:
+      case Kind::Neq:
+      case Kind::Lt:
+      case Kind::Lte:
+      case Kind::Gt:
+      case Kind::Gte: compared_at_scale(node.as<ast::BinaryOp>()); return {};
+      case Kind::Neg: return truncated_operand(node.get<Kind::Neg>().this_);
       case Kind::Mod: {
         auto& op = node.get<Kind::Mod>();
+        exact_remainder_operand(op.left);
+        exact_remainder_operand(op.right);
         return by_zero(node, op.left, op.right, from_.remainder_by_zero, to_.remainder_by_zero);
       }
       case Kind::IntDiv:
@@ -540,6 +598,10 @@ class PairRules final : public NumberRules {
       case Kind::ModFunc: {
         auto& f = node.as<ast::BinaryFunc>();
         const bool call = node.is(Kind::ModFunc);
+        if (call) {
+          exact_remainder_operand(f.this_);
+          exact_remainder_operand(f.expression);
+        }
         Result<void> kept =
             by_zero(node, f.this_, f.expression, from_.remainder_by_zero, to_.remainder_by_zero);
         if (kept && call && node.is(Kind::ModFunc)) integer_remainder(node);
@@ -613,8 +675,9 @@ class PairRules final : public NumberRules {
     if (from == to || from == DoubleHalves::Unknown || to == DoubleHalves::Unknown) return {};
     if (from == DoubleHalves::Away) {
       switch (writer_rounds_.exact_cast) {
-        case ExactCast::Decimal:
-          f.args[0] = make_cast(std::move(f.args[0]), DataType::Decimal{});
+        case ExactCast::DecimalOfText:
+          f.args[0] =
+              make_cast(make_cast(std::move(f.args[0]), DataType::Text{}), DataType::Decimal{});
           return {};
         case ExactCast::Decimal65:
           f.args[0] =
@@ -754,6 +817,178 @@ class PairRules final : public NumberRules {
     c.whens.emplace_back(std::move(test), std::move(remainder));
     c.else_ = std::move(node);
     node = Expression::make<Kind::Case>(std::move(c));
+  }
+
+  // The reader's truncated quotients among the operands of further arithmetic, truncated alike.
+  Result<void> truncated_operands(ast::BinaryOp& op) {
+    if (Result<void> left = truncated_operand(op.left); !left) return left;
+    return truncated_operand(op.right);
+  }
+
+  // A quotient the reader truncates, as an operand of arithmetic: truncated toward zero after
+  // more digits than the reader keeps by default, so that a result the exact quotient puts on a
+  // half or a whole number stays on the reader's side of it. A divisor written as a product of
+  // twos and fives gives a quotient with few digits, which no truncation changes. A writer that
+  // truncates only integers leaves other quotients, and one without truncation all, to the steps
+  // above that see their digits (`untruncated_under_step`).
+  Result<void> truncated_operand(Expression& operand) {
+    const TruncatedQuotient form = writer_rounds_.truncated_quotient;
+    if (form != TruncatedQuotient::DecimalDiv && form != TruncatedQuotient::WideIntegerDiv)
+      return {};
+    Expression* inner = &unparenthesised(operand);
+    if (!untruncated_quotient(*inner)) return {};
+    auto& op = inner->get<Kind::Div>();
+    if (form == TruncatedQuotient::DecimalDiv) {
+      Expression scaled = make_binary(Kind::Mul, std::move(op.left), power_of_ten(30, false));
+      *inner = parenthesised(
+          inner != &operand,
+          make_binary(Kind::Mul, make_call("DIV", std::move(scaled), std::move(op.right)),
+                      negative_power_of_ten(30)));
+      truncated_.push_back(&unparenthesised(*inner).get<Kind::Mul>());
+      return {};
+    }
+    if (number_type(op.left, read_) != NumberType::Integer ||
+        number_type(op.right, read_) != NumberType::Integer)
+      return {};
+    const DataType wide = DataType::Custom{.name = "HUGEINT"};
+    Expression scaled =
+        make_binary(Kind::Mul, make_cast(std::move(op.left), wide), power_of_ten(18, false));
+    Expression whole = Expression::make<Kind::IntDiv>(
+        ast::BinaryFunc{.this_ = std::move(scaled), .expression = std::move(op.right)});
+    *inner = parenthesised(
+        inner != &operand,
+        make_binary(Kind::Mul,
+                    make_cast(std::move(whole), DataType::Decimal{.precision = 38, .scale = 0}),
+                    negative_power_of_ten(18)));
+    truncated_.push_back(&unparenthesised(*inner).get<Kind::Mul>());
+    return {};
+  }
+
+  // A comparison of a value computed with the reader's truncated quotient, which the reader makes
+  // at the value rounded to its scale: a result the exact quotient puts on the other operand is
+  // equal to it there. The writer's value is rounded to fewer places than its truncated quotient
+  // keeps, which gives such a result the same way.
+  void compared_at_scale(ast::BinaryOp& op) {
+    if (truncated_.empty()) return;
+    const int places = writer_rounds_.truncated_quotient == TruncatedQuotient::DecimalDiv ? 20 : 15;
+    for (Expression* side : {&op.left, &op.right}) {
+      const bool truncated = holds(*side, [&](const Expression& e) {
+        return e.is(Kind::Mul) &&
+               std::ranges::find(truncated_, &e.get<Kind::Mul>()) != truncated_.end();
+      });
+      if (truncated)
+        *side = make_call("ROUND", std::move(*side), make_number(std::to_string(places)));
+    }
+  }
+
+  // Whether a node is the reader's quotient that truncation would change, as the writer has it
+  // (a writer without truncation has cast its dividend to a floating-point number already).
+  bool untruncated_quotient(const Expression& e) const {
+    if (!rounds_.truncated_quotients) return false;
+    const auto* op = e.try_get<Kind::Div>();
+    if (!op || terminating_divisor(op->right)) return false;
+    return writer_rounds_.truncated_quotient == TruncatedQuotient::None ||
+           precision_of(e, read_) != Precision::Approximate;
+  }
+
+  // A step that takes a number to a whole one or a remainder (a cast to a whole number, ROUND,
+  // FLOOR, CEIL, TRUNCATE, SIGN, DIV, MOD), which sees the side of a half or a whole number the
+  // reader's truncated quotient puts a result on, where the writer has left such a quotient in
+  // arithmetic below it: refused. (A comparison takes the reader's result rounded to its scale,
+  // which the writer's quotient gives as nearly.)
+  Result<void> untruncated_under_step(Expression& node) {
+    if (!rounds_.truncated_quotients ||
+        writer_rounds_.truncated_quotient == TruncatedQuotient::Unknown || !whole_step(node))
+      return {};
+    const bool kept = holds(node, [&](const Expression& e) {
+      // A divisor may stand in the NULLIF the rule of zero divisors put around it.
+      const auto operand = [&](const Expression& o) {
+        const Expression& inner = unparenthesised(o);
+        const auto* nullif = inner.try_get<Kind::NullIf>();
+        return untruncated_quotient(nullif ? unparenthesised(nullif->this_) : inner);
+      };
+      if (e.is(Kind::Neg)) return operand(e.get<Kind::Neg>().this_);
+      if (!e.is(Kind::Add) && !e.is(Kind::Sub) && !e.is(Kind::Mul) && !e.is(Kind::Div))
+        return false;
+      const auto& op = e.as<ast::BinaryOp>();
+      return operand(op.left) || operand(op.right);
+    });
+    if (!kept) return {};
+    return unsupported(writer_rounds_.truncated_quotient == TruncatedQuotient::None
+                           ? "a quotient of exact numbers in further arithmetic"
+                           : "a quotient of values that may be fractions in further arithmetic",
+                       write_);
+  }
+
+  // Whether a node is such a step.
+  static bool whole_step(const Expression& node) {
+    switch (node.kind()) {
+      case Kind::Round:
+      case Kind::Floor:
+      case Kind::Ceil:
+      case Kind::Truncate:
+      case Kind::Sign:
+      case Kind::Mod:
+      case Kind::ModFunc:
+      case Kind::IntDiv: return true;
+      case Kind::Cast: return data_type_number(node.get<Kind::Cast>().to) == NumberType::Integer;
+      case Kind::Function: {
+        const std::string name = upper_name(node.get<Kind::Function>().name);
+        return name == "ROUND" || name == "FLOOR" || name == "CEIL" || name == "CEILING" ||
+               name == "TRUNCATE" || name == "TRUNC" || name == "SIGN" || name == "DIV" ||
+               name == "MOD";
+      }
+      default: return false;
+    }
+  }
+
+  // An operand in parentheses unless it already stands in some.
+  static Expression parenthesised(bool already, Expression e) {
+    return already ? std::move(e) : make_paren(std::move(e));
+  }
+
+  // A divisor written as a number whose digits, read as a whole number, have no prime factors but
+  // 2 and 5 (8, 2.5, 0.125): a quotient by it ends after a few places. Other forms of a number
+  // (an exponent, more digits than 64 bits hold) are not looked into.
+  static bool terminating_divisor(const Expression& divisor) {
+    const Expression* e = &divisor;
+    while (e->is(Kind::Paren) || e->is(Kind::Neg))
+      e = e->is(Kind::Paren) ? &e->get<Kind::Paren>().this_ : &e->get<Kind::Neg>().this_;
+    const auto* literal = e->try_get<Kind::Literal>();
+    if (!literal || literal->kind != ast::LiteralKind::Number) return false;
+    std::uint64_t v = 0;
+    int digits = 0;
+    for (const char c : literal->text) {
+      if (c == '.') continue;
+      if (c < '0' || c > '9' || (v != 0 && ++digits > 19)) return false;
+      v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (v == 0) return false;
+    while (v % 2 == 0) v /= 2;
+    while (v % 5 == 0) v /= 5;
+    return v == 1;
+  }
+
+  // A quotient of the reader's unsigned 64-bit bitwise results, for a writer whose quotient is a
+  // DOUBLE: its 53 bits keep too few digits, and how many the reader keeps is a server setting.
+  Result<void> unsigned_quotient(ast::BinaryOp& op) {
+    if (unsigned_.empty() || !dialects::dialect_semantics(write_).double_quotients) return {};
+    const auto is_unsigned = [&](const Expression& e) {
+      const auto* c = unparenthesised(e).try_get<Kind::Case>();
+      return c && std::find(unsigned_.begin(), unsigned_.end(), c) != unsigned_.end();
+    };
+    if (is_unsigned(op.left) || is_unsigned(op.right))
+      return unsupported("a quotient of unsigned 64-bit integers", write_);
+    return {};
+  }
+
+  // An operand of a remainder holding the reader's DOUBLE quotient, as a DECIMAL where the
+  // writer's remainders take no floating-point number.
+  void exact_remainder_operand(Expression& operand) const {
+    if (!to_.exact_remainders_only || !dialects::dialect_semantics(read_).double_quotients ||
+        !holds_quotient(operand))
+      return;
+    operand = make_cast(std::move(operand), DataType::Decimal{});
   }
 
   // A cast to a whole number with the reader's halves: those of a quotient, a text's fraction;
@@ -896,9 +1131,8 @@ class PairRules final : public NumberRules {
                          write_);
     // SIGN(a) * infinity: +/- infinity, and NaN for a zero dividend, as IEEE divides; of the type
     // the writer's other quotients have, which its ROUND and casts treat alike.
-    const DataType type = dialects::dialect_semantics(write_).decimal_quotients
-                              ? DataType(DataType::Decimal{})
-                              : DataType(DataType::Double{});
+    const DataType type =
+        quotient_type(dialects::dialect_semantics(read_), dialects::dialect_semantics(write_));
     Expression infinite =
         make_binary(Kind::Mul, make_cast(make_call("SIGN", dividend.clone()), type),
                     make_cast(make_string("Infinity"), type));
@@ -1071,6 +1305,7 @@ class PairRules final : public NumberRules {
   Rounding writer_rounds_;
   std::vector<const ast::Case*> unsigned_;  // records, whose addresses survive moves
   std::vector<const ast::Case*> spreads_;
+  std::vector<const ast::BinaryOp*> truncated_;  // the truncated quotients written, as unsigned_
 };
 
 }  // namespace number_meanings

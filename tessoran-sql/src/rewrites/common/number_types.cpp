@@ -23,7 +23,14 @@ struct Reading {
   Division division;
   bool fractional_extract_and_sign;
   bool typed_by_value;
+  // NULLIF(a, b) gives a as the comparison a = b has it: of b's type where that is wider
+  // (PostgreSQL's NULLIF(1, 2.5) is a NUMERIC), where elsewhere it is of a's type.
+  bool nullif_of_common_type;
 };
+
+constexpr bool nullif_of_common_type(DialectType dialect) {
+  return dialect == DialectType::Postgres || dialect == DialectType::Materialize;
+}
 
 NumberType literal_type(const ast::Literal& literal) {
   if (literal.kind != ast::LiteralKind::Number) return NumberType::Unknown;
@@ -92,6 +99,13 @@ NumberType common_type(const std::vector<const Expression*>& values, const Readi
   return same ? out : NumberType::Unknown;
 }
 
+// NULLIF(a, b), of a's type or of the two's.
+NumberType nullif_type(const Expression& a, const Expression& b, const Reading& reading,
+                       int depth) {
+  if (!reading.nullif_of_common_type) return type_of(a, reading, depth + 1);
+  return common_type({&a, &b}, reading, depth);
+}
+
 NumberType case_type(const ast::Case& c, const Reading& reading, int depth) {
   if (!c.else_) return NumberType::Unknown;  // the missing ELSE is a NULL of no known type
   std::vector<const Expression*> results;
@@ -105,7 +119,8 @@ NumberType call_type(const ast::Function& call, const Reading& reading, int dept
   const std::string name = upper_name(call.name);
   if (name == "SIGN")
     return reading.fractional_extract_and_sign ? NumberType::NonInteger : NumberType::Unknown;
-  if (name == "NULLIF" && call.args.size() == 2) return type_of(call.args[0], reading, depth + 1);
+  if (name == "NULLIF" && call.args.size() == 2)
+    return nullif_type(call.args[0], call.args[1], reading, depth);
   if (name != "COALESCE" && name != "GREATEST" && name != "LEAST") return NumberType::Unknown;
   std::vector<const Expression*> values;
   for (const Expression& value : call.args) values.push_back(&value);
@@ -161,6 +176,13 @@ NumberType type_of(const Expression& node, const Reading& reading, int depth) {
       const auto& op = node.as<ast::BinaryOp>();
       return combined(type_of(op.left, reading, depth + 1), type_of(op.right, reading, depth + 1));
     }
+    case Kind::ModFunc: {
+      // MOD of a fraction is one; of integers a floating-point number in some dialects (SQLite).
+      const auto& f = node.get<Kind::ModFunc>();
+      const NumberType t =
+          combined(type_of(f.this_, reading, depth + 1), type_of(f.expression, reading, depth + 1));
+      return t == NumberType::NonInteger ? t : NumberType::Unknown;
+    }
     case Kind::Div: {
       // Where `/` never truncates, every quotient is a fraction.
       if (reading.division == Division::Real) return NumberType::NonInteger;
@@ -184,7 +206,10 @@ NumberType type_of(const Expression& node, const Reading& reading, int depth) {
         values.push_back(&value);
       return common_type(values, reading, depth);
     }
-    case Kind::NullIf: return type_of(node.get<Kind::NullIf>().this_, reading, depth + 1);
+    case Kind::NullIf: {
+      const auto& n = node.get<Kind::NullIf>();
+      return nullif_type(n.this_, n.expression, reading, depth);
+    }
     default: return NumberType::Unknown;
   }
 }
@@ -194,13 +219,19 @@ NumberType type_of(const Expression& node, const Reading& reading, int depth) {
 NumberType number_type(const Expression& node, DialectType dialect) {
   const Reading reading{dialects::dialect_semantics(dialect).division,
                         dialects::fractional_extract_and_sign(dialect),
-                        dialects::typed_by_value(dialect)};
+                        dialects::typed_by_value(dialect), nullif_of_common_type(dialect)};
   return type_of(node, reading, 0);
 }
 
-Expression exact_dividend(Expression dividend, const dialects::DialectSemantics& target) {
-  return make_cast(std::move(dividend), target.decimal_quotients ? DataType(DataType::Decimal{})
-                                                                 : DataType(DataType::Double{}));
+DataType quotient_type(const dialects::DialectSemantics& source,
+                       const dialects::DialectSemantics& target) {
+  if (target.decimal_quotients && !source.double_quotients) return DataType::Decimal{};
+  return DataType::Double{};
+}
+
+Expression exact_dividend(Expression dividend, const dialects::DialectSemantics& target,
+                          const dialects::DialectSemantics& source) {
+  return make_cast(std::move(dividend), quotient_type(source, target));
 }
 
 }  // namespace tessoran::rewrites

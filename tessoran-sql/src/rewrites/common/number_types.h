@@ -17,7 +17,13 @@ NumberType data_type_number(const ast::DataType& type);
 // truncates).
 NumberType number_type(const ast::Expression& node, DialectType dialect);
 
-// A dividend cast so that `target` divides it exactly: to DECIMAL or DOUBLE, as its data says.
-ast::Expression exact_dividend(ast::Expression dividend, const dialects::DialectSemantics& target);
+// The type in which `target` computes `source`'s quotient: the source's DOUBLE where its `/` always
+// gives one, else an exact one (DECIMAL or DOUBLE, as the target's data says).
+ast::DataType quotient_type(const dialects::DialectSemantics& source,
+                            const dialects::DialectSemantics& target);
+
+// A dividend cast so that `target` divides it as `source` does, of the type above.
+ast::Expression exact_dividend(ast::Expression dividend, const dialects::DialectSemantics& target,
+                               const dialects::DialectSemantics& source = {});
 
 }  // namespace tessoran::rewrites

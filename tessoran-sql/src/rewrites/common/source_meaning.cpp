@@ -79,7 +79,8 @@ struct NullOrders {
 Result<void> keep_quotient(Expression& node, DialectType read,
                            const dialects::DialectSemantics& target, DialectType write) {
   auto& op = node.get<Kind::Div>();
-  const Division source = dialects::dialect_semantics(read).division;
+  const dialects::DialectSemantics& from = dialects::dialect_semantics(read);
+  const Division source = from.division;
   const NumberType left = number_type(op.left, read);
   const NumberType right = number_type(op.right, read);
   if (left == NumberType::NonInteger || right == NumberType::NonInteger) {
@@ -88,8 +89,10 @@ Result<void> keep_quotient(Expression& node, DialectType read,
     const auto fraction = [&](const Expression& e) {
       return number_type(e, write) == NumberType::NonInteger;
     };
-    if (target.division == Division::Integer && !fraction(op.left) && !fraction(op.right))
-      op.left = exact_dividend(std::move(op.left), target);
+    // A source's DOUBLE quotient of fractions is one on a target that divides them exactly.
+    if ((target.division == Division::Integer && !fraction(op.left) && !fraction(op.right)) ||
+        (from.double_quotients && target.decimal_quotients))
+      op.left = exact_dividend(std::move(op.left), target, from);
     return {};
   }
   if (source == target.division) return {};
@@ -104,7 +107,7 @@ Result<void> keep_quotient(Expression& node, DialectType read,
         ast::BinaryFunc{.this_ = std::move(op.left), .expression = std::move(op.right)});
     return {};
   }
-  op.left = exact_dividend(std::move(op.left), target);
+  op.left = exact_dividend(std::move(op.left), target, from);
   return {};
 }
 

@@ -493,6 +493,7 @@ class SourceMeaning final : public CallMeanings {
       case Kind::JsonValue:
       case Kind::JsonQuery:
       case Kind::ArrayContains:
+      case Kind::Cardinality:
       case Kind::Lateral:
       case Kind::Typeof: return collections_.rewrite(node);
       case Kind::RegexpReplace: {

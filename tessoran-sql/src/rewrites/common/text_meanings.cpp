@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ast/all.h"
-#include "ast/walk.h"
 #include "rewrites/common/shared_rewrites.h"
+#include "rewrites/common/visit_nodes.h"
 
 namespace tessoran::rewrites {
 
@@ -83,7 +83,10 @@ TextSemantics text_semantics(DialectType dialect) {
               .negative_start = NegativeStart::FromEndClamped,
               .shorter_with_length_unsteady = true,
               .zero_start = ZeroStart::Position,
-              .negative_length = NegativeLength::Before,
+              // Where a text of one character or more falls short of the start, a negative length
+              // takes nothing or the characters before the end, depending on how the text is
+              // held (a constant, a column, a NULLIF of one).
+              .negative_length = NegativeLength::BeforeWithin,
               .negative_cut = NegativeCut::AllBut,
               .negative_pad = NegativePad::Empty,
               .replace_null = ReplaceNull::Null,
@@ -127,6 +130,7 @@ TextSemantics text_semantics(DialectType dialect) {
               .regex = kSensitive,
               .negative_start = NegativeStart::FromEndElseNull,
               .zero_start = ZeroStart::First,
+              .negative_length = NegativeLength::Null,
               .replace_null = ReplaceNull::Removes,
               .search_start = SearchStart::Backwards,
               .translate = true,
@@ -155,6 +159,7 @@ TextSemantics text_semantics(DialectType dialect) {
               .regex = kSensitive,
               .negative_start = NegativeStart::FromEndElseFirst,
               .zero_start = ZeroStart::First,
+              .negative_length = NegativeLength::Error,
               .translate = true,
               .bytes_cast = BytesCast::Utf8};
     // SUBSTRING reads a start of 0 as 1 and a negative one from the end; a negative length
@@ -231,6 +236,51 @@ bool holds_characters(const Expression& e, long long count) {
 
 Expression is_negative(const Expression& e) {
   return make_binary(Kind::Lt, e.clone(), make_number("0"));
+}
+
+// Whether a node is a random draw: one the tree knows, or a call of one of those names made by
+// another rewrite. A seeded draw gives a new value on every row too.
+bool is_random_draw(const Expression& node) {
+  constexpr std::string_view kDraws[] = {"RANDOM", "RAND", "UUID", "GEN_RANDOM_UUID", "NEWID"};
+  const auto* call = node.try_get<Kind::Function>();
+  return node.is(Kind::Random) || node.is(Kind::Rand) || node.is(Kind::Randn) ||
+         node.is(Kind::Uuid) || (call && std::ranges::any_of(kDraws, [&](std::string_view name) {
+                                   return upper_name_is(call->name, name);
+                                 }));
+}
+
+// Whether a value draws at random, so that two copies of it may differ.
+bool draws_at_random(Expression& e) {
+  bool found = false;
+  visit_inner_nodes(e, [&](Expression& node) {
+    found = is_random_draw(node);
+    return !found;
+  });
+  return found;
+}
+
+// Whether a reading of a negative length gives characters or '' (the forms below write the one
+// for the other): a NULL reading is written as a CASE around the whole call, and a reader that
+// refuses a negative length is owed no value for one.
+bool reads_negative_length(NegativeLength reading) {
+  return reading != NegativeLength::Unknown && reading != NegativeLength::Null &&
+         reading != NegativeLength::Error;
+}
+
+// A count, or 0 where it is negative: what every reading of a length makes of it.
+Expression none_if_negative(Expression count) {
+  if (const std::optional<long long> written = literal_number(count))
+    return number(std::max(*written, 0LL));
+  Expression negative = is_negative(count);
+  return make_case(std::move(negative), make_number("0"), std::move(count));
+}
+
+// `value`, or NULL where a computed length is NULL: what the reader's call gives for such a
+// length in place of its '' or its count of none.
+Expression unless_null_length(const ast::OptExpr& length, Expression value) {
+  if (!length || literal_number(*length)) return value;
+  Expression no_length = Expression::make<Kind::IsNull>(ast::IsNull{.this_ = length->clone()});
+  return make_case(std::move(no_length), Expression::make<Kind::Null>({}), std::move(value));
 }
 
 // Whether a value is never below 0 (or NULL): a count of characters, a position found, a literal
@@ -351,14 +401,21 @@ bool is_bytes_value(const Expression& e) {
          (upper_name_is(call->name, "FROM_BASE64") || upper_name_is(call->name, "FROM_HEX"));
 }
 
-// Whether a value is the same on every row as written: it reads no column or subquery and calls
-// nothing without arguments (the clock, a random draw).
+// Whether a value is the same on every row as written: no node at any depth reads a column or a
+// subquery, draws at random or calls something without arguments (the clock).
 bool same_on_every_row(const Expression& e) {
-  if (e.is(Kind::Column) || e.is(Kind::Identifier) || e.is(Kind::Subquery) || e.is(Kind::Star))
-    return false;
-  const std::vector<const Expression*> children = ast::child_nodes(e);
-  if (children.empty()) return e.is(Kind::Literal) || e.is(Kind::Null) || e.is(Kind::Boolean);
-  return std::ranges::all_of(children, [](const Expression* c) { return same_on_every_row(*c); });
+  bool same = true;
+  // The visit only reads the nodes it meets.
+  visit_nodes(const_cast<Expression&>(e), [&](Expression& node) {
+    if (!same || node.is(Kind::Literal) || node.is(Kind::Null) || node.is(Kind::Boolean))
+      return false;
+    bool has_child = false;
+    ast::for_each_child(node, [&](Expression&) { has_child = true; });
+    same = has_child && !is_random_draw(node) && !node.is(Kind::Subquery) &&
+           !node.is(Kind::Select) && !node.is(Kind::Column) && !node.is(Kind::Identifier);
+    return same;
+  });
+  return same;
 }
 
 // Whether a call of the node's kind or name gives a text of its own making, which may have no
@@ -706,9 +763,36 @@ Result<void> TextMeaning::like(Expression& node) const {
   }
 }
 
+// SUBSTRING(s, k, n) with a length below 1 where the reader gives NULL for one: NULL for a literal
+// one, and CASE WHEN n < 1 THEN NULL ELSE ... END for a computed one, whose call then takes a
+// length of 1 or more. A negative literal length the reader refuses is refused: its call gives no
+// value there. A computed one is left to the writer: the reader gives a value only on the rows
+// where the length is 0 or more, which every writer reads alike.
+Result<void> TextMeaning::substring(Expression& node) const {
+  using namespace text_meanings;
+  auto& f = node.as<ast::SubstringFunc>();
+  const NegativeLength from = from_.negative_length;
+  if (!f.length || from == to_.negative_length || at_least_one(*f.length))
+    return substring_start(node);
+  const std::optional<long long> n = literal_number(*f.length);
+  if (from == NegativeLength::Error && n && *n < 0)
+    return unsupported("a negative SUBSTRING length, which the source rejects,", write_);
+  if (from != NegativeLength::Null) return substring_start(node);
+  if (n) {
+    node = Expression::make<Kind::Null>({});
+    return {};
+  }
+  if (draws_at_random(*f.length))
+    return unsupported("SUBSTRING with a start or length drawn at random", write_);
+  Expression below_one = make_binary(Kind::Lt, f.length->clone(), make_number("1"));
+  if (Result<void> rest = substring_start(node); !rest) return rest;
+  node = make_case(std::move(below_one), Expression::make<Kind::Null>({}), std::move(node));
+  return {};
+}
+
 // SUBSTRING(s, k [, n]) with a zero, negative or otherwise read start or a negative length, in
 // positions every writer reads alike where the reader's are known: from the first character.
-Result<void> TextMeaning::substring(Expression& node) const {
+Result<void> TextMeaning::substring_start(Expression& node) const {
   using namespace text_meanings;
   auto& f = node.as<ast::SubstringFunc>();
   const std::optional<long long> k = literal_number(f.start);
@@ -721,31 +805,30 @@ Result<void> TextMeaning::substring(Expression& node) const {
     if (!f.length) return {};
     if (n) {
       f.length = number(std::max(*n - shift, 0LL));
-    } else {
-      // A negative count takes nothing where the writer has one.
-      if (to_.negative_length == NegativeLength::Unknown)
-        return unsupported("SUBSTRING from before the first character", write_);
-      f.length = make_binary(Kind::Sub, std::move(*f.length), number(shift));
+      return {};
     }
+    // A negative count from the first character takes nothing in every reading there is; a
+    // writer without one is given none.
+    Expression count = make_binary(Kind::Sub, std::move(*f.length), number(shift));
+    f.length = reads_negative_length(to_.negative_length) ? std::move(count)
+                                                          : none_if_negative(std::move(count));
     return {};
   };
   if (*k == 0) {
     const ZeroStart from = from_.zero_start;
-    if (from == to_.zero_start || from == ZeroStart::Unknown) return {};
+    // From 0 a negative length takes nothing in every reading there is: a writer without one is
+    // given the count from the first character.
+    const bool unread_length = f.length && !never_negative(*f.length) &&
+                               reads_negative_length(from_.negative_length) &&
+                               !reads_negative_length(to_.negative_length);
+    if (from == ZeroStart::Unknown || (from == to_.zero_start && !unread_length)) return {};
     if (from == ZeroStart::Position) return from_first(1);
-    if (from == ZeroStart::Empty) f.length = make_number("0");
     f.start = make_number("1");
+    if (from != ZeroStart::Empty) return length_from_first_or_after(f);
+    f.length = unless_null_length(f.length, make_number("0"));
     return {};
   }
-  if (*k > 0) {
-    const NegativeLength from = from_.negative_length;
-    if (!n || *n >= 0 || from == to_.negative_length || from == NegativeLength::Unknown) return {};
-    // The -n characters before position k, or nothing.
-    const long long first = from == NegativeLength::Before ? std::max(*k + *n, 1LL) : 1;
-    f.start = number(first);
-    f.length = number(from == NegativeLength::Before ? *k - first : 0);
-    return {};
-  }
+  if (*k > 0) return length_from_first_or_after(f);
   const NegativeStart from = from_.negative_start;
   const NegativeStart to = to_.negative_start;
   if (from == NegativeStart::Unknown || (from == to && from == NegativeStart::Position)) return {};
@@ -772,15 +855,15 @@ Result<void> TextMeaning::substring(Expression& node) const {
           : make_binary(Kind::Sub,
                         make_binary(Kind::Add, char_length(f.this_, to_), f.length->clone()),
                         number(-*k));
-    Expression none_left = is_negative(left);
-    Expression count = make_case(std::move(none_left), make_number("0"), std::move(left));
-    return Expression::make<Kind::Substring>(ast::SubstringFunc{
-        .this_ = f.this_.clone(), .start = make_number("1"), .length = std::move(count)});
+    return Expression::make<Kind::Substring>(
+        ast::SubstringFunc{.this_ = f.this_.clone(),
+                           .start = make_number("1"),
+                           .length = none_if_negative(std::move(left))});
   };
   auto shorter_value = [&]() -> Expression {
     switch (from) {
       case NegativeStart::FromEndClamped: return f.length ? clamped_first() : f.this_.clone();
-      case NegativeStart::FromEndElseEmpty: return make_string("");
+      case NegativeStart::FromEndElseEmpty: return unless_null_length(f.length, make_string(""));
       case NegativeStart::FromEndElseFirst:
         return Expression::make<Kind::Substring>(ast::SubstringFunc{
             .this_ = f.this_.clone(),
@@ -790,6 +873,7 @@ Result<void> TextMeaning::substring(Expression& node) const {
     }
   };
   Expression shorter = shorter_value();
+  if (Result<void> length = length_from_other_start(f); !length) return length;
   if (to == NegativeStart::Position) {
     f.start = *k == -1 ? char_length(f.this_, to_)
                        : make_binary(Kind::Sub, char_length(f.this_, to_), number(-*k - 1));
@@ -905,26 +989,20 @@ Result<void> TextMeaning::search_start(Expression& node) const {
 // that holds -k characters is refused.
 Result<void> TextMeaning::computed_start(ast::SubstringFunc& f) const {
   using namespace text_meanings;
-  // A negative length the reader reads as none is none for every writer.
-  if (f.length && from_.negative_length == NegativeLength::Empty &&
-      to_.negative_length != NegativeLength::Empty) {
-    if (const std::optional<long long> n = literal_number(*f.length)) {
-      if (*n < 0) f.length = make_number("0");
-    } else {
-      Expression none = is_negative(*f.length);
-      f.length = make_case(std::move(none), make_number("0"), std::move(*f.length));
-    }
-  }
+  if (at_least_one(f.start)) return length_from_first_or_after(f);
+  if (Result<void> length = length_from_other_start(f); !length) return length;
   const NegativeStart from = from_.negative_start;
   const ZeroStart zero = from_.zero_start;
   if (from == NegativeStart::Unknown || zero == ZeroStart::Unknown ||
-      to_.negative_start == NegativeStart::Unknown || to_.zero_start == ZeroStart::Unknown ||
-      at_least_one(f.start))
+      to_.negative_start == NegativeStart::Unknown || to_.zero_start == ZeroStart::Unknown)
     return {};
   if (from == NegativeStart::FromEnd || (from_.shorter_with_length_unsteady && f.length))
     return unsupported("SUBSTRING from a computed start that may count from the end", write_);
   const bool unsteady_writer = to_.shorter_with_length_unsteady && f.length;
   if (from == to_.negative_start && zero == to_.zero_start && !unsteady_writer) return {};
+  // The CASE below reads the start more than once.
+  if (draws_at_random(f.start))
+    return unsupported("SUBSTRING with a start or length drawn at random", write_);
   const auto k = [&] { return f.start.clone(); };
   const auto chars = [&] { return char_length(f.this_, to_); };
   const auto plus = [](Expression a, Expression b) {
@@ -934,11 +1012,7 @@ Result<void> TextMeaning::computed_start(ast::SubstringFunc& f) const {
   // without a length.
   const auto counted = [&](auto count) -> ast::OptExpr {
     if (!f.length) return std::nullopt;
-    Expression left = count(f.length->clone());
-    if (const std::optional<long long> written = literal_number(left))
-      return number(std::max(*written, 0LL));
-    Expression none_left = is_negative(left);
-    return make_case(std::move(none_left), make_number("0"), std::move(left));
+    return none_if_negative(count(f.length->clone()));
   };
   const auto same_length = [&]() -> ast::OptExpr {
     return f.length ? ast::OptExpr(f.length->clone()) : std::nullopt;
@@ -1017,6 +1091,90 @@ Result<void> TextMeaning::computed_start(ast::SubstringFunc& f) const {
   return {};
 }
 
+// SUBSTRING(s, k, n) from a start k of at least 1 (or NULL) with a length that may be negative,
+// where the reader reads a negative length otherwise than the writer: as a length of 0 where the
+// reader takes nothing, and where it takes the characters before k, as positions
+// max(k + n, 1) .. k - 1: CASE WHEN n < 1 - k THEN 1 WHEN n < 0 THEN k + n ELSE k END for the
+// start, CASE WHEN n < 1 - k THEN k - 1 WHEN n < 0 THEN 0 - n ELSE n END for the length. Lengths
+// of 0 or more every writer reads alike. From the first position every known reading takes
+// nothing, so a computed length is left to a writer that has one.
+Result<void> TextMeaning::length_from_first_or_after(ast::SubstringFunc& f) const {
+  using namespace text_meanings;
+  if (!f.length || never_negative(*f.length)) return {};
+  NegativeLength from = from_.negative_length;
+  const NegativeLength to = to_.negative_length;
+  if (!reads_negative_length(from) || from == to) return {};
+  const std::optional<long long> k = literal_number(f.start);
+  const std::optional<long long> n = literal_number(*f.length);
+  // The forms below read the length (and the start) more than once.
+  if (draws_at_random(f.start) || draws_at_random(*f.length))
+    return unsupported("SUBSTRING with a start or length drawn at random", write_);
+  if (k == 1) {
+    if (!n && reads_negative_length(to)) return {};
+    from = NegativeLength::Empty;
+  } else if (from == NegativeLength::BeforeWithin) {
+    // A text that falls short of position k - 1 holds a character or more only from k = 3.
+    if (!k || (*k > 2 && !holds_characters(f.this_, *k - 1)))
+      return unsupported("SUBSTRING with a negative length past the end of a text", write_);
+    from = NegativeLength::Before;
+  }
+  if (from == NegativeLength::Empty) {
+    if (k && n) f.start = make_number("1");
+    f.length = none_if_negative(std::move(*f.length));
+    return {};
+  }
+  if (k && n) {
+    const long long first = std::max(*k + *n, 1LL);
+    f.start = number(first);
+    f.length = number(*k - first);
+    return {};
+  }
+  const auto start = [&] { return f.start.clone(); };
+  const auto length = [&] { return f.length->clone(); };
+  const auto folded = [](Kind kind, Expression a, Expression b) {
+    const std::optional<long long> x = literal_number(a);
+    const std::optional<long long> y = literal_number(b);
+    if (x && y) return number(kind == Kind::Add ? *x + *y : *x - *y);
+    if (kind == Kind::Add && y && *y < 0) return make_binary(Kind::Sub, std::move(a), number(-*y));
+    return make_binary(kind, std::move(a), std::move(b));
+  };
+  // n < 1 - k, or k < 1 - n for a written n, which is negative here: its arm is the ELSE.
+  const auto when_before_first = [&] {
+    return n ? make_binary(Kind::Lt, start(), number(1 - *n))
+             : make_binary(Kind::Lt, length(), folded(Kind::Sub, make_number("1"), start()));
+  };
+  ast::Case first{.whens = {}, .else_ = folded(Kind::Add, start(), length())};
+  ast::Case count{.whens = {}, .else_ = folded(Kind::Sub, make_number("0"), length())};
+  first.whens.emplace_back(when_before_first(), make_number("1"));
+  count.whens.emplace_back(when_before_first(), folded(Kind::Sub, start(), make_number("1")));
+  if (!n) {
+    first.whens.emplace_back(is_negative(*f.length), std::move(*first.else_));
+    count.whens.emplace_back(is_negative(*f.length), std::move(*count.else_));
+    first.else_ = start();
+    count.else_ = length();
+  }
+  f.start = Expression::make<Kind::Case>(std::move(first));
+  f.length = Expression::make<Kind::Case>(std::move(count));
+  return {};
+}
+
+// SUBSTRING(s, k, n) from a start that may be below 1 with a length that may be negative, where
+// the reader reads a negative length otherwise than the writer: a length of 0 where the reader
+// takes nothing; the characters before such a start are not written out, and are refused.
+Result<void> TextMeaning::length_from_other_start(ast::SubstringFunc& f) const {
+  using namespace text_meanings;
+  if (!f.length || never_negative(*f.length)) return {};
+  const NegativeLength from = from_.negative_length;
+  if (!reads_negative_length(from) || from == to_.negative_length) return {};
+  if (from != NegativeLength::Empty)
+    return unsupported("SUBSTRING with a negative length from a computed or negative start",
+                       write_);
+  if (draws_at_random(*f.length))
+    return unsupported("SUBSTRING with a start or length drawn at random", write_);
+  f.length = none_if_negative(std::move(*f.length));
+  return {};
+}
+
 // LEFT(s, n) and RIGHT(s, n) with the reader's reading of a negative n: all but -n characters
 // (LENGTH(s) + n of them, none where that is negative), or none.
 Result<void> TextMeaning::cut(Expression& text, Expression& length) const {
@@ -1044,11 +1202,7 @@ Result<void> TextMeaning::pad(Expression& node, Expression& text, Expression& le
   using namespace text_meanings;
   const std::optional<long long> n = literal_number(length);
   // A length below zero as zero, where both readers then give ''.
-  auto length_from_zero = [&] {
-    if (n) return number(std::max(*n, 0LL));
-    Expression test = is_negative(length);
-    return make_case(std::move(test), make_number("0"), std::move(length));
-  };
+  auto length_from_zero = [&] { return none_if_negative(std::move(length)); };
   const EmptyFill fill_from = from_.empty_fill;
   if (fill && fill_from != to_.empty_fill && fill_from != EmptyFill::Unknown) {
     const std::string* fill_text = string_literal_text(*fill);

@@ -50,8 +50,11 @@ enum class NegativeStart : std::uint8_t {
 // the first character.
 enum class ZeroStart : std::uint8_t { Unknown, Position, Empty, First };
 
-// What SUBSTRING(s, k, -n) takes: the n characters before position k, or nothing.
-enum class NegativeLength : std::uint8_t { Unknown, Before, Empty };
+// What SUBSTRING(s, k, -n) takes: the n characters before position k, or nothing. `BeforeWithin`
+// takes them where s reaches position k - 1 or is ''; what it takes where s holds characters but
+// falls short of k - 1 is not known. `Null` gives NULL for every length below 1 (0 too); `Error`
+// refuses a negative length, so that no value is given for one.
+enum class NegativeLength : std::uint8_t { Unknown, Before, BeforeWithin, Empty, Null, Error };
 
 // What LEFT(s, -n) and RIGHT(s, -n) give: all but n characters, or ''.
 enum class NegativeCut : std::uint8_t { Unknown, AllBut, Empty };
@@ -162,7 +165,10 @@ class TextMeaning {
   void pipe(ast::Expression& node) const;
   Result<void> like(ast::Expression& node) const;
   Result<void> substring(ast::Expression& node) const;
+  Result<void> substring_start(ast::Expression& node) const;
   Result<void> computed_start(ast::SubstringFunc& f) const;
+  Result<void> length_from_first_or_after(ast::SubstringFunc& f) const;
+  Result<void> length_from_other_start(ast::SubstringFunc& f) const;
   Result<void> search_start(ast::Expression& node) const;
   void replace(ast::Expression& node, const ast::Expression& text, ast::Expression& old,
                ast::Expression& replacement) const;

@@ -6,6 +6,7 @@
 
 #include "ast/list_transforms.h"
 #include "generator/text_replace.h"
+#include "parser/try.h"
 #include "rewrites/common/call_table.h"
 #include "rewrites/common/date_arithmetic.h"
 #include "rewrites/common/shared_rewrites.h"
@@ -290,6 +291,13 @@ Out time_from_parts(std::string_view, ast::Function& c) {
   return make_cast(make_binary(Kind::Add, std::move(midnight), std::move(*step)), DataType::Time{});
 }
 
+// LTRIM and RTRIM take only the text here: the set of characters another dialect cuts has no
+// form (TRIM(LEADING c FROM s) cuts c as one text).
+Out set_trim(std::string_view upper, ast::Function&) {
+  return std::unexpected(
+      SqlError::unsupported(std::string(upper) + " of a set of characters", "mysql"));
+}
+
 // The calls that change shape.
 constexpr CallRow kCalls[] = {
     {"TIME_FROM_PARTS", 3, 3, {}, {}, time_from_parts},
@@ -312,6 +320,8 @@ constexpr CallRow kCalls[] = {
     {"TIMESTAMPADD", 2, 2, {}, {}, date_arithmetic},
     {"TRUNC", 1, 2, {}, {}, trunc_call},
     {"TIME_STR_TO_TIME", 1, N, {}, {}, time_str_to_time},
+    {"LTRIM", 2, 2, {}, {}, set_trim},
+    {"RTRIM", 2, 2, {}, {}, set_trim},
 };
 
 }  // namespace mysql_functions
@@ -320,15 +330,15 @@ Expression mysql_json_path(std::string_view text) {
   return make_string(json_path_with_root(json_path_bracket_keys_to_dots(text)));
 }
 
-Expression mysql_rewrite_function(ast::Function call) {
+Result<Expression> mysql_rewrite_function(ast::Function call) {
   const std::string name = upper_name(call.name);
   if (name.size() < 3 || name.size() > 22) return Expression::make<Kind::Function>(std::move(call));
   // The cast meets the cast rules as a node of its own.
   if (ast::OptExpr cast = convert_call_as_cast(call, name)) return std::move(*cast);
   static const CallTable& table =
       *new CallTable({mysql_functions::kRenames, mysql_functions::kCalls});
-  // No row fails.
-  if (ast::OptExpr out = *table.apply(name, call)) return std::move(*out);
+  TESSORAN_TRY(ast::OptExpr out, table.apply(name, call));
+  if (out) return std::move(*out);
   if (ast::OptExpr out = null_replacement_call_as_coalesce(call, {.ifnull = true}))
     return std::move(*out);
   return Expression::make<Kind::Function>(std::move(call));

@@ -64,7 +64,7 @@ constexpr Kind kSwitchKindList[] = {
     Kind::JsonExtractScalar, Kind::JsonArrayLength, Kind::Nvl, Kind::DateDiff, Kind::TimestampDiff,
     Kind::SessionUser, Kind::Unnest, Kind::TimeFromParts, Kind::StrPosition, Kind::Stuff,
     Kind::Random, Kind::Substring, Kind::AtTimeZone, Kind::JSONExtract, Kind::Show, Kind::Extract,
-    Kind::Mul, Kind::Trim, Kind::Length,
+    Kind::Mul, Kind::Trim, Kind::Length, Kind::Literal,
     // Queries and their orders.
     Kind::Subquery, Kind::Select, Kind::Union, Kind::Intersect, Kind::Except, Kind::WindowFunction};
 
@@ -322,6 +322,20 @@ Result<Expression> trim_characters(Expression node) {
   return node;
 }
 
+// A timestamp literal keeps the fraction of its second, which the cast to a bare DATETIME it is
+// written as drops: a cast to DATETIME with as many digits (up to 6).
+Expression timestamp_with_fraction(Expression node) {
+  const auto& literal = node.get<Kind::Literal>();
+  const std::size_t colon = literal.text.rfind(':');
+  const std::size_t dot = colon == std::string::npos ? colon : literal.text.find('.', colon);
+  if (literal.kind != ast::LiteralKind::Timestamp || dot == std::string::npos) return node;
+  const std::size_t digits =
+      ast::count_leading_digits(std::string_view(literal.text).substr(dot + 1));
+  if (digits == 0) return node;
+  const std::string type = "DATETIME(" + std::to_string(std::min<std::size_t>(digits, 6)) + ")";
+  return make_cast(make_string(literal.text), DataType(DataType::Custom{type}));
+}
+
 }  // namespace mysql_transform
 
 // Every rule below is asked by the kind of its node: the shared rules asked first, the call
@@ -460,6 +474,7 @@ Result<Expression> mysql_transform_expr(Expression node) {
       return node;
     }
     case Kind::Mul: return mysql_transform::interval_of_amount(std::move(node));
+    case Kind::Literal: return mysql_transform::timestamp_with_fraction(std::move(node));
     case Kind::Trim: return mysql_transform::trim_characters(std::move(node));
     case Kind::DateDiff: {
       auto f = std::move(node).take<ast::DateDiffFunc>();

@@ -26,7 +26,7 @@ inline constexpr ast::Kind kJsonArrowKindList[] = {ast::Kind::JsonExtract,
 inline constexpr OperandGate kMySqlOperandGate{kind_set(kMySqlArrowOperatorList),
                                                kind_set(kJsonArrowKindList)};
 
-ast::Expression mysql_rewrite_function(ast::Function call);
+Result<ast::Expression> mysql_rewrite_function(ast::Function call);
 ast::Expression mysql_rewrite_cast(ast::Cast cast);
 
 // One visit of the SELECT's own clauses (not of nested queries) for MySQL's SELECT rules: the
