@@ -248,6 +248,11 @@ TEST(DateFormatting, DateFormatAsTheReaderReadsIt) {
       // ClickHouse's %e pads the day with a space: it has no day without padding.
       {"SELECT DATE_FORMAT(d, 'd/M/yy')", D::Spark, D::ClickHouse,
        "Unsupported: STRFTIME with this format is not supported in clickhouse"},
+      // No STRFTIME, and formatting calls of other notations.
+      {"SELECT DATE_FORMAT(d, 'yyyy-MM-dd')", D::Spark, D::Snowflake,
+       "Unsupported: STRFTIME with this format is not supported in snowflake"},
+      {"SELECT STRFTIME(d, '%Y')", D::DuckDb, D::BigQuery,
+       "Unsupported: STRFTIME with this format is not supported in bigquery"},
       // SQLite before 3.44 writes no unpadded day.
       {"SELECT DATE_FORMAT(d, 'd')", D::Spark, D::Sqlite,
        "Unsupported: DATE_FORMAT with this format is not supported in sqlite"},

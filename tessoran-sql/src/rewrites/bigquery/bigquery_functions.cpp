@@ -211,6 +211,11 @@ Result<ast::OptExpr> unit_first(std::string_view name, ast::Function& call) {
   return unit_first_difference(name == "DATEDIFF" ? "DATE_DIFF" : "TIMESTAMP_DIFF", call.args);
 }
 
+// Another dialect's STRFTIME: BigQuery has no such call, its FORMAT_* calls take the format first.
+Result<ast::OptExpr> strftime_call(std::string_view name, ast::Function&) {
+  return unsupported(std::string(name) + " with this format", DialectType::BigQuery);
+}
+
 // Rules that build a node or reorder the arguments; a rule answers null to leave the call to the
 // renames.
 constexpr CallRow kRules[] = {
@@ -224,6 +229,7 @@ constexpr CallRow kRules[] = {
     {"RANDOM", 0, N, {}, {}, rand_node},
     {"SHA2", 1, 2, {}, {}, sha2_node},
     {"SPLIT", 1, 2, {}, {}, split_node},
+    {"STRFTIME", 2, 2, {}, {}, strftime_call},
     {"TIMESTAMPADD", 3, 3, {}, {}, date_add_node},
     {"TIMESTAMPDIFF", 3, 3, {}, {}, unit_first},
     {"TO_DATE", 1, 2, {}, {}, parse_date_or_timestamp},

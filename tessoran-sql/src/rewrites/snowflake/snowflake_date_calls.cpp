@@ -202,8 +202,14 @@ Result<ast::OptExpr> date_format(std::string_view, ast::Function& call) {
   return rename_call(std::move(call), "TO_CHAR");
 }
 
+// Another dialect's STRFTIME: Snowflake has no such call, and its formats are not strftime's.
+Result<ast::OptExpr> strftime_call(std::string_view name, ast::Function&) {
+  return unsupported(std::string(name) + " with this format", DialectType::Snowflake);
+}
+
 constexpr CallRow kRules[] = {
     {"CURRENT_DATE", 0, N, {}, {}, current_date},
+    {"STRFTIME", 2, 2, {}, {}, strftime_call},
     {"DATEDIFF", 2, 2, {}, {}, day_difference},
     {"DATEDIFF", 1, N, {}, {}, unit_first},
     {"DATEADD", 1, N, {}, {}, unit_first},
