@@ -65,7 +65,8 @@ enum class OneArgumentLog : uint8_t {
 OneArgumentLog one_argument_log(DialectType dialect);
 
 // Whether EXTRACT and SIGN give fractional types (NUMERIC, DOUBLE PRECISION) where other dialects
-// give integers: a quotient of them is exact, never truncated.
+// give integers: a quotient of them is exact, never truncated. CEIL, FLOOR, ROUND and TRUNC do
+// too there (of an integer they give a DOUBLE PRECISION).
 bool fractional_extract_and_sign(DialectType dialect);
 
 // Whether a value's type is the value's own rather than its expression's (SQLite): a choice

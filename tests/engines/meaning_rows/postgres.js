@@ -93,6 +93,11 @@ module.exports = [
   { sql: "MOD(EXTRACT(DAY FROM DATE '2024-03-05'), 3) / 10", value: 0.2 },
   // NULLIF(a, b) is of the wider type of the two: a quotient by NULLIF(2, 0.5) is exact.
   { sql: '7 / NULLIF(2, 0.5)', value: 3.5 },
+  // CEIL, FLOOR, ROUND and TRUNC of an integer give a DOUBLE PRECISION: their quotients are exact.
+  { sql: 'CEIL(5) / 2', value: 2.5 },
+  { sql: 'FLOOR(7) / 2', value: 3.5 },
+  { sql: 'TRUNC(7) / 2', value: 3.5 },
+  { sql: 'NULLIF(2, CEIL(7)) / 4', value: 0.5 },
   { sql: '(SELECT ROUND(SIGN(x) / 2) FROM (SELECT 1 AS x) t)', value: 0 },
   { sql: 'POWER(2, 10)', value: 1024 },
   { sql: 'SQRT(16)', value: 4 },

@@ -114,10 +114,10 @@ NumberType case_type(const ast::Case& c, const Reading& reading, int depth) {
   return common_type(results, reading, depth);
 }
 
-// A call by name: SIGN, and the choices among the arguments.
+// A call by name: SIGN and TRUNC, and the choices among the arguments.
 NumberType call_type(const ast::Function& call, const Reading& reading, int depth) {
   const std::string name = upper_name(call.name);
-  if (name == "SIGN")
+  if (name == "SIGN" || name == "TRUNC")
     return reading.fractional_extract_and_sign ? NumberType::NonInteger : NumberType::Unknown;
   if (name == "NULLIF" && call.args.size() == 2)
     return nullif_type(call.args[0], call.args[1], reading, depth);
@@ -162,6 +162,10 @@ NumberType type_of(const Expression& node, const Reading& reading, int depth) {
     case Kind::CumeDist: return NumberType::NonInteger;
     case Kind::Extract:
     case Kind::Sign:
+    case Kind::Ceil:
+    case Kind::Floor:
+    case Kind::Round:
+    case Kind::TruncFunc:
       return reading.fractional_extract_and_sign ? NumberType::NonInteger : NumberType::Unknown;
     case Kind::Function: return call_type(node.get<Kind::Function>(), reading, depth);
     case Kind::Sum:
