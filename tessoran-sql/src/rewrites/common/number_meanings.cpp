@@ -1289,8 +1289,7 @@ class PairRules final : public NumberRules {
 
   // A bitwise operand made unsigned above, as its signed result again (in its parentheses).
   void unwrap(Expression& operand) {
-    Expression* inner = &operand;
-    while (inner->is(Kind::Paren)) inner = &inner->get<Kind::Paren>().this_;
+    Expression* inner = &unparenthesised(operand);
     auto* c = inner->try_get<Kind::Case>();
     if (!c || std::find(unsigned_.begin(), unsigned_.end(), c) == unsigned_.end()) return;
     Expression signed_result = std::move(c->else_->get<Kind::Paren>().this_);
